@@ -1,0 +1,33 @@
+#pragma once
+
+#include "flow/picture.h"
+
+#include <QImage>
+#include <QPoint>
+
+// The lesson's built-in pictures: each asset by name, and which control of which window
+// carries it. A window load asks for its pictures here and gets objects of its own (new
+// handles on every call); decoding happens only then, for the pictures of that window.
+namespace Catalogue {
+
+// A new picture object of the asset, or the empty picture for an unknown name.
+Picture asset(const char *assetName);
+
+// The asset a control carries in its window's design, or nullptr.
+const char *carriedAsset(const char *window, const char *control, int index);
+
+// A new picture object of the asset that control carries (the empty picture if none). This is
+// also how a later window obtains a picture of a window that is gone, without loading it.
+Picture carried(const char *window, const char *control, int index);
+
+// The background picture of a window (the empty picture where the window has a colour).
+Picture background(const char *window);
+
+// The pointer pictures and the window icon, as plain images.
+QImage image(const char *assetName);
+
+// Where each pointer points: the magnifier's lens centre, the hand's fingertip.
+constexpr QPoint kLoupeHotSpot{12, 11};
+constexpr QPoint kHandHotSpot{0, 11};
+
+} // namespace Catalogue

@@ -1,0 +1,183 @@
+#include "flow/builder.h"
+
+#include "assets/catalogue.h"
+#include "flow/controls.h"
+#include "flow/form.h"
+#include "look/style.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+void setColours(QWidget *w, const Control &c, QPalette::ColorRole backRole,
+                QPalette::ColorRole foreRole)
+{
+    QPalette p = w->palette();
+    if (c.back.isValid())
+        p.setColor(backRole, c.back);
+    if (c.fore.isValid()) {
+        p.setColor(foreRole, c.fore);
+        p.setColor(QPalette::Disabled, foreRole, c.fore);
+    }
+    w->setPalette(p);
+}
+
+QWidget *makeLabel(QWidget *parent, const Control &c)
+{
+    auto *w = new Label(parent);
+    w->setFont(lessonFont(c.points, c.style));
+    w->setText(c.text);
+    w->setAlignment((c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    // A label that does not size itself wraps within its box; an auto-size label with word
+    // wrap keeps its width and grows downwards.
+    w->setWordWrap(!c.autoSize || c.wordWrap);
+    setColours(w, c, QPalette::Window, QPalette::WindowText);
+    w->setAutoFillBackground(c.back.isValid());
+    if (c.border) {
+        w->setFrameStyle(QFrame::Box | QFrame::Plain);
+        w->setLineWidth(1);
+    }
+    QRect r = c.rect.toPixels();
+    if (c.autoSize) {
+        const int frame = 2 * w->frameWidth();
+        if (c.wordWrap) {
+            r.setHeight(w->heightForWidth(r.width()));
+        } else {
+            const QFontMetrics fm(w->font());
+            r.setSize(QSize(fm.horizontalAdvance(c.text) + frame, fm.height() + frame));
+        }
+    }
+    w->setGeometry(r);
+    return w;
+}
+
+QWidget *makeButton(QWidget *parent, const Control &c)
+{
+    auto *w = new QPushButton(c.text, parent);
+    w->setFont(lessonFont(c.points, c.style));
+    w->setAutoDefault(false);
+    w->setDefault(false);
+    if (c.graphical)
+        setColours(w, c, QPalette::Button, QPalette::ButtonText);
+    w->setGeometry(c.rect.toPixels());
+    return w;
+}
+
+QWidget *makeTextBox(QWidget *parent, const Control &c)
+{
+    auto *w = new TextBox(parent);
+    w->setFont(lessonFont(c.points, c.style));
+    if (c.centred)
+        w->setAlignment(Qt::AlignHCenter);
+    setColours(w, c, QPalette::Base, QPalette::Text);
+    w->setGeometry(c.rect.toPixels());
+    return w;
+}
+
+QWidget *makeComboBox(QWidget *parent, const Control &c)
+{
+    auto *w = new ComboBox(parent);
+    w->setFont(lessonFont(c.points, c.style));
+    w->setGeometry(c.rect.toPixels());
+    return w;
+}
+
+QWidget *makeCheckBox(QWidget *parent, const Control &c)
+{
+    auto *w = new QCheckBox(c.text, parent);
+    w->setFont(lessonFont(c.points, c.style));
+    setColours(w, c, QPalette::Window, QPalette::WindowText);
+    w->setAutoFillBackground(c.back.isValid());
+    w->setGeometry(c.rect.toPixels());
+    return w;
+}
+
+QWidget *makePicture(Form &form, const Control &c)
+{
+    auto *w = new PictureBox(c.border, &form);
+    w->setGeometry(c.rect.toPixels());
+    // Each window load makes picture objects of its own.
+    w->setPicture(Catalogue::carried(form.name(), c.name, c.index));
+    return w;
+}
+
+QWidget *makeDrawing(QWidget *parent, const Control &c)
+{
+    if (c.kind == Kind::Line) {
+        // A line is given by its end points; its widget just covers them.
+        const QLine line(px(c.rect.left), px(c.rect.top), px(c.rect.width), px(c.rect.height));
+        const int pad = (c.lineWidth + 1) / 2 + 1;
+        const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-pad, -pad, pad, pad);
+        auto *w = new Drawing(Drawing::Line, parent);
+        w->setGeometry(box);
+        w->setLine(line.translated(-box.topLeft()), c.lineWidth, c.dotted, c.fore);
+        return w;
+    }
+    auto *w =
+        new Drawing(c.kind == Kind::Shape ? Drawing::Rectangle : Drawing::RoundedRectangle, parent);
+    w->setGeometry(c.rect.toPixels());
+    return w;
+}
+
+QWidget *makeWidget(Form &form, const Control &c)
+{
+    switch (c.kind) {
+    case Kind::Label:
+        return makeLabel(&form, c);
+    case Kind::Button:
+        return makeButton(&form, c);
+    case Kind::TextBox:
+        return makeTextBox(&form, c);
+    case Kind::ComboBox:
+        return makeComboBox(&form, c);
+    case Kind::CheckBox:
+        return makeCheckBox(&form, c);
+    case Kind::Picture:
+        return makePicture(form, c);
+    case Kind::Line:
+    case Kind::Shape:
+    case Kind::RoundedShape:
+        return makeDrawing(&form, c);
+    case Kind::Timer:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString tagOf(const QObject *control)
+{
+    return control ? control->property("tag").toString() : QString();
+}
+
+void buildControls(Form &form, const Design &controls)
+{
+    // The table lists controls from front to back and Qt stacks later siblings on top, so the
+    // controls are made from the back of the table to its front.
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        const Control &c = *it;
+        QObject *object = nullptr;
+        if (c.kind == Kind::Timer) {
+            auto *timer = new QTimer(&form);
+            timer->setInterval(c.interval);
+            object = timer;
+        } else {
+            QWidget *w = makeWidget(form, c);
+            w->setEnabled(c.enabled);
+            if (!c.toolTip.isEmpty())
+                w->setToolTip(c.toolTip);
+            if (c.pointer != Pointer::Default)
+                w->setCursor(pointerCursor(c.pointer));
+            w->setVisible(c.visible);
+            object = w;
+        }
+        const QString name = QLatin1String(c.name);
+        object->setObjectName(c.index < 0 ? name : name + QString::number(c.index));
+        if (!c.tag.isEmpty())
+            object->setProperty("tag", c.tag);
+        form.m_controls[{name, c.index}] = object;
+    }
+}

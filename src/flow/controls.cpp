@@ -1,0 +1,176 @@
+#include "flow/controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include <limits>
+
+namespace {
+// Pixels a single border adds on each side of a picture control.
+constexpr int kBorder = 2;
+} // namespace
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+PictureBox::PictureBox(bool border, QWidget *parent) : QWidget(parent), m_border(border) {}
+
+void PictureBox::setPicture(const Picture &picture)
+{
+    m_picture = picture;
+    if (!picture.isEmpty()) {
+        const int frame = m_border ? 2 * kBorder : 0;
+        resize(picture.size() + QSize(frame, frame));
+    }
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int inset = m_border ? kBorder : 0;
+    if (!m_picture.isEmpty())
+        painter.drawImage(QPoint(inset, inset), m_picture.image());
+    if (m_border) {
+        // A sunken single border, two pixels wide.
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        const QRect inner = r.adjusted(1, 1, -1, -1);
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawLine(inner.topLeft(), inner.topRight());
+        painter.drawLine(inner.topLeft(), inner.bottomLeft());
+        painter.setPen(palette().color(QPalette::Midlight));
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomRight());
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    emit pressed();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool inside = rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_pressed && inside) {
+        m_pressed = false;
+        emit clicked();
+    }
+    m_pressed = false;
+}
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    // The lesson's boxes have no maximum length: a long paste reaches the check whole.
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit keyPress(13);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+namespace {
+class NoMatchModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QModelIndexList match(const QModelIndex &, int, const QVariant &, int,
+                          Qt::MatchFlags) const override
+    {
+        return {};
+    }
+};
+} // namespace
+
+ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setModel(new NoMatchModel(this));
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(8);
+}
+
+void ComboBox::clear()
+{
+    QComboBox::clear();
+    setCurrentIndex(-1);
+    clearEditText();
+}
+
+void ComboBox::append(const QString &item)
+{
+    addItem(item);
+    // Qt makes the first item added current; the lesson's lists start with none selected.
+    setCurrentIndex(-1);
+    clearEditText();
+}
+
+Drawing::Drawing(Figure figure, QWidget *parent) : QWidget(parent), m_form(figure)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Drawing::setLine(const QLine &line, int width, bool dotted, const QColor &colour)
+{
+    m_line = line;
+    m_width = width;
+    m_dotted = dotted;
+    m_colour = colour;
+    update();
+}
+
+void Drawing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QPen pen(m_colour.isValid() ? m_colour : palette().color(QPalette::WindowText));
+    pen.setWidth(m_width);
+    pen.setStyle(m_dotted ? Qt::DotLine : Qt::SolidLine);
+    painter.setPen(pen);
+    switch (m_form) {
+    case Line:
+        painter.drawLine(m_line);
+        break;
+    case Rectangle:
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        break;
+    case RoundedRectangle:
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        break;
+    }
+}

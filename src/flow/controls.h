@@ -1,0 +1,97 @@
+#pragma once
+
+#include "flow/picture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+// The widgets the design builder makes for the lesson's kinds of control.
+
+// A label: plain text, no events but a click where the design gives one. It takes the
+// clicks that land on it, so a label lying over a picture shields that part of the picture.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A picture control: shows its picture unscaled from its top-left corner (inside the border,
+// if any) and, when a picture is assigned, takes the picture's size.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(bool border, QWidget *parent);
+
+    const Picture &picture() const { return m_picture; }
+    void setPicture(const Picture &picture);
+    bool hasBorder() const { return m_border; }
+
+signals:
+    void pressed();
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    Picture m_picture;
+    bool m_border;
+    bool m_pressed = false;
+};
+
+// A single-line text box with no maximum length. Enter (the main key or the keypad's) is
+// reported as the key code 13 and goes no further: the box inserts nothing for it and no
+// parent window sees it, so a handler may unload the window from there.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent);
+
+signals:
+    void keyPress(int keyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// An editable drop-down whose typed text never selects an item: Qt's combo box would pick
+// the item matching the field when editing finishes (Enter or focus loss), so its items are
+// kept in a model that matches nothing.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget *parent);
+
+    void clear();                     // removes every item and empties the field
+    void append(const QString &item); // adds an item without selecting it
+};
+
+// A line or a shape outline: decoration only, clicks pass through to what lies beneath.
+class Drawing : public QWidget {
+    Q_OBJECT
+public:
+    enum Figure { Line, Rectangle, RoundedRectangle };
+    Drawing(Figure figure, QWidget *parent);
+
+    void setLine(const QLine &line, int width, bool dotted, const QColor &colour);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Figure m_form;
+    QLine m_line;
+    int m_width = 1;
+    bool m_dotted = false;
+    QColor m_colour;
+};

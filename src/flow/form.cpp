@@ -1,0 +1,99 @@
+#include "flow/form.h"
+
+#include "assets/catalogue.h"
+#include "flow/builder.h"
+#include "look/focus.h"
+#include "look/style.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus)
+    : QWidget(nullptr, lessonWindowFlags(window.controlBox)), m_window(window),
+      m_focus(std::move(focus))
+{
+    setObjectName(QLatin1String(window.name));
+    setWindowTitle(window.caption);
+    setFixedSize(px(window.clientWidth), px(window.clientHeight));
+    setWindowIcon(QIcon(QPixmap::fromImage(Catalogue::image("icone_fenetre"))));
+    m_background = Catalogue::background(window.name);
+    if (m_background.isEmpty() && window.background.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, window.background);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    buildControls(*this, controls);
+    applyFocusOrder(this, focusOrder());
+}
+
+QObject *Form::controlObject(const char *name, int index) const
+{
+    const auto it = m_controls.find({QLatin1String(name), index});
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+QList<QWidget *> Form::focusOrder() const
+{
+    QList<QWidget *> widgets;
+    for (const FocusEntry &entry : m_focus) {
+        if (auto *w = control<QWidget>(entry.name, entry.index))
+            widgets.append(w);
+    }
+    return widgets;
+}
+
+void Form::showWindow()
+{
+    if (m_window.startUpPosition == 2) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    show();
+    if (QWidget *first = firstFocusable(focusOrder()))
+        first->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
+}
+
+void Form::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    for (QTimer *timer : findChildren<QTimer *>())
+        timer->stop();
+    hide();
+    deleteLater();
+}
+
+void Form::paintEvent(QPaintEvent *)
+{
+    if (m_background.isEmpty())
+        return;
+    // Drawn unscaled from the top-left corner and cut at the client area.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_background.image());
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // A stage is left only through its own buttons: a close request from the system (a window
+    // manager's close command, Alt+F4) must not lose the pupil's work.
+    if (!m_window.controlBox && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+}

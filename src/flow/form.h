@@ -1,0 +1,55 @@
+#pragma once
+
+#include "flow/design.h"
+#include "flow/picture.h"
+
+#include <QWidget>
+
+#include <map>
+#include <utility>
+
+// One window of the lesson, built from its design table. Subclasses add the handlers.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(const WindowDesign &window, const Design &controls, FocusOrder focus);
+
+    const char *name() const { return m_window.name; }
+
+    // The control of the design with that name and index (-1 for a control of its own).
+    QObject *controlObject(const char *name, int index = -1) const;
+    template <class T> T *control(const char *name, int index = -1) const
+    {
+        return qobject_cast<T *>(controlObject(name, index));
+    }
+
+    // The window's load handler, run once it is built and before it is shown.
+    virtual void Form_Load() {}
+
+    // Shows the window as its design places it and gives the focus to the first control of
+    // its focus order that is visible and enabled.
+    void showWindow();
+
+    // Unloads the window from inside one of its own handlers: it disappears at once, its
+    // timers stop, and it is destroyed once the handler has returned.
+    void unload();
+    bool isUnloaded() const { return m_unloaded; }
+
+    // The focus order as widgets, for the focus rules and their tests.
+    QList<QWidget *> focusOrder() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    WindowDesign m_window;
+    FocusOrder m_focus;
+    Picture m_background;
+    std::map<std::pair<QString, int>, QObject *> m_controls;
+    bool m_unloaded = false;
+    bool m_placed = false;
+
+    friend void buildControls(Form &form, const Design &controls);
+};

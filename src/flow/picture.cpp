@@ -1,0 +1,35 @@
+#include "flow/picture.h"
+
+#include <QImageReader>
+
+namespace {
+quint64 nextHandle()
+{
+    // Handles are never reused, so a picture released and another loaded can never be
+    // mistaken for one another.
+    static quint64 last = 0;
+    return ++last;
+}
+} // namespace
+
+Picture::Picture(QImage image)
+{
+    if (!image.isNull())
+        m_data = std::make_shared<const Data>(Data{std::move(image), nextHandle()});
+}
+
+Picture Picture::load(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(false);
+    QImage image;
+    if (!reader.read(&image))
+        return Picture();
+    return Picture(std::move(image));
+}
+
+const QImage &Picture::image() const
+{
+    static const QImage none;
+    return m_data ? m_data->image : none;
+}

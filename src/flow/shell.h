@@ -1,0 +1,18 @@
+#pragma once
+
+class Form;
+
+// The lesson's order of stages and the passage from one to the next.
+namespace Shell {
+
+// Shows the first stage, centred. Nothing else opens.
+void start();
+
+// Called by a finished stage from inside its own handler: shows the next stage fresh from its
+// design (its load handler runs), then unloads the current one. No stage is shown twice.
+void handOver(Form *current);
+
+// The stage window on screen, or nullptr once the lesson is over.
+Form *currentStage();
+
+} // namespace Shell

@@ -1,0 +1,29 @@
+#include "flow/stages.h"
+
+#include "stages/FrmCours1.h"
+#include "stages/FrmCours2.h"
+#include "stages/Reconstituer2.h"
+#include "stages/milieu.h"
+#include "stages/reconstituer.h"
+
+namespace {
+using Maker = Form *(*)();
+template <class Stage> Form *make()
+{
+    return new Stage();
+}
+
+constexpr Maker kOrder[] = {
+    make<milieu>, make<FrmCours1>, make<reconstituer>, make<Reconstituer2>, make<FrmCours2>,
+};
+} // namespace
+
+int stageCount()
+{
+    return int(std::size(kOrder));
+}
+
+Form *makeStage(int number)
+{
+    return kOrder[number]();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What a judge decides about one answer: whether it is right, and the feedback message.
+struct Verdict {
+    bool right = false;
+    QString text;
+    QString title;
+
+    friend bool operator==(const Verdict &a, const Verdict &b)
+    {
+        return a.right == b.right && a.text == b.text && a.title == b.title;
+    }
+};
