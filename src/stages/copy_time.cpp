@@ -1,0 +1,11 @@
+#include "stages/copy_time.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void copyTimeTick(QLabel *Compte, QPushButton *Command1)
+{
+    Compte->setText(QString::number(Compte->text().toInt() + 1));
+    if (Compte->text().toInt() == 2)
+        Command1->setEnabled(true);
+}
