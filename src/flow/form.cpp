@@ -57,7 +57,6 @@ void Form::showWindow()
     show();
     if (QWidget *first = firstFocusable(focusOrder()))
         first->setFocus(Qt::OtherFocusReason);
-    raise();
     activateWindow();
 }
 

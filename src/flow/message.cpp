@@ -24,7 +24,6 @@ void setMessageRecorder(MessageRecorder r)
 void reactivate(QWidget *window)
 {
     if (window && window->isVisible()) {
-        window->raise();
         window->activateWindow();
     }
 }

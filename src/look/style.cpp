@@ -9,6 +9,13 @@
 
 #include <cmath>
 
+Control signature(const char *name, int left, int top)
+{
+    return label(name, -1, {left, top, 585, 195}, QStringLiteral("tmazoli"))
+        .colour(Colour::Signature)
+        .autoSized();
+}
+
 int pixelSize(double points)
 {
     return int(std::lround(points * 96.0 / 72.0));

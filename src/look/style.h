@@ -19,6 +19,9 @@ constexpr QRgb Signature = 0x808080;   // signature and credit line
 constexpr QRgb Interactive = 0xFF0000; // red words, titles of the sheets
 } // namespace Colour
 
+// The small grey signature of the course sheets and the last two exercise windows.
+Control signature(const char *name, int left, int top);
+
 // Font sizes are given in points at 96 dpi and used as pixel sizes, so layouts do not depend
 // on the dots per inch a screen reports: 8.25 pt = 11 px, 9.75 = 13, 12 = 16, 13.5 = 18, 18 = 24.
 int pixelSize(double points);

@@ -1,0 +1,62 @@
+#pragma once
+
+// Shared helpers for the tests that drive the lesson's real windows.
+
+#include "flow/form.h"
+#include "flow/message.h"
+#include "flow/shell.h"
+
+#include <QApplication>
+#include <QPair>
+#include <QTest>
+
+#include <functional>
+
+using Shown = QPair<QString, QString>; // text, title
+
+// Records every feedback message; an optional action runs while the message is "open", as the
+// pupil reading it would see the screen.
+class MessageLog {
+public:
+    explicit MessageLog(std::function<void()> whileOpen = {})
+    {
+        setMessageRecorder([this, whileOpen](const QString &text, const QString &title) {
+            shown.append({text, title});
+            if (whileOpen)
+                whileOpen();
+        });
+    }
+    ~MessageLog() { setMessageRecorder({}); }
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+
+    QList<Shown> shown;
+};
+
+// Removes every window a test left behind, so that each test starts with an empty screen.
+inline void closeAllWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<Form *>(w))
+            form->unload();
+        else
+            w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The top-level windows on screen.
+inline QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            shown.append(w);
+    }
+    return shown;
+}
+
+template <class Stage> Stage *currentAs()
+{
+    return qobject_cast<Stage *>(Shell::currentStage());
+}
