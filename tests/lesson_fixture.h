@@ -56,6 +56,13 @@ inline QList<QWidget *> visibleWindows()
     return shown;
 }
 
+// Types a text key by key, accents included (QTest::keyClicks takes only ASCII).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 template <class Stage> Stage *currentAs()
 {
     return qobject_cast<Stage *>(Shell::currentStage());

@@ -163,6 +163,8 @@ void buildControls(Form &form, const Design &controls)
         if (c.kind == Kind::Timer) {
             auto *timer = new QTimer(&form);
             timer->setInterval(c.interval);
+            // The copy time is counted in ticks: a coarse timer could cut it by 5 %.
+            timer->setTimerType(Qt::PreciseTimer);
             object = timer;
         } else {
             QWidget *w = makeWidget(form, c);
