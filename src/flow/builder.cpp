@@ -146,6 +146,23 @@ QWidget *makeWidget(Form &form, const Control &c)
     return nullptr;
 }
 
+// Controls that show no text of their own are named from the texts the lesson already has:
+// a text box from its prompt, a drop-down or a picture from its tool-tip or its tag.
+void nameForScreenReaders(const Form &form, const Design &controls)
+{
+    for (const Control &c : controls) {
+        auto *w = form.control<QWidget>(c.name, c.index);
+        if (!w)
+            continue;
+        if (c.prompt) {
+            if (const auto *prompt = form.control<QLabel>(c.prompt))
+                w->setAccessibleName(prompt->text());
+        } else if (c.kind == Kind::ComboBox || c.kind == Kind::Picture || c.kind == Kind::TextBox) {
+            w->setAccessibleName(c.toolTip.isEmpty() ? c.tag : c.toolTip);
+        }
+    }
+}
+
 } // namespace
 
 QString tagOf(const QObject *control)
@@ -182,4 +199,5 @@ void buildControls(Form &form, const Design &controls)
             object->setProperty("tag", c.tag);
         form.m_controls[{name, c.index}] = object;
     }
+    nameForScreenReaders(form, controls);
 }

@@ -50,6 +50,7 @@ struct Control {
     QString tag;
     QString toolTip;
     Pointer pointer = Pointer::Default;
+    const char *prompt = nullptr; // the label whose text names this control for screen readers
 
     // Small setters so that a design table reads like the lesson's own tables.
     Control font(double pt, int s = Regular) const
@@ -107,6 +108,10 @@ struct Control {
     Control tip(const QString &t) const
     {
         return with([&](Control &c) { c.toolTip = t; });
+    }
+    Control promptedBy(const char *labelName) const
+    {
+        return with([&](Control &c) { c.prompt = labelName; });
     }
     Control pointing(Pointer p) const
     {

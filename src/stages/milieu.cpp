@@ -38,7 +38,8 @@ const Design &milieu::design()
         return label("Bon", i, r, kBon).background(Colour::Good).centre().font(13.5, Bold).hidden();
     };
     const auto reponse = [](int i, TwipsRect r) {
-        return textBox("Reponse", i, r).background(0xFFFFFF);
+        const char *prompts[] = {"Label6", "Label7", "Label8"};
+        return textBox("Reponse", i, r).background(0xFFFFFF).promptedBy(prompts[i]);
     };
     const auto text12 = [](const char *name, TwipsRect r, const QString &t) {
         return label(name, -1, r, t).font(12);
