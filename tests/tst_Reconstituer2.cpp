@@ -30,6 +30,7 @@ private slots:
     void stacking();
 
     void outlineFollowsThePointer();
+    void quickSecondPressDrags();
     void check_data();
     void check();
     void replacingKeepsTheCard();
@@ -201,6 +202,18 @@ void TestReconstituer2::outlineFollowsThePointer()
     QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(-190, -50));
     QVERIFY(outline->isHidden());
     QCOMPARE(card->geometry(), before);
+}
+
+void TestReconstituer2::quickSecondPressDrags()
+{
+    PictureBox *card = m_w->ImgRecons[2];
+    const QPoint to = card->mapFrom(m_w.get(), centreOf(m_w->Resultat[2]));
+    QTest::mouseClick(card, Qt::LeftButton);
+    // The window system reports the second press of a quick pair as a double click.
+    QTest::mouseDClick(card, Qt::LeftButton);
+    QTest::mouseMove(card, to);
+    QTest::mouseRelease(card, Qt::LeftButton, {}, to);
+    QCOMPARE(m_w->Resultat[2]->picture().handle(), card->picture().handle());
 }
 
 void TestReconstituer2::check_data()

@@ -44,7 +44,10 @@ void CardDrag::watch(QWidget *source)
 
 bool CardDrag::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto type = event->type();
+    auto type = event->type();
+    // A quick second press arrives as a double click; it starts a drag all the same.
+    if (type == QEvent::MouseButtonDblClick)
+        type = QEvent::MouseButtonPress;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
         return false;
