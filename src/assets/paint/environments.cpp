@@ -73,8 +73,8 @@ QImage shellBeach(const View &v)
     Surface s(v);
     beachSand(s);
     Rng rng(7001);
-    const Rgb tones[] = {{236, 224, 200}, {228, 180, 140}, {214, 196, 176}, {238, 232, 222},
-                         {196, 150, 120}, {210, 200, 190}};
+    const Rgb tones[] = {{236, 224, 200}, {228, 180, 140}, {214, 196, 176},
+                         {238, 232, 222}, {196, 150, 120}, {210, 200, 190}};
     for (int i = 0; i < 150; ++i) {
         // Half of them along strandlines, where the waves dropped them.
         const double x = rng.range(-50, 200);
@@ -246,9 +246,14 @@ QImage riverBed(const View &v)
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
         return clamp01(0.75 + bar * 1.6) * smoothstep(8, 22, std::fabs(y - channel(x)));
     };
-    stampPebbles(s, 9301,  big,
-                 {{150, 148, 142}, {120, 114, 106}, {170, 156, 134}, {136, 112, 90},
-                  {190, 186, 176}, {96, 92, 88}, {160, 130, 104}});
+    stampPebbles(s, 9301, big,
+                 {{150, 148, 142},
+                  {120, 114, 106},
+                  {170, 156, 134},
+                  {136, 112, 90},
+                  {190, 186, 176},
+                  {96, 92, 88},
+                  {160, 130, 104}});
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;

@@ -22,32 +22,35 @@ QImage coralLimestone(const View &v)
 {
     Surface s(v);
     const double cellSize = 11.5;
+    // Septa finer than a pixel would only add noise: keep them faint in the thumbnail.
+    const double septaDetail = smoothstep(1.0, 3.0, v.scale) * 0.75 + 0.25;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
             const double qx = x / cellSize + 0.35 * fbm(x * 0.02, y * 0.02, 41, 2);
             const double qy = y / cellSize + 0.35 * fbm(x * 0.02 + 9, y * 0.02, 42, 2);
             const Cell c = voronoi(qx, qy, 43, 0.55);
-            const double edge = (c.d2 - c.d1) * cellSize;        // world units to the wall
-            const double centre = c.d1 * cellSize;               // world units to the middle
+            const double edge = (c.d2 - c.d1) * cellSize; // world units to the wall
+            const double centre = c.d1 * cellSize;        // world units to the middle
             const double th = std::atan2(qy - c.cy, qx - c.cx);
             const int septa = 12 + static_cast<int>(c.id % 6);
             const double sept = std::pow(0.5 + 0.5 * std::cos(th * septa + c.id % 7), 3.0);
             const double wall = smoothstep(1.6, 0.3, edge);
             const double bowl = smoothstep(0.0, 5.0, centre);
             const double septH = sept * smoothstep(1.0, 2.2, centre) * smoothstep(0.3, 1.6, edge);
-            const double grain = valueNoise(x * 1.5, y * 1.5, 44) * 0.08;
+            const double grain = valueNoise(x * 1.5, y * 1.5, 44) * 0.03;
             const double weather = fbm(x * 0.03, y * 0.03, 45, 3);
-            s.h(px, py) = static_cast<float>(wall * 1.1 + bowl * 0.5 + septH * 0.35 + grain +
-                                             weather * 0.5);
+            s.h(px, py) =
+                static_cast<float>(wall * 1.1 + bowl * 0.5 + septH * 0.35 + grain + weather * 0.5);
             Rgb stone = mix(Rgb{200, 198, 190}, Rgb{168, 164, 156}, clamp01(0.5 + weather));
             stone = mix(stone, Rgb{184, 176, 160}, clamp01(fbm(x * 0.08, y * 0.08, 46, 2)));
             Rgb c0 = mix(stone, Rgb{104, 100, 94}, wall * 0.85);
-            c0 = mix(c0, Rgb{214, 212, 204}, smoothstep(1.2, 3.5, centre) * smoothstep(0.5, 2.5, edge) * 0.5);
-            c0 = mix(c0, Rgb{96, 92, 86}, septH * 0.85);
+            c0 = mix(c0, Rgb{214, 212, 204},
+                     smoothstep(1.2, 3.5, centre) * smoothstep(0.5, 2.5, edge) * 0.5);
+            c0 = mix(c0, Rgb{96, 92, 86}, septH * 0.85 * septaDetail);
             c0 = mix(c0, Rgb{96, 92, 88}, smoothstep(1.3, 0.4, centre)); // the small centre
             const double sp = speckle(x, y, 47, 2.0);
-            c0 = c0 * (0.96 + (sp > 0.95 ? 0.08 : 0.0) - (sp < 0.03 ? 0.12 : 0.0));
+            c0 = c0 * (0.98 + (sp > 0.97 ? 0.05 : 0.0) - (sp < 0.02 ? 0.08 : 0.0));
             s.a(px, py) = c0;
         }
     }
@@ -106,10 +109,11 @@ QImage crackedClay(const View &v)
             const double grain = valueNoise(x * 1.4, y * 1.4, 55) * 0.1;
             const double broad = fbm(x * 0.03, y * 0.03, 56, 3);
             const double foot = footprint(x, y);
-            s.h(px, py) = static_cast<float>(2.0 - crack * 2.6 + lip * 0.35 + grain +
-                                             broad * 0.4 - foot * 2.4);
+            s.h(px, py) = static_cast<float>(2.0 - crack * 2.6 + lip * 0.35 + grain + broad * 0.4 -
+                                             foot * 2.4);
             Rgb c0 = mix(Rgb{176, 104, 78}, Rgb{140, 78, 60}, clamp01(0.5 + broad));
-            c0 = mix(c0, Rgb{150, 96, 76}, 0.5 * clamp01(c.id % 5 / 5.0)); // each polygon its own tone
+            c0 = mix(c0, Rgb{150, 96, 76},
+                     0.5 * clamp01(c.id % 5 / 5.0)); // each polygon its own tone
             c0 = mix(c0, Rgb{62, 34, 28}, crack);
             c0 = mix(c0, Rgb{104, 56, 42}, foot * 0.6);
             const double sp = speckle(x, y, 57, 2.2);

@@ -18,7 +18,8 @@ void sandyMatrix(Surface &s, uint32_t seed, Rgb base, Rgb dark, double roughness
                                           static_cast<int>(std::floor(y * 2)), seed + 9);
             s.h(px, py) = static_cast<float>(roughness * (0.5 * broad + 0.25 * fine));
             Rgb c = mix(base, dark, clamp01(0.5 + broad * 0.9));
-            c = c * (0.93 + 0.08 * fine + (speck > 0.93 ? 0.12 : 0.0) - (speck < 0.05 ? 0.12 : 0.0));
+            c = c *
+                (0.93 + 0.08 * fine + (speck > 0.93 ? 0.12 : 0.0) - (speck < 0.05 ? 0.12 : 0.0));
             s.a(px, py) = c;
         }
     }
@@ -70,7 +71,8 @@ void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::ve
             for (int i = std::max(0, gx - 1); free && i <= std::min(gw - 1, gx + 1); ++i) {
                 for (int k : grid[static_cast<size_t>(j) * gw + i]) {
                     const Pebble &p = pebbles[static_cast<size_t>(k)];
-                    if (std::hypot(p.x - x, p.y - y) < (std::max(p.rx, p.ry) + r) * f.packing) {
+                    const double reach = (std::max(p.rx, p.ry) + r) * f.packing;
+                    if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach) {
                         free = false;
                         break;
                     }
@@ -79,7 +81,11 @@ void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::ve
         }
         if (!free)
             continue;
-        Pebble p{x, y, r, r * rng.range(0.6, 0.95), rng.range(0, M_PI),
+        Pebble p{x,
+                 y,
+                 r,
+                 r * rng.range(0.6, 0.95),
+                 rng.range(0, M_PI),
                  palette[static_cast<size_t>(rng.below(static_cast<int>(palette.size())))],
                  static_cast<uint32_t>(rng.next() & 0xFFFFu)};
         p.colour = p.colour * rng.range(0.85, 1.1);
@@ -89,24 +95,24 @@ void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::ve
     for (const Pebble &p : pebbles) {
         const double ca = std::cos(p.angle), sa = std::sin(p.angle);
         const double r = std::max(p.rx, p.ry);
-        forWorldRect(s.view, p.x - r, p.y - r, p.x + r, p.y + r,
-                     [&](int px, int py, double wx, double wy) {
-                         const double dx = wx - p.x, dy = wy - p.y;
-                         const double u = (dx * ca + dy * sa) / p.rx;
-                         const double w = (-dx * sa + dy * ca) / p.ry;
-                         const double d = u * u + w * w;
-                         if (d >= 1)
-                             return;
-                         const double hgt = std::sqrt(1 - d) * p.ry * f.flatness + 0.3;
-                         float &cur = s.h(px, py);
-                         if (hgt <= cur)
-                             return;
-                         cur = static_cast<float>(hgt);
-                         const double tex = fbm(wx * 0.5, wy * 0.5, p.seed, 3);
-                         const double speck = hashUnit(static_cast<int>(std::floor(wx * 3)),
-                                                       static_cast<int>(std::floor(wy * 3)), p.seed);
-                         s.a(px, py) = p.colour * (0.9 + 0.15 * tex - (speck < 0.05 ? 0.15 : 0));
-                     });
+        forWorldRect(
+            s.view, p.x - r, p.y - r, p.x + r, p.y + r, [&](int px, int py, double wx, double wy) {
+                const double dx = wx - p.x, dy = wy - p.y;
+                const double u = (dx * ca + dy * sa) / p.rx;
+                const double w = (-dx * sa + dy * ca) / p.ry;
+                const double d = u * u + w * w;
+                if (d >= 1)
+                    return;
+                const double hgt = std::sqrt(1 - d) * p.ry * f.flatness + 0.3;
+                float &cur = s.h(px, py);
+                if (hgt <= cur)
+                    return;
+                cur = static_cast<float>(hgt);
+                const double tex = fbm(wx * 0.5, wy * 0.5, p.seed, 3);
+                const double speck = hashUnit(static_cast<int>(std::floor(wx * 3)),
+                                              static_cast<int>(std::floor(wy * 3)), p.seed);
+                s.a(px, py) = p.colour * (0.9 + 0.15 * tex - (speck < 0.05 ? 0.15 : 0));
+            });
     }
 }
 

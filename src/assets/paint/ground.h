@@ -22,7 +22,7 @@ struct PebbleField {
     int count = 200;
     double packing = 0.88; // below 1 lets neighbours touch
     double flatness = 0.55;
-    QRectF keepOut;        // no large stones here
+    QRectF keepOut;                                // no large stones here
     std::function<double(double, double)> density; // 0..1, optional
 };
 void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::vector<Rgb> &palette);

@@ -23,18 +23,14 @@ double Rng::uniform()
 
 uint32_t hash3(int32_t x, int32_t y, uint32_t seed)
 {
-    uint32_t h = seed * 0x9E3779B1u + 0x7F4A7C15u;
-    h ^= static_cast<uint32_t>(x) * 0x85EBCA77u;
-    h = (h << 13) | (h >> 19);
-    h *= 0xC2B2AE3Du;
-    h ^= static_cast<uint32_t>(y) * 0x27D4EB2Fu;
-    h = (h << 17) | (h >> 15);
-    h *= 0x165667B1u;
+    // Unsigned arithmetic only: wraps by definition, never undefined.
+    uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
+                 seed * 0xCB1AB31Fu;
     h ^= h >> 15;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
     return h;
 }
 
@@ -84,7 +80,7 @@ Cell voronoi(double x, double y, uint32_t seed, double jitter)
             const int cx = xi + i, cy = yi + j;
             const double sx = cx + 0.5 + (hashUnit(cx, cy, seed) - 0.5) * jitter;
             const double sy = cy + 0.5 + (hashUnit(cx, cy, seed ^ 0x5bd1e995u) - 0.5) * jitter;
-            const double d = std::hypot(x - sx, y - sy);
+            const double d = std::sqrt((x - sx) * (x - sx) + (y - sy) * (y - sy));
             if (d < c.d1) {
                 c.d2 = c.d1;
                 c.d1 = d;
@@ -130,8 +126,7 @@ Rgb operator+(Rgb a, Rgb b)
 
 static int toByte(double v)
 {
-    const long r = std::lround(v);
-    return static_cast<int>(std::clamp(r, 0L, 255L));
+    return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<int>(v + 0.5));
 }
 
 QRgb toQRgb(Rgb c)
@@ -211,6 +206,9 @@ QImage shade(const Surface &s, const Light &light)
     boxBlur(blurred, w, h, std::max(1, static_cast<int>(light.cavityRadius * v.scale / 2)));
 
     const int steps = 10;
+    int offset[steps + 1];
+    for (int k = 1; k <= steps; ++k) // pixels towards the light, the same for every pixel
+        offset[k] = static_cast<int>(light.shadowReach * k / steps * v.scale * M_SQRT1_2 + 0.5);
     auto at = [&](int x, int y) {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
@@ -227,14 +225,15 @@ QImage shade(const Surface &s, const Light &light)
             double occ = 0;
             for (int k = 1; k <= steps; ++k) {
                 const double d = light.shadowReach * k / steps; // world units
-                const int sx = x - static_cast<int>(std::lround(d * v.scale * M_SQRT1_2));
-                const int sy = y - static_cast<int>(std::lround(d * v.scale * M_SQRT1_2));
+                const int sx = x - offset[k];
+                const int sy = y - offset[k];
                 const double above = at(sx, sy) - (h0 + d * tanEl * light.relief);
                 occ = std::max(occ, clamp01(above / 0.8));
             }
             const size_t i = static_cast<size_t>(y) * w + x;
             const double cav = std::clamp(1.0 + (h0 - blurred[i]) * light.cavity, 0.55, 1.2);
-            const double lit = light.ambient + light.diffuse * lam * (1.0 - occ * light.shadowDepth);
+            const double lit =
+                light.ambient + light.diffuse * lam * (1.0 - occ * light.shadowDepth);
             const double k = lit / flat * cav;
             const Rgb &a = s.albedo[i];
             line[x] = toQRgb(a * k);
@@ -286,11 +285,13 @@ void finish(QImage &img, const View &v, uint32_t seed, const Finish &f)
             c.g += static_cast<float>(f.warmth * 4);
             c.b -= static_cast<float>(f.warmth * 8);
             const double wx = v.wx(x), wy = v.wy(y);
-            const double mottle = 1.0 + f.mottle * (0.65 * valueNoise(wx * 0.05, wy * 0.05, seed) +
-                                                    0.35 * valueNoise(wx * 0.6, wy * 0.6, seed + 7));
+            const double mottle =
+                1.0 + f.mottle * (0.65 * valueNoise(wx * 0.05, wy * 0.05, seed) +
+                                  0.35 * valueNoise(wx * 0.6, wy * 0.6, seed + 7));
             const double d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) * rr;
             const double vig = 1.0 - f.vignette * d2 * d2 * 1.3 - f.vignette * d2 * 0.4;
-            const double n = (hashUnit(x, y, seed + 99) + hashUnit(x, y, seed + 98) - 1.0) * f.grain;
+            const double n =
+                (hashUnit(x, y, seed + 99) + hashUnit(x, y, seed + 98) - 1.0) * f.grain;
             const double k = mottle * vig;
             auto ch = [&](float value) {
                 return std::clamp(static_cast<int>(std::lround(value * k + n)), 9, 246);
@@ -312,8 +313,10 @@ void brushStrokes(QImage &img, uint32_t seed, double strength)
             const double dx = std::cos(ang), dy = std::sin(ang);
             Rgb acc;
             for (int k = -2; k <= 2; ++k) {
-                const int sx = std::clamp(x + static_cast<int>(std::lround(k * dx * strength)), 0, w - 1);
-                const int sy = std::clamp(y + static_cast<int>(std::lround(k * dy * strength)), 0, h - 1);
+                const int sx =
+                    std::clamp(x + static_cast<int>(std::lround(k * dx * strength)), 0, w - 1);
+                const int sy =
+                    std::clamp(y + static_cast<int>(std::lround(k * dy * strength)), 0, h - 1);
                 acc = acc + fromQRgb(src.pixel(sx, sy));
             }
             acc = acc * 0.2;

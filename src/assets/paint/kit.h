@@ -39,8 +39,14 @@ struct Cell {
 };
 Cell voronoi(double x, double y, uint32_t seed, double jitter = 0.9);
 
-inline double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
+inline double clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 double smoothstep(double e0, double e1, double x);
 
 struct Rgb {
@@ -57,8 +63,8 @@ Rgb fromQRgb(QRgb c);
 // are painted from one composition.
 struct View {
     int width = 0, height = 0;
-    double scale = 1;        // output pixels per world unit
-    double ox = 0, oy = 0;   // world position of the top-left corner
+    double scale = 1;      // output pixels per world unit
+    double ox = 0, oy = 0; // world position of the top-left corner
     double wx(int px) const { return ox + (px + 0.5) / scale; }
     double wy(int py) const { return oy + (py + 0.5) / scale; }
 };
@@ -116,8 +122,8 @@ void castShadow(QImage &img, const QImage &mask, int dx, int dy, int blur, doubl
 
 struct Finish {
     double desaturate = 0.15;
-    double grain = 5.0;    // per-pixel noise, in levels
-    double mottle = 0.05;  // broad tone changes, relative
+    double grain = 5.0;   // per-pixel noise, in levels
+    double mottle = 0.05; // broad tone changes, relative
     double vignette = 0.18;
     double warmth = 0.0;   // positive pushes towards red/yellow
     double saturate = 0.0; // paintings

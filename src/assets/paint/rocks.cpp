@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three rocks of the first stage: shelly limestone, rippled sandstone, conglomerate.
+#include "ground.h"
 #include "pictures.h"
 #include "props.h"
-#include "ground.h"
 #include "shells.h"
 
 #include <cmath>
 
 namespace paint {
-
 
 QImage shellyLimestone(const View &v)
 {
@@ -70,8 +69,7 @@ QImage rippledSandstone(const View &v)
             // Crests run from lower left to upper right, across the light.
             const double prof = rippleHeight(x, y, 13.5, 0.95);
             const double grain = valueNoise(x * 1.6, y * 1.6, 23) * 0.12;
-            const double hgt = prof * 1.9 + grain +
-                               fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            const double hgt = prof * 1.9 + grain + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
             s.h(px, py) = static_cast<float>(hgt);
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
             Rgb c = mix(Rgb{160, 146, 124}, Rgb{118, 104, 88}, clamp01(0.5 + broad));

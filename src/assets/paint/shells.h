@@ -8,12 +8,12 @@
 namespace paint {
 
 struct Shell {
-    double x = 0, y = 0;  // hinge, world units
-    double size = 10;     // hinge to rim
-    double angle = 0;     // radians, direction from hinge to rim
-    double base = 0;      // height it rests at
+    double x = 0, y = 0; // hinge, world units
+    double size = 10;    // hinge to rim
+    double angle = 0;    // radians, direction from hinge to rim
+    double base = 0;     // height it rests at
     int ribs = 16;
-    bool inside = false;  // lying hollow side up
+    bool inside = false; // lying hollow side up
     bool broken = false;
     double cutAngle = 0, cutOffset = 0; // broken shells lose what lies beyond a line
     Rgb colour{228, 214, 186};

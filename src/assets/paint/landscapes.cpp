@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Painted reconstructions of the region's past: a warm sea, a semi-desert, a tree-fern forest.
+// Broad shapes, warm colours and brushed edges, unlike the photographs.
+#include "flora.h"
+#include "pictures.h"
+#include "props.h"
+
+#include <QPainterPath>
+#include <cmath>
+
+namespace paint {
+
+namespace {
+
+// Fills every pixel from a function of world position.
+template <typename Fn> QImage fillWorld(const View &v, Fn colourAt)
+{
+    QImage img(v.width, v.height, QImage::Format_RGB32);
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px)
+            line[px] = toQRgb(colourAt(v.wx(px), v.wy(py)));
+    }
+    return img;
+}
+
+void paintingFinish(QImage &img, const View &v, uint32_t seed)
+{
+    brushStrokes(img, seed, 0.6 * v.scale);
+    Finish f;
+    f.desaturate = 0;
+    f.saturate = 0.12;
+    f.warmth = 0.4;
+    f.grain = 2.5;
+    f.mottle = 0.04;
+    f.vignette = 0.12;
+    finish(img, v, seed + 1, f);
+}
+
+QPainterPath plesiosaur()
+{
+    QPainterPath body;
+    body.addEllipse(QPointF(0, 0), 14, 6);
+    QPainterPath neck;
+    neck.moveTo(7, -4.5);
+    neck.cubicTo(18, -9, 28, -13, 37, -11.5);
+    neck.lineTo(38, -8.5);
+    neck.cubicTo(28, -9, 19, -3, 9, 3);
+    neck.closeSubpath();
+    QPainterPath head;
+    head.addEllipse(QPointF(39.5, -10), 4.2, 2.3);
+    QPainterPath tail;
+    tail.moveTo(-11, -3);
+    tail.lineTo(-27, 1.5);
+    tail.lineTo(-11, 3.5);
+    tail.closeSubpath();
+    QPainterPath flippers;
+    auto flipper = [&](QPointF root, double angle, double len) {
+        QPainterPath f;
+        f.addEllipse(QPointF(len / 2, 0), len / 2, 2.0);
+        QTransform t;
+        t.translate(root.x(), root.y());
+        t.rotate(angle);
+        flippers.addPath(t.map(f));
+    };
+    flipper(QPointF(6, 3), 140, 14);
+    flipper(QPointF(-7, 3), 150, 12);
+    flipper(QPointF(5, 2), 60, 11);
+    flipper(QPointF(-8, 2), 70, 9);
+    return body.united(neck).united(head).united(tail).united(flippers);
+}
+
+QPainterPath ichthyosaur()
+{
+    QPainterPath p;
+    p.moveTo(-27, 0.5);
+    p.lineTo(-16, -2.5);
+    p.cubicTo(-7, -8, 8, -7.5, 16, -2.2);
+    p.lineTo(22, -1.2);
+    p.lineTo(29, -10);
+    p.lineTo(26, 0);
+    p.lineTo(29, 9);
+    p.lineTo(22, 1.2);
+    p.lineTo(16, 2.2);
+    p.cubicTo(8, 6.5, -7, 6.5, -16, 2.5);
+    p.closeSubpath();
+    QPainterPath fin;
+    fin.moveTo(-1, -7);
+    fin.lineTo(5, -13);
+    fin.lineTo(7, -6);
+    fin.closeSubpath();
+    QPainterPath flipper;
+    flipper.moveTo(-9, 4);
+    flipper.lineTo(-2, 11);
+    flipper.lineTo(-3, 4);
+    flipper.closeSubpath();
+    return p.united(fin).united(flipper);
+}
+
+// A swimming animal: darker back, pale belly, soft shadowless underwater look.
+void paintAnimal(QPainter &p, const QPainterPath &shape, QPointF at, double scale, bool flip,
+                 QColor back, QColor belly, QPointF eye)
+{
+    p.save();
+    p.translate(at);
+    p.scale(flip ? -scale : scale, scale);
+    QLinearGradient g(QPointF(0, -8), QPointF(0, 6));
+    g.setColorAt(0, back);
+    g.setColorAt(0.55, back.lighter(115));
+    g.setColorAt(1, belly);
+    p.setPen(QPen(back.darker(150), 0.5));
+    p.setBrush(g);
+    p.drawPath(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawEllipse(eye, 0.9, 0.9);
+    p.restore();
+}
+
+void paintCorals(QPainter &p, Rng &rng, double floorY)
+{
+    const QColor tones[] = {QColor(222, 150, 96), QColor(214, 110, 120), QColor(178, 120, 170),
+                            QColor(232, 196, 110), QColor(200, 90, 70)};
+    for (int i = 0; i < 26; ++i) {
+        const double x = rng.range(-5, 155);
+        const double y = floorY + rng.range(-1, 26);
+        const double s = rng.range(4, 9) * (0.7 + (y - floorY) / 40);
+        const QColor c = tones[rng.below(5)];
+        if (rng.chance(0.5)) { // brain coral: a lit dome with wandering grooves
+            QRadialGradient g(QPointF(x - s * 0.35, y - s * 0.6), s * 1.3);
+            g.setColorAt(0, c.lighter(140));
+            g.setColorAt(1, c.darker(150));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawEllipse(QPointF(x, y - s * 0.4), s, s * 0.7);
+            p.setPen(QPen(c.darker(170), 0.35));
+            p.setBrush(Qt::NoBrush);
+            for (int k = 1; k < 4; ++k)
+                p.drawArc(QRectF(x - s * k / 4, y - s * 0.4 - s * 0.7 * k / 4, s * k / 2,
+                                 s * 0.7 * k / 2),
+                          200 * 16, 140 * 16);
+        } else { // branching coral
+            p.setPen(QPen(c, s * 0.16, Qt::SolidLine, Qt::RoundCap));
+            for (int k = 0; k < 6; ++k) {
+                const double a = -M_PI / 2 + rng.range(-0.7, 0.7);
+                const QPointF mid(x + std::cos(a) * s * 0.8, y + std::sin(a) * s * 0.8);
+                p.drawLine(QPointF(x, y), mid);
+                const double a2 = a + rng.range(-0.5, 0.5);
+                p.drawLine(mid, mid + QPointF(std::cos(a2), std::sin(a2)) * s * 0.6);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QImage seaPainting(const View &v)
+{
+    QImage img = fillWorld(v, [](double x, double y) {
+        const double t = clamp01((y + 10) / 95);
+        Rgb c = mix(Rgb{120, 214, 206}, Rgb{24, 110, 130}, t);
+        c = c * (1.0 + 0.06 * fbm(x * 0.05, y * 0.08, 101, 3));
+        // Rippled surface seen from below, bright at the top.
+        const double surface = smoothstep(6, -4, y + 2 * std::sin(x * 0.2));
+        return mix(c, Rgb{214, 246, 232}, surface * 0.7);
+    });
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) { // light rays slanting away from the sun at upper left
+        const double x0 = 8 + i * 27;
+        QPainterPath ray;
+        ray.moveTo(x0, -12);
+        ray.lineTo(x0 + 7, -12);
+        ray.lineTo(x0 + 30, 95);
+        ray.lineTo(x0 + 14, 95);
+        ray.closeSubpath();
+        QLinearGradient g(QPointF(0, -12), QPointF(0, 90));
+        g.setColorAt(0, QColor(255, 255, 230, 70));
+        g.setColorAt(1, QColor(255, 255, 230, 0));
+        p.fillPath(ray, g);
+    }
+    const double floorY = 70;
+    QPainterPath floor;
+    floor.moveTo(-20, floorY + 4);
+    for (int x = -20; x <= 170; x += 10)
+        floor.lineTo(x, floorY + 3 * std::sin(x * 0.07) + 2 * std::sin(x * 0.19));
+    floor.lineTo(170, 110);
+    floor.lineTo(-20, 110);
+    floor.closeSubpath();
+    QLinearGradient sand(QPointF(0, floorY - 4), QPointF(0, 100));
+    sand.setColorAt(0, QColor(150, 176, 150));
+    sand.setColorAt(1, QColor(222, 204, 150));
+    p.fillPath(floor, sand);
+    Rng rng(1010);
+    paintCorals(p, rng, floorY);
+    paintAnimal(p, plesiosaur(), QPointF(48, 42), 1.0, false, QColor(70, 86, 70),
+                QColor(196, 196, 160), QPointF(40.5, -10.5));
+    paintAnimal(p, ichthyosaur(), QPointF(118, 20), 0.95, true, QColor(54, 78, 104),
+                QColor(200, 210, 206), QPointF(-19, -1));
+    p.end();
+    paintingFinish(img, v, 102);
+    return img;
+}
+
+QImage desertPainting(const View &v)
+{
+    const double horizon = 48;
+    QImage img = fillWorld(v, [horizon](double x, double y) {
+        if (y < horizon) {
+            Rgb sky =
+                mix(Rgb{70, 130, 210}, Rgb{190, 214, 232}, clamp01((y + 10) / (horizon + 10)));
+            return sky;
+        }
+        const double t = clamp01((y - horizon) / 55);
+        Rgb ground = mix(Rgb{200, 120, 84}, Rgb{168, 82, 52}, t);
+        const double streak = fbm(x * 0.04, y * 0.25, 111, 4);
+        return ground * (1.0 + 0.12 * streak);
+    });
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setPen(Qt::NoPen);
+    Rng rng(1111);
+    // Clouds: white heaps with grey bellies, one dark shower cloud trailing rain.
+    auto cloud = [&](double cx, double cy, double w, QColor top, QColor bottom) {
+        QPainterPath c;
+        c.setFillRule(Qt::WindingFill);
+        for (int i = 0; i < 7; ++i) {
+            const double dx = rng.range(-0.5, 0.5) * w, r = rng.range(0.18, 0.3) * w;
+            c.addEllipse(QPointF(cx + dx, cy - r * 0.5 + std::fabs(dx) * 0.3), r, r * 0.8);
+        }
+        c.addRect(QRectF(cx - w * 0.55, cy - 1, w * 1.1, 2));
+        QLinearGradient g(QPointF(0, cy - w * 0.35), QPointF(0, cy + 1));
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
+        p.fillPath(c, g);
+    };
+    cloud(30, 8, 34, QColor(252, 252, 250), QColor(196, 200, 210));
+    cloud(120, 14, 40, QColor(150, 154, 166), QColor(96, 100, 114));
+    cloud(78, 2, 24, QColor(250, 250, 250), QColor(204, 208, 216));
+    QLinearGradient rain(QPointF(0, 14), QPointF(0, horizon));
+    rain.setColorAt(0, QColor(110, 116, 130, 150));
+    rain.setColorAt(1, QColor(110, 116, 130, 20));
+    QPainterPath shower;
+    shower.moveTo(102, 14);
+    shower.lineTo(136, 14);
+    shower.lineTo(128, horizon);
+    shower.lineTo(94, horizon);
+    shower.closeSubpath();
+    p.fillPath(shower, rain);
+    // Distant mesas and eroded hills, hazy with distance.
+    auto ridge = [&](double baseY, QColor c, uint32_t seed, bool mesa) {
+        QPainterPath r;
+        r.moveTo(-20, baseY + 2);
+        for (int x = -20; x <= 170; x += 2) {
+            double h = 6 + 6 * fbm(x * 0.03, 0, seed, 3);
+            if (mesa) // flat tops where the hard cap rock still stands
+                h = std::fmod(x + 200.0, 60.0) < 24 ? 17 + fbm(x * 0.2, 1, seed, 2) : h * 0.6;
+            r.lineTo(x, baseY - h);
+        }
+        r.lineTo(170, baseY + 2);
+        r.closeSubpath();
+        QLinearGradient g(QPointF(0, baseY - 14), QPointF(0, baseY));
+        g.setColorAt(0, c.lighter(115));
+        g.setColorAt(1, c.darker(115));
+        p.fillPath(r, g);
+    };
+    ridge(horizon, QColor(176, 132, 140), 112, true);
+    ridge(horizon + 6, QColor(186, 104, 78), 113, false);
+    ridge(horizon + 18, QColor(204, 112, 76), 115, false);
+    p.setPen(QPen(QColor(140, 70, 50, 150), 0.6)); // gullies on the nearer hills
+    for (int i = 0; i < 14; ++i) {
+        const double x = rng.range(-5, 155);
+        p.drawLine(QPointF(x, horizon + 1), QPointF(x + rng.range(-2, 2), horizon + 5));
+    }
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 16; ++i) {
+        const double y = rng.range(horizon + 8, 100);
+        drawShrub(p, rng, rng.range(-5, 155), y, 1.2 + (y - horizon) * 0.06, QColor(104, 102, 56));
+    }
+    p.end();
+    paintingFinish(img, v, 114);
+    return img;
+}
+
+QImage forestPainting(const View &v)
+{
+    const double ground = 66;
+    QImage img = fillWorld(v, [ground](double x, double y) {
+        const double mist = fbm(x * 0.03, y * 0.05, 121, 3);
+        Rgb c = mix(Rgb{212, 226, 204}, Rgb{150, 180, 140}, clamp01((y + 10) / (ground + 10)));
+        return c * (1.0 + 0.05 * mist);
+    });
+    QPainter p(&img);
+    setWorld(p, v);
+    Rng rng(1212);
+    // Layers from far to near, each less veiled by mist.
+    const QColor trunk(84, 62, 40), frond(62, 122, 46);
+    for (int layer = 0; layer < 3; ++layer) {
+        const double fade = 0.6 - layer * 0.25;
+        auto veil = [fade](QColor c) {
+            const QColor mist(206, 222, 200);
+            return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
+                                    c.greenF() + (mist.greenF() - c.greenF()) * fade,
+                                    c.blueF() + (mist.blueF() - c.blueF()) * fade);
+        };
+        const int count = 7 - layer * 2;
+        for (int i = 0; i < count; ++i) {
+            const double x = (i + rng.range(0.1, 0.9)) * 170.0 / count - 10;
+            const double base = ground - 6 + layer * 5 + rng.range(-1, 1);
+            drawTreeFern(p, rng, x, base, 24 + layer * 14 + rng.range(-3, 3), veil(trunk),
+                         veil(frond));
+        }
+        p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, layer == 2 ? 0 : 40));
+    }
+    // Swampy ground with still pools mirroring the pale sky.
+    QPainterPath land;
+    land.moveTo(-20, ground);
+    for (int x = -20; x <= 170; x += 5)
+        land.lineTo(x, ground + 1.5 * std::sin(x * 0.11));
+    land.lineTo(170, 110);
+    land.lineTo(-20, 110);
+    land.closeSubpath();
+    QLinearGradient soil(QPointF(0, ground), QPointF(0, 100));
+    soil.setColorAt(0, QColor(70, 96, 50));
+    soil.setColorAt(1, QColor(44, 60, 32));
+    p.setPen(Qt::NoPen);
+    p.fillPath(land, soil);
+    for (int i = 0; i < 5; ++i) {
+        const double x = rng.range(0, 150), y = rng.range(ground + 5, 98);
+        const double w = rng.range(22, 40);
+        QLinearGradient pool(QPointF(0, y - 2), QPointF(0, y + 3));
+        pool.setColorAt(0, QColor(70, 92, 70));
+        pool.setColorAt(0.5, QColor(150, 174, 150));
+        pool.setColorAt(1, QColor(96, 120, 96));
+        p.setBrush(pool);
+        p.drawEllipse(QPointF(x, y), w / 2, w * 0.1 + 1.2);
+    }
+    p.setPen(QPen(QColor(90, 130, 54), 0.5)); // reeds at the water's edge
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(-5, 155), y = rng.range(ground + 2, 100);
+        p.drawLine(QPointF(x, y), QPointF(x + rng.range(-1, 1), y - rng.range(2, 5)));
+    }
+    p.end();
+    paintingFinish(img, v, 122);
+    return img;
+}
+
+} // namespace paint
