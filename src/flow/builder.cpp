@@ -59,8 +59,10 @@ QWidget *makeButton(QWidget *parent, const Control &c)
     w->setFont(lessonFont(c.points, c.style));
     w->setAutoDefault(false);
     w->setDefault(false);
-    if (c.graphical)
+    if (c.graphical) {
         setColours(w, c, QPalette::Button, QPalette::ButtonText);
+        w->setProperty("graphical", true);
+    }
     w->setGeometry(c.rect.toPixels());
     return w;
 }
