@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plants drawn with QPainter in world units: tree ferns and dry shrubs.
+// Plants drawn with QPainter in world units: tree ferns, low ferns and dry shrubs.
 #pragma once
 
 #include "kit.h"
@@ -9,9 +9,13 @@
 
 namespace paint {
 
-// A tree fern standing at (x, groundY): straight trunk, a crown of arching fronds.
+// A tree fern standing at (x, groundY): a straight, slender, shaggy trunk crowned by a
+// rosette of long arching, finely divided fronds, a few young fronds still coiled, and a
+// skirt of dead fronds hanging below the crown.
 void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
                   QColor frond);
+// A trunkless fern growing from the ground: a tuft of arching fronds.
+void drawGroundFern(QPainter &p, Rng &rng, double x, double groundY, double size, QColor frond);
 void drawShrub(QPainter &p, Rng &rng, double x, double groundY, double size, QColor colour);
 
 } // namespace paint

@@ -6,7 +6,9 @@
 #include "props.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
@@ -266,55 +268,147 @@ QImage raptor(const View &v)
     return img;
 }
 
+namespace {
+
+// Softens everything painted so far: the far part of a scene, out of focus behind the near.
+void defocus(QImage &img, int radius)
+{
+    const int w = img.width(), h = img.height();
+    std::vector<float> ch[3];
+    for (auto &c : ch)
+        c.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            ch[0][i] = static_cast<float>(qRed(line[x]));
+            ch[1][i] = static_cast<float>(qGreen(line[x]));
+            ch[2][i] = static_cast<float>(qBlue(line[x]));
+        }
+    }
+    for (auto &c : ch)
+        boxBlur(c, w, h, radius);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            line[x] = toQRgb(Rgb{ch[0][i], ch[1][i], ch[2][i]});
+        }
+    }
+}
+
+QColor veiled(QColor c, QColor mist, double fade)
+{
+    return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
+                            c.greenF() + (mist.greenF() - c.greenF()) * fade,
+                            c.blueF() + (mist.blueF() - c.blueF()) * fade);
+}
+
+} // namespace
+
 QImage treeFernForest(const View &v)
 {
     const double ground = 96;
     QImage img = fillWorld(v, [ground](double x, double y) {
-        Rgb c = mix(Rgb{200, 220, 196}, Rgb{110, 140, 96}, clamp01(y / ground));
-        return c * (1 + 0.05 * fbm(x * 0.04, y * 0.04, 231, 3));
+        // Bright haze above, the forest's dim green depth lower down.
+        Rgb c = mix(Rgb{206, 222, 200}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.4));
+        return c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
     });
-    QPainter p(&img);
-    setWorld(p, v);
     Rng rng(2323);
-    const QColor trunk(76, 58, 40), frond(54, 110, 40);
-    for (int layer = 0; layer < 3; ++layer) {
-        const double fade = 0.55 - layer * 0.27;
-        auto veil = [fade](QColor c) {
-            const QColor mist(196, 216, 190);
-            return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
-                                    c.greenF() + (mist.greenF() - c.greenF()) * fade,
-                                    c.blueF() + (mist.blueF() - c.blueF()) * fade);
-        };
-        const int count = 6 - layer * 2;
-        for (int i = 0; i < count; ++i) {
-            const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-            drawTreeFern(p, rng, x, ground - 10 + layer * 6, 40 + layer * 22, veil(trunk),
-                         veil(frond));
+    const QColor trunk(62, 46, 34), frond(50, 104, 38), mist(196, 214, 188);
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        for (int layer = 0; layer < 2; ++layer) { // far ferns, pale in the mist
+            const double fade = 0.7 - layer * 0.22;
+            const int count = 7 - layer * 2;
+            for (int i = 0; i < count; ++i) {
+                const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
+                drawTreeFern(p, rng, x, ground - 12 + layer * 4, 30 + layer * 14,
+                             veiled(trunk, mist, fade * 0.8), veiled(frond, mist, fade));
+            }
+            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 50));
         }
     }
-    QPainterPath path; // a trail winding between the trunks
-    path.moveTo(60, ground - 4);
-    path.cubicTo(70, ground + 4, 40, ground + 12, 50, 120);
-    path.lineTo(110, 120);
-    path.cubicTo(90, ground + 12, 80, ground + 4, 68, ground - 4);
-    path.closeSubpath();
-    QPainterPath floor;
-    floor.addRect(QRectF(-5, ground - 4, 165, 30));
+    defocus(img, std::max(1, static_cast<int>(v.scale * 0.4)));
+    QPainter p(&img);
+    setWorld(p, v);
     p.setPen(Qt::NoPen);
-    p.fillPath(floor, QColor(52, 78, 36));
-    p.fillPath(path, QColor(150, 120, 84));
-    // A walker at the foot of the tall ferns gives the scale: about 1.7 m against 10 m.
-    const QPointF w(66, ground - 3);
-    p.setBrush(QColor(40, 40, 60));
-    p.drawRect(QRectF(w.x() - 1.1, w.y() - 5.5, 0.9, 5.5));
-    p.drawRect(QRectF(w.x() + 0.2, w.y() - 5.5, 0.9, 5.5));
-    p.setBrush(QColor(200, 40, 36));
-    p.drawRoundedRect(QRectF(w.x() - 1.5, w.y() - 11, 3, 6), 0.8, 0.8);
-    p.setBrush(QColor(220, 180, 150));
-    p.drawEllipse(QPointF(w.x(), w.y() - 12.3), 1.2, 1.3);
+    // Forest floor: dark litter, mossy patches and a trail of trodden earth.
+    QPainterPath floor;
+    floor.moveTo(-5, ground - 5);
+    for (int x = -5; x <= 160; x += 5)
+        floor.lineTo(x, ground - 5 + 1.5 * fbm(x * 0.05, 0, 233, 2));
+    floor.lineTo(160, 120);
+    floor.lineTo(-5, 120);
+    floor.closeSubpath();
+    QLinearGradient soil(QPointF(0, ground - 6), QPointF(0, 114));
+    soil.setColorAt(0, QColor(70, 90, 52));
+    soil.setColorAt(1, QColor(40, 50, 30));
+    p.fillPath(floor, soil);
+    for (int i = 0; i < 160; ++i) { // litter and moss in small dabs
+        const double y = rng.range(ground - 4, 114);
+        const double x = rng.range(-5, 155);
+        const double r = 0.3 + (y - ground) * 0.03 + rng.range(0, 0.4);
+        p.setBrush(rng.chance(0.5) ? QColor(92, 110, 56, 90) : QColor(60, 48, 32, 90));
+        p.drawEllipse(QPointF(x, y), r * 1.8, r * 0.5);
+    }
+    QPainterPath path; // a trail winding between the trunks
+    path.moveTo(62, ground - 4);
+    path.cubicTo(70, ground + 4, 40, ground + 12, 48, 120);
+    path.lineTo(108, 120);
+    path.cubicTo(90, ground + 12, 80, ground + 4, 67, ground - 4);
+    path.closeSubpath();
+    QLinearGradient trail(QPointF(0, ground - 4), QPointF(0, 114));
+    trail.setColorAt(0, QColor(150, 130, 96));
+    trail.setColorAt(1, QColor(112, 88, 60));
+    p.fillPath(path, trail);
+    // The tall ferns of the front row, then the undergrowth at their feet.
+    const double xs[] = {8, 34, 118, 146};
+    const double hs[] = {72, 86, 90, 66};
+    for (int i = 0; i < 4; ++i)
+        drawTreeFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], trunk, frond);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 16; ++i) {
+        double x = rng.range(-5, 155);
+        if (x > 44 && x < 100)
+            x = x < 72 ? x - 28 : x + 28;
+        const double y = rng.range(ground - 2, 112);
+        drawGroundFern(p, rng, x, y, 5 + (y - ground) * 0.6 + rng.range(0, 2),
+                       veiled(frond, QColor(120, 150, 80), 0.2));
+    }
+    // A walker on the trail gives the scale: about 1.7 m against ferns of 10 m.
+    const QPointF w(66, ground - 2);
+    const double hgt = 12.5;
+    p.setBrush(QColor(30, 30, 20, 70));
+    p.drawEllipse(w + QPointF(1.5, 0.3), 3.2, 0.8);
+    QPainterPath legs;
+    legs.moveTo(w + QPointF(-1.3, -hgt * 0.47));
+    legs.lineTo(w + QPointF(1.2, -hgt * 0.47));
+    legs.lineTo(w + QPointF(0.9, 0));
+    legs.lineTo(w + QPointF(0.15, 0));
+    legs.lineTo(w + QPointF(0, -hgt * 0.35));
+    legs.lineTo(w + QPointF(-0.25, 0));
+    legs.lineTo(w + QPointF(-1.0, 0));
+    legs.closeSubpath();
+    p.fillPath(legs, QColor(52, 56, 66));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(w.x() - 1.55, w.y() - hgt * 0.82, 3.1, hgt * 0.38), 0.9, 0.9);
+    QLinearGradient shirt(QPointF(w.x() - 1.5, 0), QPointF(w.x() + 1.5, 0));
+    shirt.setColorAt(0, QColor(196, 70, 52));
+    shirt.setColorAt(1, QColor(120, 36, 30));
+    p.fillPath(body, shirt);
+    p.fillRect(QRectF(w.x() - 1.2, w.y() - hgt * 0.8, 2.4, hgt * 0.3), QColor(70, 74, 60)); // bag
+    p.setBrush(QColor(150, 110, 86));
+    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.9), 0.95, 1.15);
+    p.setBrush(QColor(50, 40, 30));
+    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.95), 0.95, 0.6);
     p.end();
     Finish f;
-    f.desaturate = 0.12;
+    f.desaturate = 0.18;
+    f.grain = 6;
+    f.mottle = 0.06;
+    f.vignette = 0.25;
     finish(img, v, 232, f);
     return img;
 }
