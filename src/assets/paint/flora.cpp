@@ -156,7 +156,7 @@ void drawCrown(QPainter &p, Rng &rng, QPointF crown, double height, QColor frond
         f.azimuth = 2 * M_PI * (i + rng.range(-0.3, 0.3)) / count;
         f.rise = rng.range(0.3, 0.75);
         f.droop = rng.range(1.2, 1.8);
-        f.length = height * rng.range(0.42, 0.55);
+        f.length = height * rng.range(0.46, 0.58);
         f.leaflet = rng.range(0.16, 0.2);
         const double back = std::sin(f.azimuth) < 0 ? 0.78 : 1.0;
         const double lit = 1.0 - 0.12 * std::cos(f.azimuth); // light from the left

@@ -7,6 +7,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
@@ -288,16 +289,21 @@ QImage forestPainting(const View &v)
     const double ground = 66;
     QImage img = fillWorld(v, [ground](double x, double y) {
         const double mist = fbm(x * 0.03, y * 0.05, 121, 3);
-        Rgb c = mix(Rgb{212, 226, 204}, Rgb{150, 180, 140}, clamp01((y + 10) / (ground + 10)));
+        Rgb c = mix(Rgb{214, 228, 206}, Rgb{150, 180, 140}, clamp01((y + 10) / (ground + 10)));
         return c * (1.0 + 0.05 * mist);
     });
     QPainter p(&img);
     setWorld(p, v);
     Rng rng(1212);
     // Layers from far to near, each less veiled by mist.
-    const QColor trunk(84, 62, 40), frond(62, 122, 46);
+    const QColor trunk(70, 52, 36), frond(56, 120, 42);
+    struct Stem {
+        double x;
+        QColor colour;
+    };
+    std::vector<Stem> stems; // mirrored by the pools
     for (int layer = 0; layer < 3; ++layer) {
-        const double fade = 0.6 - layer * 0.25;
+        const double fade = 0.62 - layer * 0.28;
         auto veil = [fade](QColor c) {
             const QColor mist(206, 222, 200);
             return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
@@ -308,12 +314,14 @@ QImage forestPainting(const View &v)
         for (int i = 0; i < count; ++i) {
             const double x = (i + rng.range(0.1, 0.9)) * 170.0 / count - 10;
             const double base = ground - 6 + layer * 5 + rng.range(-1, 1);
-            drawTreeFern(p, rng, x, base, 24 + layer * 14 + rng.range(-3, 3), veil(trunk),
+            drawTreeFern(p, rng, x, base, 24 + layer * 13 + rng.range(-3, 3), veil(trunk),
                          veil(frond));
+            stems.push_back({x, veil(trunk)});
         }
-        p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, layer == 2 ? 0 : 40));
+        p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, layer == 2 ? 0 : 45));
     }
-    // Swampy ground with still pools mirroring the pale sky.
+    // Swampy ground, then still pools lying in it: a dark wet rim, the pale sky and the
+    // trunks mirrored in the water.
     QPainterPath land;
     land.moveTo(-20, ground);
     for (int x = -20; x <= 170; x += 5)
@@ -322,24 +330,65 @@ QImage forestPainting(const View &v)
     land.lineTo(-20, 110);
     land.closeSubpath();
     QLinearGradient soil(QPointF(0, ground), QPointF(0, 100));
-    soil.setColorAt(0, QColor(70, 96, 50));
-    soil.setColorAt(1, QColor(44, 60, 32));
+    soil.setColorAt(0, QColor(84, 104, 56));
+    soil.setColorAt(1, QColor(48, 62, 32));
     p.setPen(Qt::NoPen);
     p.fillPath(land, soil);
-    for (int i = 0; i < 5; ++i) {
-        const double x = rng.range(0, 150), y = rng.range(ground + 5, 98);
-        const double w = rng.range(22, 40);
-        QLinearGradient pool(QPointF(0, y - 2), QPointF(0, y + 3));
-        pool.setColorAt(0, QColor(70, 92, 70));
-        pool.setColorAt(0.5, QColor(150, 174, 150));
-        pool.setColorAt(1, QColor(96, 120, 96));
-        p.setBrush(pool);
-        p.drawEllipse(QPointF(x, y), w / 2, w * 0.1 + 1.2);
+    for (int i = 0; i < 90; ++i) { // tufts of moss and mud in small dabs
+        const double y = rng.range(ground + 1, 100);
+        const double r = 0.4 + (y - ground) * 0.04;
+        p.setBrush(rng.chance(0.5) ? QColor(104, 132, 60, 110) : QColor(46, 52, 30, 110));
+        p.drawEllipse(QPointF(rng.range(-5, 155), y), r * 2.2, r * 0.6);
     }
-    p.setPen(QPen(QColor(90, 130, 54), 0.5)); // reeds at the water's edge
-    for (int i = 0; i < 60; ++i) {
+    const double poolX[] = {24, 86, 134, 52};
+    const double poolY[] = {74, 80, 72, 92};
+    for (int i = 0; i < 4; ++i) {
+        const double cx = poolX[i] + rng.range(-4, 4), cy = poolY[i];
+        const double w = 14 + (cy - ground) * 0.9 + rng.range(0, 6);
+        const double h = w * 0.14;
+        QPainterPath pool;
+        pool.setFillRule(Qt::WindingFill);
+        pool.addEllipse(QPointF(cx, cy), w / 2, h / 2);
+        pool.addEllipse(QPointF(cx - w * 0.25, cy + h * 0.15), w * 0.3, h * 0.45);
+        pool.addEllipse(QPointF(cx + w * 0.28, cy - h * 0.1), w * 0.28, h * 0.42);
+        pool = pool.simplified();
+        QTransform grow;
+        grow.translate(cx, cy);
+        grow.scale(1.12, 1.5);
+        grow.translate(-cx, -cy);
+        p.fillPath(grow.map(pool), QColor(38, 46, 28, 110)); // wet, dark mud around it
+        QLinearGradient water(QPointF(0, cy - h / 2), QPointF(0, cy + h / 2));
+        water.setColorAt(0, QColor(64, 84, 56));       // the far bank mirrored
+        water.setColorAt(0.45, QColor(150, 172, 144)); // the misty sky
+        water.setColorAt(1, QColor(104, 126, 92));
+        QTransform feather; // a soft, half-drowned margin
+        feather.translate(cx, cy);
+        feather.scale(1.06, 1.25);
+        feather.translate(-cx, -cy);
+        p.setOpacity(0.5);
+        p.fillPath(feather.map(pool), water);
+        p.setOpacity(1.0);
+        p.fillPath(pool, water);
+        p.save();
+        p.setClipPath(pool);
+        for (const Stem &st : stems) {
+            if (std::fabs(st.x - cx) > w * 0.6)
+                continue;
+            QColor c = st.colour;
+            c.setAlpha(110);
+            p.fillRect(QRectF(st.x - 0.6, cy - h, 1.2, h * 2), c);
+        }
+        p.fillRect(QRectF(cx - w, cy - h * 0.05, w * 2, h * 0.1), QColor(230, 240, 226, 60));
+        p.restore();
+    }
+    p.setPen(QPen(QColor(90, 130, 54), 0.5)); // reeds and horsetails at the water's edge
+    for (int i = 0; i < 70; ++i) {
         const double x = rng.range(-5, 155), y = rng.range(ground + 2, 100);
         p.drawLine(QPointF(x, y), QPointF(x + rng.range(-1, 1), y - rng.range(2, 5)));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double y = rng.range(ground + 10, 100);
+        drawGroundFern(p, rng, rng.range(0, 150), y, 4 + (y - ground) * 0.2, frond);
     }
     p.end();
     paintingFinish(img, v, 122);
