@@ -6,6 +6,7 @@
 #include "props.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -204,80 +205,165 @@ QImage seaPainting(const View &v)
     return img;
 }
 
+namespace {
+
+struct Butte {
+    double x, halfTop, slope, height;
+};
+
+// Profile of flat-topped hills: a hard cap rock on top, steep flanks, a talus apron.
+// Returns the height above the base and, through side, which flank the point is on.
+double butteHeight(const Butte *b, int n, double x, double &side)
+{
+    double best = 0;
+    side = 0;
+    for (int i = 0; i < n; ++i) {
+        const double d = std::fabs(x - b[i].x) - b[i].halfTop;
+        double h;
+        if (d <= 0)
+            h = b[i].height;
+        else if (d < b[i].slope)
+            h = b[i].height * (1.0 - 0.75 * d / b[i].slope);
+        else
+            h = b[i].height * 0.25 * std::exp(-(d - b[i].slope) / (b[i].slope * 1.2));
+        if (h > best) {
+            best = h;
+            side = d <= 0 ? 0 : (x < b[i].x ? -1 : 1);
+        }
+    }
+    return best;
+}
+
+// Sunlit left flanks, shaded right flanks, layered rock and gullies cut down the slopes.
+Rgb rockFace(double x, double y, double top, double side, Rgb base, uint32_t seed)
+{
+    const double depth = y - top; // below the hill's skyline
+    const double strata = 0.5 + 0.5 * std::sin(y * 1.3 + 0.8 * fbm(x * 0.05, y * 0.05, seed, 2));
+    const double gully = fbm(x * 0.9, y * 0.08, seed + 3, 3);
+    double k = 1.0 + 0.16 * (strata - 0.5) - 0.22 * std::max(0.0, gully);
+    if (side < 0)
+        k *= 1.18;
+    else if (side > 0)
+        k *= 0.68;
+    if (depth < 1.4) // the hard cap rock, darker
+        k *= 0.8;
+    Rgb c = base * k;
+    return mix(c, Rgb{236, 200, 160}, 0.12 * strata);
+}
+
+} // namespace
+
 QImage desertPainting(const View &v)
 {
-    const double horizon = 48;
-    QImage img = fillWorld(v, [horizon](double x, double y) {
-        if (y < horizon) {
-            Rgb sky =
-                mix(Rgb{70, 130, 210}, Rgb{190, 214, 232}, clamp01((y + 10) / (horizon + 10)));
-            return sky;
+    const double horizon = 50;
+    const Butte far[] = {{22, 9, 4, 13}, {70, 4, 3, 8}, {128, 13, 5, 15}};
+    const Butte near[] = {{-4, 5, 6, 14}, {50, 3, 4, 11}, {96, 6, 5, 13}, {156, 2, 5, 9}};
+    QImage img = fillWorld(v, [&](double x, double y) {
+        const Rgb skyTop{48, 112, 200}, skyLow{176, 206, 230};
+        Rgb sky = mix(skyTop, skyLow, std::pow(clamp01((y + 10) / (horizon + 4)), 1.6));
+        // Far mesas, blue-violet with distance.
+        double sideF = 0;
+        const double hf = butteHeight(far, 3, x, sideF) + 1.5 * fbm(x * 0.1, 3, 131, 2);
+        const double topF = horizon - 3 - hf;
+        Rgb c = sky;
+        if (y > topF)
+            c = mix(rockFace(x, y, topF, sideF, Rgb{190, 118, 104}, 132), sky, 0.45);
+        // Nearer eroded hills: rounded, gullied, with small mesas among them.
+        double sideN = 0;
+        const double rolling = 5.5 + 5 * fbm(x * 0.05, 7, 133, 3);
+        const double hb = butteHeight(near, 4, x, sideN);
+        const double hn = std::max(rolling, hb);
+        const double topN = horizon + 3 - hn;
+        if (y > topN) {
+            double side = sideN;
+            if (hb < rolling) { // rounded hill: its slope decides the light
+                const double dh =
+                    fbm((x + 0.5) * 0.05, 7, 133, 3) - fbm((x - 0.5) * 0.05, 7, 133, 3);
+                side = std::clamp(-dh * 40, -1.0, 1.0);
+            }
+            c = mix(rockFace(x, y, topN, side, Rgb{196, 104, 70}, 134), sky, 0.12);
         }
-        const double t = clamp01((y - horizon) / 55);
-        Rgb ground = mix(Rgb{200, 120, 84}, Rgb{168, 82, 52}, t);
-        const double streak = fbm(x * 0.04, y * 0.25, 111, 4);
-        return ground * (1.0 + 0.12 * streak);
+        if (y > horizon + 3) {
+            // Bare ground in perspective: streaks and stones shrink towards the horizon.
+            const double d = y - horizon - 2;
+            const double z = 30.0 / d;
+            const double gx = x / (d * 0.15 + 0.4), gz = z;
+            const double streak = fbm(gx * 0.5, gz * 1.5, 135, 4);
+            const double patch = fbm(x * 0.02, z * 0.4, 136, 3);
+            Rgb g = mix(Rgb{214, 130, 88}, Rgb{170, 84, 52}, clamp01(d / 40));
+            g = mix(g, Rgb{226, 168, 118}, clamp01(0.35 + patch) * 0.35);
+            g = g * (1.0 + 0.16 * streak);
+            const double t = smoothstep(0, 4, d);
+            c = mix(c, g, t);
+        }
+        return c;
     });
     QPainter p(&img);
     setWorld(p, v);
     p.setPen(Qt::NoPen);
     Rng rng(1111);
-    // Clouds: white heaps with grey bellies, one dark shower cloud trailing rain.
+    // Clouds: white heaps lit from the left, with grey bellies; one dark shower cloud.
     auto cloud = [&](double cx, double cy, double w, QColor top, QColor bottom) {
-        QPainterPath c;
-        c.setFillRule(Qt::WindingFill);
-        for (int i = 0; i < 7; ++i) {
-            const double dx = rng.range(-0.5, 0.5) * w, r = rng.range(0.18, 0.3) * w;
-            c.addEllipse(QPointF(cx + dx, cy - r * 0.5 + std::fabs(dx) * 0.3), r, r * 0.8);
+        for (int i = 0; i < 9; ++i) {
+            const double dx = rng.range(-0.5, 0.5) * w, r = rng.range(0.14, 0.26) * w;
+            const QPointF c(cx + dx, cy - r * 0.4 + std::fabs(dx) * 0.25);
+            QRadialGradient g(c - QPointF(r * 0.4, r * 0.5), r * 1.5);
+            g.setColorAt(0, top);
+            g.setColorAt(1, bottom);
+            p.setBrush(g);
+            p.drawEllipse(c, r, r * 0.78);
         }
-        c.addRect(QRectF(cx - w * 0.55, cy - 1, w * 1.1, 2));
-        QLinearGradient g(QPointF(0, cy - w * 0.35), QPointF(0, cy + 1));
-        g.setColorAt(0, top);
-        g.setColorAt(1, bottom);
-        p.fillPath(c, g);
     };
-    cloud(30, 8, 34, QColor(252, 252, 250), QColor(196, 200, 210));
-    cloud(120, 14, 40, QColor(150, 154, 166), QColor(96, 100, 114));
-    cloud(78, 2, 24, QColor(250, 250, 250), QColor(204, 208, 216));
-    QLinearGradient rain(QPointF(0, 14), QPointF(0, horizon));
-    rain.setColorAt(0, QColor(110, 116, 130, 150));
-    rain.setColorAt(1, QColor(110, 116, 130, 20));
+    cloud(28, 12, 36, QColor(255, 255, 252), QColor(188, 194, 208));
+    cloud(74, 5, 22, QColor(252, 252, 250), QColor(196, 202, 214));
+    cloud(12, 30, 16, QColor(250, 250, 248), QColor(200, 206, 216));
+    // The shower: a grey veil and slanting streaks falling onto the distant mesa.
+    QLinearGradient rain(QPointF(0, 16), QPointF(0, horizon));
+    rain.setColorAt(0, QColor(96, 104, 122, 170));
+    rain.setColorAt(1, QColor(110, 116, 130, 40));
     QPainterPath shower;
-    shower.moveTo(102, 14);
-    shower.lineTo(136, 14);
-    shower.lineTo(128, horizon);
-    shower.lineTo(94, horizon);
-    shower.closeSubpath();
+    shower.moveTo(104, 16);
+    shower.lineTo(140, 16);
+    shower.cubicTo(138, 30, 134, 40, 130, horizon - 2);
+    shower.lineTo(98, horizon - 2);
+    shower.cubicTo(100, 40, 102, 30, 104, 16);
     p.fillPath(shower, rain);
-    // Distant mesas and eroded hills, hazy with distance.
-    auto ridge = [&](double baseY, QColor c, uint32_t seed, bool mesa) {
-        QPainterPath r;
-        r.moveTo(-20, baseY + 2);
-        for (int x = -20; x <= 170; x += 2) {
-            double h = 6 + 6 * fbm(x * 0.03, 0, seed, 3);
-            if (mesa) // flat tops where the hard cap rock still stands
-                h = std::fmod(x + 200.0, 60.0) < 24 ? 17 + fbm(x * 0.2, 1, seed, 2) : h * 0.6;
-            r.lineTo(x, baseY - h);
-        }
-        r.lineTo(170, baseY + 2);
-        r.closeSubpath();
-        QLinearGradient g(QPointF(0, baseY - 14), QPointF(0, baseY));
-        g.setColorAt(0, c.lighter(115));
-        g.setColorAt(1, c.darker(115));
-        p.fillPath(r, g);
-    };
-    ridge(horizon, QColor(176, 132, 140), 112, true);
-    ridge(horizon + 6, QColor(186, 104, 78), 113, false);
-    ridge(horizon + 18, QColor(204, 112, 76), 115, false);
-    p.setPen(QPen(QColor(140, 70, 50, 150), 0.6)); // gullies on the nearer hills
-    for (int i = 0; i < 14; ++i) {
-        const double x = rng.range(-5, 155);
-        p.drawLine(QPointF(x, horizon + 1), QPointF(x + rng.range(-2, 2), horizon + 5));
+    p.setPen(QPen(QColor(80, 88, 108, 70), 0.35));
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.range(104, 140);
+        const double y = rng.range(18, 30);
+        p.drawLine(QPointF(x, y), QPointF(x - 3, y + rng.range(10, 18)));
     }
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 16; ++i) {
-        const double y = rng.range(horizon + 8, 100);
-        drawShrub(p, rng, rng.range(-5, 155), y, 1.2 + (y - horizon) * 0.06, QColor(104, 102, 56));
+    cloud(122, 16, 44, QColor(164, 168, 180), QColor(88, 92, 106));
+    // Stones and dry shrubs, larger towards the front, each with its shadow.
+    for (int i = 0; i < 60; ++i) {
+        const double y = rng.range(horizon + 6, 96);
+        const double s = 0.25 + (y - horizon) * 0.025;
+        const double x = rng.range(-5, 155);
+        p.setBrush(QColor(90, 40, 26, 90));
+        p.drawEllipse(QPointF(x + s * 0.6, y + s * 0.2), s * 1.1, s * 0.4);
+        p.setBrush(QColor(172, 112, 84));
+        p.drawEllipse(QPointF(x, y), s, s * 0.55);
+    }
+    p.setPen(QPen(QColor(130, 64, 40, 120), 0.4)); // dry rills crossing the ground
+    for (int i = 0; i < 10; ++i) {
+        const double y = rng.range(horizon + 10, 92);
+        const double x = rng.range(-5, 150);
+        const double len = 6 + (y - horizon) * 0.4;
+        p.drawLine(QPointF(x, y), QPointF(x + len, y + rng.range(-1, 1)));
+    }
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        const double y = rng.range(horizon + 8, 98);
+        const double size = 1.4 + (y - horizon) * 0.09;
+        const double x = rng.range(-5, 155);
+        drawShrub(p, rng, x, y, size, QColor(124, 110, 64));
+        p.setPen(QPen(QColor(92, 64, 40), size * 0.12)); // bare twigs above the leaves
+        for (int k = 0; k < 4; ++k)
+            p.drawLine(QPointF(x, y),
+                       QPointF(x + rng.range(-1, 1) * size, y - rng.range(0.8, 1.3) * size));
+        p.setPen(Qt::NoPen);
     }
     p.end();
     paintingFinish(img, v, 114);
