@@ -39,83 +39,121 @@ void paintingFinish(QImage &img, const View &v, uint32_t seed)
     finish(img, v, seed + 1, f);
 }
 
+// A wing-like paddle: broad at the root, long and pointed, slightly swept back.
+QPainterPath paddle(QPointF root, double angle, double len, double width)
+{
+    QPainterPath f;
+    f.moveTo(0, -width * 0.5);
+    f.cubicTo(len * 0.3, -width * 0.75, len * 0.75, -width * 0.4, len, 0);
+    f.cubicTo(len * 0.7, width * 0.35, len * 0.3, width * 0.6, 0, width * 0.5);
+    f.closeSubpath();
+    QTransform t;
+    t.translate(root.x(), root.y());
+    t.rotate(angle);
+    return t.map(f);
+}
+
+// Long-necked marine reptile, facing right: a broad body, four big paddles, a long neck
+// and a small head.
 QPainterPath plesiosaur()
 {
     QPainterPath body;
-    body.addEllipse(QPointF(0, 0), 14, 6);
-    QPainterPath neck;
-    neck.moveTo(7, -4.5);
-    neck.cubicTo(18, -9, 28, -13, 37, -11.5);
-    neck.lineTo(38, -8.5);
-    neck.cubicTo(28, -9, 19, -3, 9, 3);
-    neck.closeSubpath();
-    QPainterPath head;
-    head.addEllipse(QPointF(39.5, -10), 4.2, 2.3);
-    QPainterPath tail;
-    tail.moveTo(-11, -3);
-    tail.lineTo(-27, 1.5);
-    tail.lineTo(-11, 3.5);
-    tail.closeSubpath();
-    QPainterPath flippers;
-    auto flipper = [&](QPointF root, double angle, double len) {
-        QPainterPath f;
-        f.addEllipse(QPointF(len / 2, 0), len / 2, 2.0);
-        QTransform t;
-        t.translate(root.x(), root.y());
-        t.rotate(angle);
-        flippers.addPath(t.map(f));
-    };
-    flipper(QPointF(6, 3), 140, 14);
-    flipper(QPointF(-7, 3), 150, 12);
-    flipper(QPointF(5, 2), 60, 11);
-    flipper(QPointF(-8, 2), 70, 9);
-    return body.united(neck).united(head).united(tail).united(flippers);
+    body.moveTo(-24, 1);
+    body.cubicTo(-16, -3, -10, -6.5, 0, -6.5);
+    body.cubicTo(6, -6.5, 9, -5, 11, -3.5);
+    body.cubicTo(20, -8, 30, -14, 40, -14.5); // top of the neck
+    body.cubicTo(42, -14.8, 44, -15, 46, -14.3);
+    body.lineTo(50, -13.2); // snout
+    body.lineTo(46, -12);
+    body.cubicTo(44, -11.4, 42, -11.5, 40, -11.8);
+    body.cubicTo(31, -10.5, 21, -3, 11, 3.5); // throat
+    body.cubicTo(6, 6, -6, 6.5, -12, 4.5);
+    body.cubicTo(-16, 3.5, -20, 2.5, -24, 1);
+    body.closeSubpath();
+    QPainterPath all = body;
+    all = all.united(paddle(QPointF(6, 3), 150, 18, 5.0));
+    all = all.united(paddle(QPointF(-10, 3), 160, 15, 4.4));
+    return all;
 }
 
+// The two paddles on the far side, drawn darker behind the body.
+QPainterPath plesiosaurFarPaddles()
+{
+    QPainterPath all = paddle(QPointF(7, 0), -160, 16, 4.4);
+    return all.united(paddle(QPointF(-9, 0), -168, 13, 3.8));
+}
+
+// Dolphin-shaped marine reptile, facing right: a long narrow toothed snout, a big eye,
+// a dorsal fin, paddle-like flippers and an upright crescent tail fin.
 QPainterPath ichthyosaur()
 {
     QPainterPath p;
-    p.moveTo(-27, 0.5);
-    p.lineTo(-16, -2.5);
-    p.cubicTo(-7, -8, 8, -7.5, 16, -2.2);
-    p.lineTo(22, -1.2);
-    p.lineTo(29, -10);
-    p.lineTo(26, 0);
-    p.lineTo(29, 9);
-    p.lineTo(22, 1.2);
-    p.lineTo(16, 2.2);
-    p.cubicTo(8, 6.5, -7, 6.5, -16, 2.5);
+    p.moveTo(-20, -1.2); // tail stock
+    p.cubicTo(-12, -4.5, -4, -8.6, 5, -8.2);
+    p.cubicTo(11, -7.8, 15, -4.6, 18, -2.4); // forehead
+    p.lineTo(31, -0.7);                      // long narrow snout
+    p.lineTo(31.5, 0.1);
+    p.lineTo(18, 1.5);
+    p.cubicTo(12, 7, 2, 8.2, -6, 5.5); // belly
+    p.cubicTo(-12, 3, -17, 1.5, -20, 1.2);
     p.closeSubpath();
+    QPainterPath tail; // crescent: two lobes with a hollow trailing edge
+    tail.moveTo(-18, -1.2);
+    tail.cubicTo(-22, -4, -25, -8, -29, -12);
+    tail.cubicTo(-27, -6, -26, -2, -24.5, 0);
+    tail.cubicTo(-26, 2, -27, 6, -29, 11);
+    tail.cubicTo(-25, 7, -22, 3.5, -18, 1.2);
+    tail.closeSubpath();
     QPainterPath fin;
-    fin.moveTo(-1, -7);
-    fin.lineTo(5, -13);
-    fin.lineTo(7, -6);
+    fin.moveTo(-5, -7);
+    fin.cubicTo(-5, -10, -6, -12, -9, -14);
+    fin.cubicTo(-3, -13, 2, -10, 4, -7.8);
     fin.closeSubpath();
-    QPainterPath flipper;
-    flipper.moveTo(-9, 4);
-    flipper.lineTo(-2, 11);
-    flipper.lineTo(-3, 4);
-    flipper.closeSubpath();
-    return p.united(fin).united(flipper);
+    QPainterPath all = p.united(tail).united(fin);
+    all = all.united(paddle(QPointF(9, 4.5), 140, 10, 3.4));
+    all = all.united(paddle(QPointF(-9, 3.5), 150, 6, 2.4));
+    return all;
 }
 
-// A swimming animal: darker back, pale belly, soft shadowless underwater look.
+// A swimming animal: darker back, pale belly, lit from above; a soft underwater look.
 void paintAnimal(QPainter &p, const QPainterPath &shape, QPointF at, double scale, bool flip,
-                 QColor back, QColor belly, QPointF eye)
+                 QColor back, QColor belly)
 {
     p.save();
     p.translate(at);
     p.scale(flip ? -scale : scale, scale);
-    QLinearGradient g(QPointF(0, -8), QPointF(0, 6));
+    QLinearGradient g(QPointF(0, -9), QPointF(0, 6));
     g.setColorAt(0, back);
-    g.setColorAt(0.55, back.lighter(115));
-    g.setColorAt(1, belly);
-    p.setPen(QPen(back.darker(150), 0.5));
+    g.setColorAt(0.5, back.lighter(120));
+    g.setColorAt(0.75, belly);
+    g.setColorAt(1, belly.darker(115));
+    p.setPen(QPen(back.darker(160), 0.45));
     p.setBrush(g);
     p.drawPath(shape);
+    p.restore();
+}
+
+// Big eye with a pale ring, a mouth line and small teeth, in the animal's own units.
+void paintHead(QPainter &p, QPointF at, double scale, bool flip, QPointF eye, double eyeR,
+               QPointF mouth0, QPointF mouth1, int teeth)
+{
+    p.save();
+    p.translate(at);
+    p.scale(flip ? -scale : scale, scale);
+    p.setPen(QPen(QColor(40, 40, 40), 0.3));
+    p.drawLine(mouth0, mouth1);
+    p.setPen(QPen(QColor(250, 248, 236), 0.35, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i <= teeth; ++i) {
+        const QPointF q = mouth0 + (mouth1 - mouth0) * (static_cast<double>(i) / (teeth + 1));
+        p.drawLine(q + QPointF(0, -0.3), q + QPointF(0, 0.45));
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 20, 20));
-    p.drawEllipse(eye, 0.9, 0.9);
+    p.setBrush(QColor(226, 220, 190));
+    p.drawEllipse(eye, eyeR, eyeR);
+    p.setBrush(QColor(18, 18, 22));
+    p.drawEllipse(eye, eyeR * 0.62, eyeR * 0.62);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(eye + QPointF(-eyeR * 0.25, -eyeR * 0.25), eyeR * 0.2, eyeR * 0.2);
     p.restore();
 }
 
@@ -196,10 +234,17 @@ QImage seaPainting(const View &v)
     p.fillPath(floor, sand);
     Rng rng(1010);
     paintCorals(p, rng, floorY);
-    paintAnimal(p, plesiosaur(), QPointF(48, 42), 1.0, false, QColor(70, 86, 70),
-                QColor(196, 196, 160), QPointF(40.5, -10.5));
-    paintAnimal(p, ichthyosaur(), QPointF(118, 20), 0.95, true, QColor(54, 78, 104),
-                QColor(200, 210, 206), QPointF(-19, -1));
+    // The plesiosaur glides to the right, the ichthyosaur speeds to the left above it.
+    paintAnimal(p, plesiosaurFarPaddles(), QPointF(40, 46), 1.0, false, QColor(44, 60, 50),
+                QColor(120, 130, 110));
+    paintAnimal(p, plesiosaur(), QPointF(40, 46), 1.0, false, QColor(70, 92, 72),
+                QColor(210, 206, 170));
+    paintHead(p, QPointF(40, 46), 1.0, false, QPointF(45.5, -13.9), 0.8, QPointF(46.5, -12.7),
+              QPointF(49.5, -13.1), 2);
+    paintAnimal(p, ichthyosaur(), QPointF(112, 22), 1.0, true, QColor(50, 76, 106),
+                QColor(206, 214, 210));
+    paintHead(p, QPointF(112, 22), 1.0, true, QPointF(14, -2.4), 2.1, QPointF(19, 0.6),
+              QPointF(30.5, -0.3), 6);
     p.end();
     paintingFinish(img, v, 102);
     return img;
