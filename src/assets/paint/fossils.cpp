@@ -20,10 +20,18 @@ double speckle(double x, double y, uint32_t seed, double density)
 
 QImage coralLimestone(const View &v)
 {
+    if (v.scale < 2.0) {
+        // Septa are finer than a thumbnail's pixel: paint three times larger and reduce, so
+        // they still show as fine radiating lines.
+        View big = v;
+        big.width *= 3;
+        big.height *= 3;
+        big.scale *= 3;
+        return coralLimestone(big).scaled(v.width, v.height, Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    }
     Surface s(v);
     const double cellSize = 11.5;
-    // Septa finer than a pixel would only add noise: keep them faint in the thumbnail.
-    const double septaDetail = smoothstep(1.0, 3.0, v.scale) * 0.75 + 0.25;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -33,7 +41,7 @@ QImage coralLimestone(const View &v)
             const double edge = (c.d2 - c.d1) * cellSize; // world units to the wall
             const double centre = c.d1 * cellSize;        // world units to the middle
             const double th = std::atan2(qy - c.cy, qx - c.cx);
-            const int septa = 12 + static_cast<int>(c.id % 6);
+            const int septa = 9 + static_cast<int>(c.id % 4);
             const double sept = std::pow(0.5 + 0.5 * std::cos(th * septa + c.id % 7), 3.0);
             const double wall = smoothstep(1.6, 0.3, edge);
             const double bowl = smoothstep(0.0, 5.0, centre);
@@ -44,10 +52,10 @@ QImage coralLimestone(const View &v)
                 static_cast<float>(wall * 1.1 + bowl * 0.5 + septH * 0.35 + grain + weather * 0.5);
             Rgb stone = mix(Rgb{200, 198, 190}, Rgb{168, 164, 156}, clamp01(0.5 + weather));
             stone = mix(stone, Rgb{184, 176, 160}, clamp01(fbm(x * 0.08, y * 0.08, 46, 2)));
-            Rgb c0 = mix(stone, Rgb{104, 100, 94}, wall * 0.85);
+            Rgb c0 = mix(stone, Rgb{84, 80, 76}, wall * 0.9);
             c0 = mix(c0, Rgb{214, 212, 204},
                      smoothstep(1.2, 3.5, centre) * smoothstep(0.5, 2.5, edge) * 0.5);
-            c0 = mix(c0, Rgb{96, 92, 86}, septH * 0.85 * septaDetail);
+            c0 = mix(c0, Rgb{92, 88, 82}, septH * 0.9);
             c0 = mix(c0, Rgb{96, 92, 88}, smoothstep(1.3, 0.4, centre)); // the small centre
             const double sp = speckle(x, y, 47, 2.0);
             c0 = c0 * (0.98 + (sp > 0.97 ? 0.05 : 0.0) - (sp < 0.02 ? 0.08 : 0.0));
@@ -127,7 +135,7 @@ QImage crackedClay(const View &v)
     light.shadowDepth = 0.6;
     light.cavity = 0.3;
     QImage img = shade(s, light);
-    paintHammer(img, v, 12, 50, 180, 70);
+    paintHammer(img, v, 22, 36, 145, 74); // handle running out at the left
     finish(img, v, 58, Finish{});
     return img;
 }
@@ -148,10 +156,10 @@ QImage fernTrunkSandstone(const View &v)
             const bool coal = y > bedTop && y < bedBottom;
             const double lam = std::sin(y * 1.7 + fbm(x * 0.05, y * 0.05, 65, 2) * 3);
             double hgt = broad * 0.5 + grain + (coal ? 0.2 * lam : 0.0);
-            Rgb c0 = mix(Rgb{100, 108, 96}, Rgb{70, 78, 70}, clamp01(0.5 + broad));
+            Rgb c0 = mix(Rgb{122, 132, 112}, Rgb{90, 100, 86}, clamp01(0.5 + broad));
             c0 = mix(c0, Rgb{84, 94, 80}, clamp01(0.5 + 0.5 * std::sin(y * 0.5 + broad * 4)) * 0.4);
             if (coal)
-                c0 = mix(Rgb{26, 26, 28}, Rgb{46, 46, 48}, 0.5 + 0.5 * lam);
+                c0 = mix(Rgb{14, 14, 16}, Rgb{34, 34, 36}, 0.5 + 0.5 * lam);
             const double sp = speckle(x, y, 66, 2.2);
             c0 = c0 * (0.95 + (sp > 0.93 ? 0.12 : 0.0) - (sp < 0.05 ? 0.12 : 0.0));
             // Trunk: a half-buried cylinder covered in oval leaf scars set in a diamond pattern.
@@ -161,18 +169,21 @@ QImage fernTrunkSandstone(const View &v)
             if (r < 1.0) {
                 const double cyl = std::sqrt(1 - r * r);
                 const double arc = std::asin(std::clamp(w / radius, -1.0, 1.0)) * radius;
-                const double gu = u / 13.0, gw = arc / 9.0;
+                const double gu = u / 21.0, gw = arc / 14.0;
                 const double ru = gu + gw, rw = gu - gw; // diamond lattice
                 const double fu = ru - std::floor(ru) - 0.5, fw = rw - std::floor(rw) - 0.5;
-                const double du = (fu + fw) * 13.0 / 2, dw = (fu - fw) * 9.0 / 2;
-                const double oval = std::hypot(du / 4.4, dw / 3.0);
+                const double du = (fu + fw) * 21.0 / 2, dw = (fu - fw) * 14.0 / 2;
+                const double oval = std::hypot(du / 6.0, dw / 4.2);
                 const double rim = smoothstep(0.7, 1.0, oval) * smoothstep(1.35, 1.0, oval);
                 const double pit = smoothstep(0.85, 0.4, oval);
                 hgt = 1.5 + cyl * radius * 0.8 + rim * 0.7 - pit * 0.5 + grain;
                 Rgb bark = mix(Rgb{112, 104, 92}, Rgb{86, 80, 72}, clamp01(0.5 + broad));
                 bark = mix(bark, Rgb{52, 48, 44}, pit * 0.8);
                 bark = mix(bark, Rgb{138, 130, 116}, rim * 0.5);
-                c0 = bark * (0.95 + (sp > 0.9 ? 0.1 : 0.0));
+                // Round trunk lit from the upper left: bright along its upper side.
+                const double roundLight =
+                    1.12 - 0.5 * (w / radius) - 0.25 * (w / radius) * (w / radius);
+                c0 = bark * (roundLight * (0.95 + (sp > 0.9 ? 0.1 : 0.0)));
             }
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = c0;
