@@ -469,7 +469,10 @@ void TestReconstituer::redWordsLieOverTheirDescriptions()
     for (int i = 0; i < 4; ++i) {
         const auto *description = w->control<Label>(descriptions[i]);
         QVERIFY(description->text().contains(w->Interaction[i]->text()));
-        QVERIFY(description->geometry().contains(w->Interaction[i]->geometry()));
+        // The last line of a description may run a pixel past its box, as the table's sizes
+        // leave it.
+        QVERIFY(
+            description->geometry().adjusted(0, 0, 0, 1).contains(w->Interaction[i]->geometry()));
         // In front: the red word is what takes the click there.
         QCOMPARE(w->childAt(w->Interaction[i]->geometry().center()), w->Interaction[i]);
     }

@@ -46,7 +46,7 @@ QWidget *makeLabel(QWidget *parent, const Control &c)
             r.setHeight(w->heightForWidth(r.width()));
         } else {
             const QFontMetrics fm(w->font());
-            r.setSize(QSize(fm.horizontalAdvance(c.text) + frame, fm.height() + frame));
+            r.setSize(QSize(fm.horizontalAdvance(c.text) + frame, lineHeight(w->font()) + frame));
         }
     }
     w->setGeometry(r);
@@ -55,10 +55,8 @@ QWidget *makeLabel(QWidget *parent, const Control &c)
 
 QWidget *makeButton(QWidget *parent, const Control &c)
 {
-    auto *w = new QPushButton(c.text, parent);
+    auto *w = new Button(c.text, parent);
     w->setFont(lessonFont(c.points, c.style));
-    w->setAutoDefault(false);
-    w->setDefault(false);
     if (c.graphical) {
         setColours(w, c, QPalette::Button, QPalette::ButtonText);
         w->setProperty("graphical", true);

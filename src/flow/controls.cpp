@@ -1,8 +1,12 @@
 #include "flow/controls.h"
 
+#include "look/style.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <limits>
 
@@ -16,6 +20,55 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setMargin(0);
     setIndent(0);
+}
+
+int Label::layOut(QTextLayout &layout, int width) const
+{
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    const int step = lineHeight(font());
+    const int lead = (step - QFontMetrics(font()).height()) / 2;
+    int top = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top + lead));
+        top += step;
+    }
+    layout.endLayout();
+    return top;
+}
+
+int Label::heightForWidth(int width) const
+{
+    QTextLayout layout(text());
+    const int frame = 2 * frameWidth();
+    return layOut(layout, width - frame) + frame;
+}
+
+QPoint Label::textPosition(int position) const
+{
+    QTextLayout layout(text());
+    layOut(layout, contentsRect().width());
+    const int step = lineHeight(font());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (position >= line.textStart() && position < line.textStart() + line.textLength())
+            return contentsRect().topLeft() + QPoint(int(line.cursorToX(position)), i * step);
+    }
+    return contentsRect().topLeft();
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    QTextLayout layout(text());
+    layOut(layout, contentsRect().width());
+    painter.setPen(palette().color(QPalette::WindowText));
+    layout.draw(&painter, contentsRect().topLeft());
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
@@ -85,6 +138,26 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
     }
     m_pressed = false;
+}
+
+Button::Button(const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void Button::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const int shift = isDown() ? 1 : 0;
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect().adjusted(3 + shift, 2 + shift, -3 + shift, -2 + shift),
+                     Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)

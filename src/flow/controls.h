@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTextLayout>
 
 // The widgets the design builder makes for the lesson's kinds of control.
 
@@ -15,12 +17,24 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget *parent);
 
+    int heightForWidth(int width) const override;
+
+    // Where the character at that position of the text is drawn: the top-left corner of its
+    // line's box, in the label's coordinates.
+    QPoint textPosition(int position) const;
+
 signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Lays the text out as it is painted: wrapped at word boundaries within the width when
+    // the label wraps, every line the lesson font's line height.
+    int layOut(QTextLayout &layout, int width) const;
 };
 
 // A picture control: shows its picture unscaled from its top-left corner (inside the border,
@@ -47,6 +61,17 @@ private:
     Picture m_picture;
     bool m_border;
     bool m_pressed = false;
+};
+
+// A push button whose caption wraps onto several lines when the button is too narrow for it,
+// as the lesson's tall, narrow "Quitter le logiciel" button needs.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(const QString &text, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A single-line text box with no maximum length. Enter (the main key or the keypad's) is

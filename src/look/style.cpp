@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -37,11 +38,40 @@ QString lessonFamily()
     return family;
 }
 
+namespace {
+struct Classic {
+    int pixels;     // the lesson's font size
+    int lineHeight; // the classic face's line height at that size
+    int stretch;    // widening of the stand-in face to the classic face's widths, in %
+};
+constexpr Classic kClassic[] = {
+    {11, 13, 112}, {13, 16, 103}, {16, 20, 100}, {18, 24, 104}, {24, 32, 104}};
+
+const Classic *classic(int pixels)
+{
+    for (const Classic &c : kClassic) {
+        if (c.pixels == pixels)
+            return &c;
+    }
+    return nullptr;
+}
+} // namespace
+
+int lineHeight(const QFont &font)
+{
+    const Classic *c = classic(font.pixelSize());
+    return c && font.family() != QLatin1String("MS Sans Serif") ? c->lineHeight
+                                                                : QFontMetrics(font).height();
+}
+
 QFont lessonFont(double points, int style)
 {
     QFont font(lessonFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize(points));
+    if (const Classic *c = classic(font.pixelSize());
+        c && lessonFamily() != QLatin1String("MS Sans Serif"))
+        font.setStretch(c->stretch);
     font.setBold(style & Bold);
     font.setUnderline(style & Underline);
     return font;

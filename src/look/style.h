@@ -29,6 +29,12 @@ int pixelSize(double points);
 // "MS Sans Serif" where it is installed, else Liberation Sans (close metrics), else the
 // system's sans-serif face.
 QString lessonFamily();
+
+// The face standing in for "MS Sans Serif" is a little narrower and its lines a little lower
+// than the classic face the layouts were made with; the lesson's fonts are widened and its
+// labels' lines spaced so that wrapped paragraphs break and stack where the layouts expect
+// (course-sheet gaps lie over their words).
+int lineHeight(const QFont &font);
 QFont lessonFont(double points = 8.25, int style = Regular);
 
 // Sets the application-wide look once, before any window: a style that paints the palette's

@@ -44,33 +44,11 @@ constexpr int kPhotoMargin = 750;
 // words for the lesson's own typeface; with a substitute face the description's line breaks
 // and letter widths shift by a few pixels, and a red word beside its black twin reads as a
 // smudge. The description is laid out here the way a word-wrapped label paints it.
-void overItsWord(QLabel *word, const QLabel *description)
+void overItsWord(QLabel *word, const Label *description)
 {
-    const QString text = description->text();
-    const int at = int(text.indexOf(word->text()));
-    if (at < 0)
-        return;
-    QTextLayout layout(text, description->font());
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    const QFontMetricsF metrics(description->font());
-    const qreal width = description->contentsRect().width();
-    qreal height = -metrics.leading();
-    QPointF place;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height = std::ceil(height + metrics.leading());
-        line.setPosition(QPointF(0, height));
-        // The painter steps by the unrounded height and rounds each line's top up.
-        height += line.ascent() + line.descent();
-        if (at >= line.textStart() && at < line.textStart() + line.textLength())
-            place = QPointF(line.cursorToX(at), line.y());
-    }
-    layout.endLayout();
-    word->move(description->geometry().topLeft() + description->contentsRect().topLeft() +
-               place.toPoint());
+    const int at = int(description->text().indexOf(word->text()));
+    if (at >= 0)
+        word->move(description->geometry().topLeft() + description->textPosition(at));
 }
 
 } // namespace
