@@ -11,6 +11,7 @@
 # One reverse-DNS name for the desktop entry, the AppStream component and the running program
 # (Wayland matches windows to their desktop entry, hence to their icon, through it).
 set(PAYSAGES_APP_ID "fr.paysages_anciens.PaysagesAnciens")
+# Release date of this version, as the metainfo announces it.
 set(PAYSAGES_RELEASE_DATE "2026-12-13")
 set(PAYSAGES_PROGRAM_DIR "lib/paysages-anciens")
 target_compile_definitions(paysages-anciens PRIVATE PAYSAGES_APP_ID="${PAYSAGES_APP_ID}")

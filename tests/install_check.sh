@@ -30,6 +30,19 @@ scratch=$build/install-check/$mode
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
+# cmake --install and cpack both rewrite the build's install_manifest.txt, which lists what a
+# real installation put where (the README removes an installation with it): keep it as it was.
+manifest=$build/install_manifest.txt
+[ ! -f "$manifest" ] || cp -p "$manifest" "$scratch/install_manifest.txt"
+restore_manifest() {
+    if [ -f "$scratch/install_manifest.txt" ]; then
+        mv "$scratch/install_manifest.txt" "$manifest"
+    else
+        rm -f "$manifest"
+    fi
+}
+trap restore_manifest EXIT
+
 case $mode in
 tree)
     prefix=$scratch/root/opt/paysages
