@@ -102,21 +102,22 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (!m_picture.isEmpty())
         painter.drawImage(QPoint(inset, inset), m_picture.image());
     if (m_border) {
-        // A sunken single border, two pixels wide.
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        const QRect inner = r.adjusted(1, 1, -1, -1);
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawLine(inner.topLeft(), inner.topRight());
-        painter.drawLine(inner.topLeft(), inner.bottomLeft());
-        painter.setPen(palette().color(QPalette::Midlight));
-        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-        painter.drawLine(inner.topRight(), inner.bottomRight());
+        // A sunken single border, two pixels wide: shadow above and left, light below and
+        // right. Filled rectangles, so that no pixel of the picture is covered.
+        const int w = width();
+        const int h = height();
+        const auto edge = [&](int inset, QPalette::ColorRole topLeft,
+                              QPalette::ColorRole bottomRight) {
+            const int span = 1;
+            painter.fillRect(inset, inset, w - 2 * inset, span, palette().color(topLeft));
+            painter.fillRect(inset, inset, span, h - 2 * inset, palette().color(topLeft));
+            painter.fillRect(inset, h - 1 - inset, w - 2 * inset, span,
+                             palette().color(bottomRight));
+            painter.fillRect(w - 1 - inset, inset, span, h - 2 * inset,
+                             palette().color(bottomRight));
+        };
+        edge(0, QPalette::Dark, QPalette::Light);
+        edge(1, QPalette::Shadow, QPalette::Midlight);
     }
 }
 
