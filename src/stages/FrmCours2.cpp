@@ -49,9 +49,7 @@ const Design &FrmCours2::design()
             .disabled(),
         timer("Timer1", 5000),
         picture("Image5", -1, {2985, 30, 1050, 1200}),
-        label("Label9", -1, {9855, 6825, 585, 195}, u"tmazoli"_s)
-            .colour(Colour::Signature)
-            .autoSized(),
+        signature("Label9", 9855, 6825),
         label("Label8", -1, {75, 2145, 1965, 420}, u"Paysage actuel"_s)
             .colour(0xFFFFFF)
             .font(13.5)

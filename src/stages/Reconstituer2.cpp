@@ -44,9 +44,7 @@ const Design &Reconstituer2::design()
             .font(12)
             .hidden(),
         button("Command1", -1, {6855, 7620, 2070, 390}, u"VERIFIER"_s).font(9.75),
-        label("Label7", -1, {6765, 15, 585, 195}, u"tmazoli"_s)
-            .colour(Colour::Signature)
-            .autoSized(),
+        signature("Label7", 6765, 15),
         agrandir(2, {7290, 3555, 1320, 255}),
         agrandir(1, {7305, 6900, 1320, 255}),
         agrandir(0, {7260, 5250, 1320, 255}),

@@ -113,9 +113,7 @@ const Design &reconstituer::design()
         verif(0, {8670, 1335, 1140, 360}),
         button("BtnQuitter", -1, {10125, 7365, 1035, 690}, u"Quitter le logiciel"_s)
             .face(Colour::Button),
-        label("Label16", -1, {9510, 7860, 585, 195}, u"tmazoli"_s)
-            .colour(Colour::Signature)
-            .autoSized(),
+        signature("Label16", 9510, 7860),
         roundedShape("Shape3", {2325, 5865, 3390, 2175}),
         roundedShape("Shape2", {2340, 3060, 3390, 2625}),
         roundedShape("Shape1", {2310, 75, 2880, 2880}),
