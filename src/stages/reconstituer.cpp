@@ -62,11 +62,13 @@ const Design &reconstituer::design()
         return checkBox(name, i, r, t).background(Colour::Button).font(9.75);
     };
     const auto reponse = [](int i, TwipsRect r) {
+        // Screen readers name each box after its question.
         return textBox("Reponse", i, r)
             .background(Colour::Button)
             .colour(0xFFFFFF)
             .centre()
-            .font(9.75);
+            .font(9.75)
+            .promptedBy(i == 0 ? "Label6" : "Label7");
     };
     const auto bon = [](int i, TwipsRect r) {
         return label("Bon", i, r, u"BON"_s)
