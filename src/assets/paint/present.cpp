@@ -168,102 +168,506 @@ QImage dryingMud(const View &v)
 
 namespace {
 
-QPainterPath raptorShape()
+// A point of an animal's body axis and the body's half-thickness above and below it.
+struct Knot {
+    double x, y, top, bottom;
+};
+
+// A smooth limb or body: the outline follows a Catmull-Rom curve through the knots, offset
+// by the interpolated thickness on either side, with rounded ends. The top side is the one
+// on the left when walking the knots in order.
+QPainterPath tube(const std::vector<Knot> &k, int sub = 10)
 {
-    // Side view facing left, feet near y = 0, about 100 units long.
-    QPainterPath body;
-    body.moveTo(-42, -36);                      // snout
-    body.cubicTo(-38, -41, -30, -42, -26, -39); // skull
-    body.cubicTo(-22, -37, -20, -33, -16, -30); // neck, top
-    body.cubicTo(-8, -28, 4, -30, 14, -30);     // back
-    body.cubicTo(30, -30, 48, -32, 62, -33);    // tail, held straight
-    body.lineTo(62, -31.5);
-    body.cubicTo(46, -28, 28, -24, 12, -20);    // tail underside
-    body.cubicTo(4, -17, -6, -19, -12, -24);    // belly
-    body.cubicTo(-17, -27, -21, -30, -26, -33); // throat
-    body.lineTo(-40, -34);                      // lower jaw
-    body.closeSubpath();
-    QPainterPath legs;
-    auto leg = [&](double hip, double shift) {
-        legs.moveTo(hip - 4, -24);
-        legs.cubicTo(hip + 6, -20, hip + 8, -14, hip + 3 + shift, -10);
-        legs.lineTo(hip + 1 + shift, -1);
-        legs.lineTo(hip - 6 + shift, 0);
-        legs.lineTo(hip - 6 + shift, -1.5);
-        legs.lineTo(hip - 1 + shift, -3);
-        legs.lineTo(hip + shift, -10);
-        legs.cubicTo(hip + 1, -15, hip - 4, -18, hip - 6, -22);
-        legs.closeSubpath();
+    const long n = static_cast<long>(k.size());
+    auto at = [&](long i) { return k[static_cast<size_t>(std::clamp(i, 0L, n - 1))]; };
+    auto spline = [](double a, double b, double c, double d, double t) {
+        return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t +
+                      (3 * b - a - 3 * c + d) * t * t * t);
     };
-    leg(4, -4);
-    leg(8, 4);
-    QPainterPath arm;
-    arm.moveTo(-14, -27);
-    arm.lineTo(-20, -21);
-    arm.lineTo(-23, -22);
-    arm.lineTo(-21, -20);
-    arm.lineTo(-24, -19);
-    arm.lineTo(-18, -19);
-    arm.lineTo(-12, -25);
-    arm.closeSubpath();
-    return body.united(legs).united(arm);
+    std::vector<Knot> s;
+    for (long i = 0; i + 1 < n; ++i) {
+        const Knot a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+        for (int j = 0; j < sub; ++j) {
+            const double t = static_cast<double>(j) / sub;
+            const double e = t * t * (3 - 2 * t);
+            s.push_back({spline(a.x, b.x, c.x, d.x, t), spline(a.y, b.y, c.y, d.y, t),
+                         lerp(b.top, c.top, e), lerp(b.bottom, c.bottom, e)});
+        }
+    }
+    s.push_back(k.back());
+    const size_t m = s.size();
+    std::vector<QPointF> normal(m), tangent(m);
+    for (size_t i = 0; i < m; ++i) {
+        const Knot &p0 = s[i == 0 ? 0 : i - 1], &p1 = s[std::min(i + 1, m - 1)];
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y, l = std::hypot(dx, dy) + 1e-9;
+        tangent[i] = QPointF(dx / l, dy / l);
+        normal[i] = QPointF(dy / l, -dx / l);
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    auto cap = [&](size_t i, double dir) { // half an ellipse around one end
+        const QPointF c(s[i].x, s[i].y);
+        const double r = 0.5 * (s[i].top + s[i].bottom);
+        for (int j = 1; j < 8; ++j) {
+            const double a = M_PI * j / 8;
+            const double off = std::cos(a) * (std::cos(a) > 0 ? s[i].top : s[i].bottom);
+            path.lineTo(c + tangent[i] * (dir * r * std::sin(a)) + normal[i] * (off * dir));
+        }
+    };
+    path.moveTo(QPointF(s[0].x, s[0].y) - normal[0] * s[0].bottom);
+    cap(0, -1);
+    for (size_t i = 0; i < m; ++i)
+        path.lineTo(QPointF(s[i].x, s[i].y) + normal[i] * s[i].top);
+    cap(m - 1, 1);
+    for (size_t i = m; i-- > 0;)
+        path.lineTo(QPointF(s[i].x, s[i].y) - normal[i] * s[i].bottom);
+    path.closeSubpath();
+    return path;
+}
+
+// A claw: a curved horn tapering to a point, from root along dir, bending towards bend.
+QPainterPath claw(QPointF root, QPointF dir, QPointF bend, double len, double width)
+{
+    const QPointF n(-dir.y(), dir.x());
+    const QPointF tip = root + dir * len + bend * (len * 0.55);
+    QPainterPath c;
+    c.moveTo(root + n * width);
+    c.quadTo(root + dir * (len * 0.7) + n * (width * 0.6) - bend * (len * 0.1), tip);
+    c.quadTo(root + dir * (len * 0.5) - n * (width * 0.2), root - n * width);
+    c.closeSubpath();
+    return c;
+}
+
+struct Skin {
+    Rgb back, belly, stripe;
+    double stripes = 1; // strength of the dark bands across the back
+    double relief = 1;  // how rounded the part looks
+    double radius = 8;  // output pixels over which the edge rounds off
+    double shade = 1;   // the far side of the animal is in its own shadow
+    double scales = 1;  // pebbly skin
+    double footScales = 0;
+};
+
+// Paints one part of the animal as a rounded, lit volume: the height is the part's
+// silhouette rounded off towards its edges, the colour darker along the back and paler
+// under the belly, with bands across the back and a pebbly skin. cover tracks where the
+// animal already is, so a part laid over another darkens it along its edge.
+void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTransform &place,
+               const QPainterPath &shape, const Skin &skin, uint32_t seed)
+{
+    const int w = v.width, h = v.height;
+    QImage mask(w, h, QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter mp(&mask);
+        setWorld(mp, v);
+        mp.setTransform(place, true);
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(Qt::white);
+        mp.drawPath(shape);
+    }
+    const int r = std::max(1, static_cast<int>(skin.radius));
+    QTransform toPixels;
+    toPixels.scale(v.scale, v.scale);
+    toPixels.translate(-v.ox, -v.oy);
+    const QRect box = (place * toPixels)
+                          .mapRect(shape.boundingRect())
+                          .toAlignedRect()
+                          .adjusted(-3 * r - 4, -3 * r - 4, 3 * r + 4, 3 * r + 4)
+                          .intersected(img.rect());
+    if (box.isEmpty())
+        return;
+    const int bw = box.width(), bh = box.height();
+    std::vector<float> m(static_cast<size_t>(bw) * bh), height;
+    for (int y = 0; y < bh; ++y) {
+        const uchar *line = mask.constScanLine(y + box.top());
+        for (int x = 0; x < bw; ++x)
+            m[static_cast<size_t>(y) * bw + x] = line[x + box.left()] / 255.0f;
+    }
+    height = m;
+    boxBlur(height, bw, bh, r);
+    std::vector<float> broad = m; // which side of the part faces down, over its whole width
+    boxBlur(broad, bw, bh, 2 * r);
+    std::vector<float> contact = m; // the part's own shadow on what lies below it
+    boxBlur(contact, bw, bh, std::max(1, r / 3));
+    // Light from the upper left and a little from the front.
+    const double lx = -0.5, ly = -0.74, lz = 0.45;
+    const double hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    auto z = [&](int x, int y) {
+        x = std::clamp(x, 0, bw - 1);
+        y = std::clamp(y, 0, bh - 1);
+        const double s = clamp01((height[static_cast<size_t>(y) * bw + x] - 0.5) * 2.0);
+        return std::sqrt(1.0 - (1 - s) * (1 - s)) * r * 0.9 * skin.relief;
+    };
+    const int sh = std::max(1, r / 4);
+    for (int y = 0; y < bh; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y + box.top()));
+        for (int x = 0; x < bw; ++x) {
+            const size_t i = static_cast<size_t>(y) * bw + x;
+            const int px = x + box.left(), py = y + box.top();
+            float &cov = cover[static_cast<size_t>(py) * w + px];
+            const double a = m[i];
+            // Where the part overlaps the animal, its edge casts a thin shadow down-right.
+            if (a < 1 && cov > 0) {
+                const int sx = std::max(0, x - sh), sy = std::max(0, y - sh);
+                const double c = contact[static_cast<size_t>(sy) * bw + sx];
+                if (c > 0) {
+                    const double k = 1.0 - 0.45 * c * cov * (1 - a);
+                    line[px] = toQRgb(fromQRgb(line[px]) * k);
+                }
+            }
+            if (a <= 0)
+                continue;
+            const double wx = v.wx(px), wy = v.wy(py);
+            // Normal from the rounded height, roughened by the scales.
+            double gx = z(x + 1, y) - z(x - 1, y), gy = z(x, y + 1) - z(x, y - 1);
+            const Cell c = voronoi(wx * 1.6, wy * 1.6, seed, 0.8);
+            const double bump = smoothstep(0.0, 0.5, c.d2 - c.d1) * skin.scales;
+            gx += 0.35 * (wx * 1.6 - c.cx) * bump;
+            gy += 0.35 * (wy * 1.6 - c.cy) * bump;
+            const double nl = std::sqrt(gx * gx + gy * gy + 4.0);
+            const double nx = -gx / nl, ny = -gy / nl, nz = 2.0 / nl;
+            const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
+            const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 24);
+            // Countershading: dark back, pale belly, mottled, banded across the back.
+            const double side = broad[static_cast<size_t>(std::min(y + r, bh - 1)) * bw + x] -
+                                broad[static_cast<size_t>(std::max(y - r, 0)) * bw + x];
+            const double under = std::max(smoothstep(0.05, -0.3, side), smoothstep(0.2, 0.7, ny));
+            Rgb col = mix(skin.back, skin.belly, under);
+            const double mottle = fbm(wx * 0.35, wy * 0.35, seed + 1, 3);
+            col = col * (1.0 + 0.12 * mottle);
+            const double band =
+                std::sin((wx + 0.5 * wy) * 0.62 + 1.6 * fbm(wx * 0.08, wy * 0.08, seed + 2, 2));
+            const double stripe = smoothstep(0.35, 0.8, band) * (1 - under) * skin.stripes;
+            col = mix(col, skin.stripe, 0.75 * stripe);
+            col = col * (0.9 + 0.1 * (1 - bump * 0.6)); // dark seams between the scales
+            const double light = (0.36 + 0.78 * diffuse) * skin.shade;
+            const Rgb bounce = Rgb{150, 80, 50} * (0.12 * std::max(0.0, ny) * skin.shade);
+            Rgb lit = col * light + bounce + Rgb{255, 246, 226} * (0.16 * spec * skin.shade);
+            const Rgb under0 = fromQRgb(line[px]);
+            line[px] = toQRgb(mix(under0, lit, a));
+            cov = std::max(cov, static_cast<float>(a));
+        }
+    }
+}
+
+// The animal in its own units, facing left, feet on y = 0, hip about 30 units up.
+struct Raptor {
+    QPainterPath body, nearThigh, nearShin, nearFoot, farThigh, farShin, farFoot, nearArm, farArm;
+    std::vector<QPainterPath> claws, farClaws;
+    QPointF eye, jaw, snout;
+};
+
+// A three-toed foot: the long instep, two toes on the ground and the second toe held up
+// with its big hooked claw.
+void foot(QPointF ankle, QPointF ball, double toe, QPainterPath &leg, QPainterPath &toes,
+          std::vector<QPainterPath> &claws)
+{
+    leg = tube({{ankle.x(), ankle.y(), 1.5, 1.3},
+                {(ankle.x() + ball.x()) / 2, (ankle.y() + ball.y()) / 2, 1.05, 1.0},
+                {ball.x(), ball.y(), 1.25, 1.05}});
+    toes = tube({{ball.x() - toe, -0.75, 0.45, 0.4},
+                 {ball.x() - toe * 0.5, -0.9, 0.65, 0.6},
+                 {ball.x() + 0.6, ball.y(), 1.0, 0.9}});
+    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.55, 0.4, 0.35},
+                             {ball.x() - toe * 0.4, -0.8, 0.55, 0.5},
+                             {ball.x() + 0.3, ball.y() + 0.3, 0.9, 0.8}}));
+    const QPointF raised(ball.x() - 1.6, ball.y() - 1.4);
+    toes = toes.united(
+        tube({{ball.x() + 0.2, ball.y(), 0.9, 0.8}, {raised.x(), raised.y(), 0.7, 0.65}}));
+    claws.push_back(
+        claw(QPointF(ball.x() - toe - 0.2, -0.8), QPointF(-1, -0.1), QPointF(-0.2, 1), 1.6, 0.4));
+    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.55), QPointF(-1, 0),
+                         QPointF(-0.2, 1), 1.3, 0.35));
+    // The sickle claw, raised clear of the ground.
+    claws.push_back(
+        claw(raised + QPointF(-0.2, -0.2), QPointF(-0.55, -0.83), QPointF(-1, 0.7), 3.6, 0.75));
+}
+
+Raptor raptorBody()
+{
+    Raptor r;
+    // Snout to tail tip: long low skull, S-curved neck, level back, stiff straight tail.
+    r.body = tube({{-63, -45.6, 1.1, 0.9},
+                   {-58, -46.6, 2.0, 1.6},
+                   {-51, -48.0, 3.1, 2.5},
+                   {-44.5, -49.2, 4.3, 3.6},
+                   {-40.5, -48.6, 4.2, 4.0},
+                   {-37.5, -45.6, 3.4, 3.5},
+                   {-36.0, -41.0, 3.2, 3.4},
+                   {-34.0, -36.2, 3.8, 4.2},
+                   {-28.5, -32.8, 4.8, 5.8},
+                   {-18, -32.0, 6.4, 8.3},
+                   {-6, -32.6, 7.0, 7.8},
+                   {5, -33.6, 5.8, 5.6},
+                   {22, -35.2, 3.4, 3.2},
+                   {42, -36.6, 1.9, 1.8},
+                   {60, -37.6, 0.9, 0.9},
+                   {73, -38.2, 0.25, 0.25}},
+                  12);
+    r.eye = QPointF(-46.6, -50.4);
+    r.jaw = QPointF(-45.5, -47.0);
+    r.snout = QPointF(-63.5, -45.5);
+    // The near leg strides forward, the far one pushes off behind: knees forward, ankles back.
+    r.nearThigh = tube({{3, -34, 6.2, 6.6}, {-4, -26, 5.0, 5.0}, {-11.5, -19.5, 2.7, 2.6}});
+    r.nearShin = tube({{-11.8, -19.2, 2.5, 2.3}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
+    QPainterPath nearToes;
+    foot(QPointF(-3.8, -8.4), QPointF(-9.5, -1.1), 7.5, r.nearFoot, nearToes, r.claws);
+    r.nearFoot = r.nearFoot.united(nearToes);
+    r.farThigh = tube({{6, -34, 5.6, 6.0}, {2, -25.5, 4.4, 4.4}, {-3, -19.5, 2.5, 2.4}});
+    r.farShin = tube({{-3.2, -19.2, 2.3, 2.1}, {3.5, -14, 1.8, 1.6}, {11, -9.6, 1.4, 1.3}});
+    QPainterPath farToes;
+    foot(QPointF(11, -9.6), QPointF(9.5, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
+    r.farFoot = r.farFoot.united(farToes);
+    // Grasping arms held forward: a short upper arm, the forearm and three long fingers.
+    auto arm = [](double dx, double dy, std::vector<QPainterPath> &claws) {
+        QPainterPath a = tube({{-25 + dx, -31 + dy, 2.4, 2.4},
+                               {-26.5 + dx, -24.5 + dy, 1.6, 1.7},
+                               {-29 + dx, -21.8 + dy, 1.3, 1.3},
+                               {-34.5 + dx, -22.6 + dy, 1.0, 1.0}});
+        const QPointF wrist(-34.5 + dx, -22.6 + dy);
+        const QPointF tips[] = {{-40.5, -20.8}, {-39.8, -18.6}, {-38.2, -17.6}};
+        for (int i = 0; i < 3; ++i) {
+            const QPointF tip = tips[i] + QPointF(dx, dy);
+            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.6, -0.8);
+            a = a.united(tube({{wrist.x(), wrist.y(), 0.55, 0.55},
+                               {mid.x(), mid.y(), 0.42, 0.42},
+                               {tip.x(), tip.y(), 0.32, 0.32}}));
+            QPointF d = tip - mid;
+            d /= std::hypot(d.x(), d.y());
+            claws.push_back(claw(tip, d, QPointF(d.y() < 0 ? 0.3 : 0.1, 1), 1.8, 0.32));
+        }
+        return a;
+    };
+    r.farArm = arm(2.2, -0.8, r.farClaws);
+    r.nearArm = arm(0, 0, r.claws);
+    return r;
+}
+
+// Long feathers along the trailing edge of a forearm.
+void feathers(QPainter &p, QPointF from, QPointF to, QPointF hang, int count, double len,
+              QColor dark, QColor pale)
+{
+    for (int i = 0; i < count; ++i) {
+        const double t = (i + 0.5) / count;
+        const QPointF root = from + (to - from) * t;
+        const double l = len * (0.7 + 0.5 * std::sin(M_PI * t));
+        const QPointF tip = root + hang * l;
+        const QPointF n(-hang.y(), hang.x());
+        QPainterPath f;
+        f.moveTo(root + n * 0.6);
+        f.quadTo(root + hang * (l * 0.6) + n * 1.1, tip);
+        f.quadTo(root + hang * (l * 0.5) - n * 0.7, root - n * 0.6);
+        f.closeSubpath();
+        QLinearGradient g(root, tip);
+        g.setColorAt(0, dark);
+        g.setColorAt(0.7, dark.darker(120));
+        g.setColorAt(1, pale);
+        p.setPen(QPen(dark.darker(160), 0.12));
+        p.setBrush(g);
+        p.drawPath(f);
+    }
+    p.setPen(Qt::NoPen);
 }
 
 } // namespace
 
 QImage raptor(const View &v)
 {
-    const double horizon = 44;
+    const double horizon = 46;
+    // Pale hazy sky, low far hills, reddish dry ground streaked in perspective.
     QImage img = fillWorld(v, [horizon](double x, double y) {
-        if (y < horizon)
-            return mix(Rgb{120, 160, 210}, Rgb{214, 214, 206}, clamp01(y / horizon));
-        const double t = clamp01((y - horizon) / 70);
-        const double streak = fbm(x * 0.05, y * 0.3, 221, 4);
-        const double pebble = hashUnit(static_cast<int>(x * 1.5), static_cast<int>(y * 2), 222);
-        Rgb c = mix(Rgb{190, 130, 96}, Rgb{160, 90, 60}, t) * (1 + 0.1 * streak);
-        return pebble > 0.985 ? c * 0.75 : c;
+        Rgb c = mix(Rgb{150, 178, 206}, Rgb{226, 222, 208}, std::pow(clamp01(y / horizon), 1.3));
+        c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
+        const double far = horizon - 7 - 5 * (0.5 + 0.5 * fbm(x * 0.03, 0, 223, 3));
+        if (y > far) // far hills, bluish with distance
+            c = mix(c, Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2)), 0.85);
+        const double nearHill = horizon - 2.5 - 3 * (0.5 + 0.5 * fbm(x * 0.05 + 9, 0, 227, 3));
+        if (y > nearHill)
+            c = mix(Rgb{176, 132, 112}, Rgb{160, 112, 90}, clamp01((y - nearHill) / 5)) *
+                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2));
+        if (y > horizon) {
+            const double d = y - horizon + 1;
+            const double z = 40.0 / d;
+            const double streak = fbm(x * 0.4 / (d * 0.12 + 0.3), z * 2.0, 221, 4);
+            const double patch = fbm(x * 0.02, z * 0.3, 229, 3);
+            Rgb g = mix(Rgb{196, 138, 102}, Rgb{164, 96, 64}, clamp01(d / 55));
+            g = mix(g, Rgb{210, 160, 120}, clamp01(0.3 + patch) * 0.35);
+            g = g * (1.0 + 0.1 * streak);
+            const double grit = hashUnit(static_cast<int>(x * 4), static_cast<int>(y * 4), 222);
+            if (grit > 0.93)
+                g = g * (grit > 0.97 ? 0.8 : 1.1);
+            c = mix(c, g, smoothstep(0, 2.5, d));
+        }
+        return c;
     });
     QPainter p(&img);
     setWorld(p, v);
     p.setPen(Qt::NoPen);
-    QPainterPath hills;
-    hills.moveTo(-5, horizon + 1);
-    for (int x = -5; x <= 160; x += 4)
-        hills.lineTo(x, horizon - 5 - 6 * (0.5 + 0.5 * fbm(x * 0.04, 0, 223, 3)));
-    hills.lineTo(160, horizon + 1);
-    hills.closeSubpath();
-    p.fillPath(hills, QColor(170, 130, 120));
-    const QPointF at(70, 92);
-    QRadialGradient sh(at + QPointF(12, 0), 40);
-    sh.setColorAt(0, QColor(60, 30, 20, 120));
-    sh.setColorAt(1, QColor(60, 30, 20, 0));
-    p.setBrush(sh);
-    p.drawEllipse(at + QPointF(14, 1), 42, 5);
-    p.save();
-    p.translate(at);
-    const QPainterPath shape = raptorShape();
-    QLinearGradient g(QPointF(0, -42), QPointF(0, -14));
-    g.setColorAt(0, QColor(110, 96, 60));
-    g.setColorAt(0.6, QColor(150, 130, 86));
-    g.setColorAt(1, QColor(206, 190, 150));
-    p.setPen(QPen(QColor(60, 50, 30), 0.4));
-    p.setBrush(g);
-    p.drawPath(shape);
-    p.setPen(QPen(QColor(80, 66, 40, 160), 1.2)); // stripes along the back
-    for (int i = 0; i < 7; ++i)
-        p.drawLine(QPointF(-6 + i * 7, -29.5), QPointF(-3 + i * 7, -25));
+    Rng rng(2240);
+    for (int i = 0; i < 70; ++i) { // pebbles, larger towards the front, with their shadows
+        const double y = rng.range(horizon + 3, 114);
+        const double s = 0.15 + (y - horizon) * 0.022 * rng.range(0.5, 1.3);
+        const double x = rng.range(-5, 155);
+        p.setBrush(QColor(90, 44, 28, 80));
+        p.drawEllipse(QPointF(x + s * 0.7, y + s * 0.25), s * 1.1, s * 0.4);
+        QRadialGradient g(QPointF(x - s * 0.4, y - s * 0.4), s * 1.4);
+        const QColor stone = rng.chance(0.5) ? QColor(186, 140, 110) : QColor(150, 110, 92);
+        g.setColorAt(0, stone.lighter(125));
+        g.setColorAt(1, stone.darker(150));
+        p.setBrush(g);
+        p.drawEllipse(QPointF(x, y), s, s * 0.6);
+    }
+    p.setPen(QPen(QColor(150, 130, 70), 0.25)); // dry grass tufts
+    for (int i = 0; i < 22; ++i) {
+        const double y = rng.range(horizon + 5, 112);
+        const double x = rng.range(-5, 155);
+        const double s = 0.8 + (y - horizon) * 0.05;
+        for (int k = 0; k < 6; ++k)
+            p.drawLine(QPointF(x, y),
+                       QPointF(x + rng.range(-0.8, 0.8) * s, y - rng.range(0.5, 1.2) * s));
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(230, 190, 40));
-    p.drawEllipse(QPointF(-31, -37.5), 1.3, 1.1);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(-31, -37.5), 0.5, 0.8);
-    p.setPen(QPen(QColor(240, 236, 220), 0.5)); // teeth
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(-40 + i * 2.5, -35.2), QPointF(-40 + i * 2.5, -34.4));
-    p.restore();
     p.end();
+
+    const Raptor r = raptorBody();
+    QTransform place;
+    place.translate(72, 99);
+    place.scale(0.92, 0.92);
+    // Cast shadow: the silhouette flattened onto the ground, thrown to the right.
+    {
+        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter mp(&mask);
+        setWorld(mp, v);
+        QTransform flat;
+        flat.translate(72, 99);
+        flat.scale(0.92, 0.92);
+        flat = QTransform(1, 0, 0, 0.16, 0, 0) * QTransform(1, 0, -0.6, 1, 0, 0) * flat;
+        mp.setTransform(flat, true);
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(Qt::black);
+        for (const QPainterPath *s :
+             {&r.body, &r.nearThigh, &r.nearShin, &r.nearFoot, &r.farThigh, &r.farShin, &r.farFoot})
+            mp.drawPath(*s);
+        mp.end();
+        castShadow(img, mask, 0, 0, static_cast<int>(v.scale * 1.2), 0.42);
+    }
+    std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
+    const double px = v.scale;
+    Skin skin;
+    skin.back = Rgb{132, 90, 52};
+    skin.belly = Rgb{236, 214, 172};
+    skin.stripe = Rgb{64, 38, 22};
+    Skin far = skin;
+    far.shade = 0.62;
+    far.stripes = 0.5;
+    Skin limb = skin;
+    limb.stripes = 0.3;
+    limb.back = Rgb{138, 100, 62};
+    Skin scaly = limb;
+    scaly.back = Rgb{118, 104, 84};
+    scaly.belly = Rgb{170, 150, 120};
+    scaly.stripes = 0;
+    scaly.scales = 1.6;
+    Skin farScaly = scaly;
+    farScaly.shade = 0.62;
+    auto part = [&](const QPainterPath &s, Skin k, double radius, uint32_t seed) {
+        k.radius = radius * px;
+        paintPart(img, cover, v, place, s, k, seed);
+    };
+    auto drawClaws = [&](const std::vector<QPainterPath> &cs, double shade) {
+        QPainter cp(&img);
+        setWorld(cp, v);
+        cp.setTransform(place, true);
+        for (const QPainterPath &c : cs) {
+            const QRectF b = c.boundingRect();
+            QLinearGradient g(b.topLeft(), b.bottomRight());
+            g.setColorAt(0, QColor::fromRgbF(0.62 * shade, 0.58 * shade, 0.5 * shade));
+            g.setColorAt(1, QColor::fromRgbF(0.16 * shade, 0.13 * shade, 0.1 * shade));
+            cp.setPen(QPen(QColor(30, 24, 18), 0.1));
+            cp.setBrush(g);
+            cp.drawPath(c);
+        }
+    };
+    auto drawFeathers = [&](double dx, double dy, double shade) {
+        QPainter fp(&img);
+        setWorld(fp, v);
+        fp.setTransform(place, true);
+        const QColor dark = QColor::fromRgbF(0.3 * shade, 0.22 * shade, 0.15 * shade);
+        const QColor pale = QColor::fromRgbF(0.72 * shade, 0.62 * shade, 0.48 * shade);
+        feathers(fp, QPointF(-27 + dx, -22 + dy), QPointF(-33.5 + dx, -21.8 + dy),
+                 QPointF(0.6, 0.8), 7, 3.8, dark, pale);
+    };
+    // Far side first, in the animal's own shadow.
+    part(r.farFoot, farScaly, 0.9, 231);
+    drawClaws(r.farClaws, 0.6);
+    part(r.farShin, far, 1.6, 232);
+    part(r.farThigh, far, 3.5, 233);
+    drawFeathers(2.2, -0.8, 0.6);
+    part(r.farArm, far, 1.0, 234);
+    part(r.body, skin, 5.0, 235);
+    part(r.nearThigh, limb, 4.0, 236);
+    part(r.nearShin, limb, 1.8, 237);
+    part(r.nearFoot, scaly, 0.9, 238);
+    drawClaws(r.claws, 1.0);
+    drawFeathers(0, 0, 1.0);
+    part(r.nearArm, limb, 1.0, 239);
+    {
+        const std::vector<QPainterPath> handClaws(r.claws.end() - 3, r.claws.end());
+        drawClaws(handClaws, 1.0);
+    }
+    // The head's details: a slightly open mouth lined with teeth, a nostril, the eye.
+    QPainter hp(&img);
+    setWorld(hp, v);
+    hp.setTransform(place, true);
+    QPainterPath mouth;
+    mouth.moveTo(-62.6, -45.4);
+    mouth.cubicTo(-57, -46.0, -51, -46.6, -45.5, -47.0);
+    mouth.cubicTo(-51, -45.6, -57, -44.9, -62.2, -44.9);
+    mouth.closeSubpath();
+    hp.setPen(Qt::NoPen);
+    hp.setBrush(QColor(70, 30, 30));
+    hp.drawPath(mouth);
+    hp.setBrush(QColor(238, 230, 208));
+    for (int i = 0; i < 12; ++i) { // upper teeth point down, lower ones up
+        const double t = (i + 0.5) / 12;
+        const double x = -62 + t * 15.5;
+        const double yTop = -45.5 - t * 1.5, yLow = -44.9 - t * 1.0;
+        const double l = 0.75 - 0.3 * t;
+        QPainterPath tooth;
+        tooth.moveTo(x - 0.22, yTop);
+        tooth.lineTo(x + 0.22, yTop);
+        tooth.lineTo(x - 0.05, yTop + l);
+        tooth.closeSubpath();
+        if (i % 2 == 0) {
+            tooth.moveTo(x + 0.4, yLow + 0.1);
+            tooth.lineTo(x + 0.8, yLow + 0.1);
+            tooth.lineTo(x + 0.55, yLow - l * 0.7);
+            tooth.closeSubpath();
+        }
+        hp.drawPath(tooth);
+    }
+    hp.setBrush(QColor(40, 26, 20));
+    hp.drawEllipse(QPointF(-61.0, -46.9), 0.55, 0.3); // nostril
+    hp.setBrush(QColor(70, 50, 34, 160));             // the brow ridge shades the eye
+    hp.drawEllipse(r.eye + QPointF(0.2, -0.7), 1.6, 0.7);
+    hp.setBrush(QColor(214, 160, 40));
+    hp.drawEllipse(r.eye, 1.05, 0.9);
+    hp.setBrush(QColor(12, 10, 8));
+    hp.drawEllipse(r.eye, 0.42, 0.78);
+    hp.setBrush(QColor(255, 250, 236));
+    hp.drawEllipse(r.eye + QPointF(-0.35, -0.35), 0.2, 0.2);
+    hp.setPen(QPen(QColor(60, 42, 30, 150), 0.15));
+    hp.setBrush(Qt::NoBrush);
+    hp.drawEllipse(r.eye, 1.1, 0.95);
+    hp.end();
     Finish f;
-    f.desaturate = 0.1;
+    f.desaturate = 0.02;
+    f.warmth = 0.15;
+    f.grain = 5;
+    f.mottle = 0.04;
+    f.vignette = 0.2;
     finish(img, v, 224, f);
     return img;
 }
