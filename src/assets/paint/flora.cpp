@@ -298,3 +298,165 @@ void drawShrub(QPainter &p, Rng &rng, double x, double groundY, double size, QCo
 }
 
 } // namespace paint
+
+namespace paint {
+
+namespace {
+
+// One frond of an umbrella crown as a single feathery blade: the outline zig-zags between
+// leaflet tips and the notches between them, so even a few pixels long it reads as a fern
+// leaf, not as a palm's strap. The leaflets hang a little below the rib.
+void drawLacyFrond(QPainter &p, QPointF base, double azimuth, double rise, double droop,
+                   double length, double width, QColor colour)
+{
+    const double px = pixelScale(p);
+    const int steps = 18;
+    const double ca = std::cos(azimuth), sa = std::sin(azimuth);
+    std::vector<QPointF> rib{base};
+    double s = 0, z = 0;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = (i - 0.5) / steps;
+        const double a = rise - droop * std::pow(t, 1.4);
+        s += std::cos(a) * length / steps;
+        z += std::sin(a) * length / steps;
+        rib.emplace_back(base.x() + s * ca, base.y() - z + s * sa * 0.3);
+    }
+    auto ribAt = [&](double u, QPointF &dir) {
+        const double f = u * steps;
+        const int i = std::clamp(static_cast<int>(f), 0, steps - 1);
+        dir = rib[i + 1] - rib[i];
+        const double l = std::hypot(dir.x(), dir.y()) + 1e-9;
+        dir /= l;
+        return rib[i] + (rib[i + 1] - rib[i]) * (f - i);
+    };
+    const QPointF side(-sa, 0.3 * ca);
+    const int teeth = std::clamp(static_cast<int>(length * px / 1.0), 8, 90);
+    const double notch = length * px > 40 ? 0.1 : 0.35; // deep cuts where there is room
+    std::vector<QPointF> upper, lower;
+    for (int j = 0; j <= teeth; ++j) {
+        const double u = 0.12 + 0.88 * j / teeth;
+        QPointF dir;
+        const QPointF b = ribAt(std::min(u, 0.999), dir);
+        const double w =
+            width * length * std::pow(std::sin(M_PI * std::min(1.0, 0.05 + 0.95 * u)), 0.7);
+        const bool tip = j % 2 == 0;
+        const double k = tip ? 1.0 : notch;
+        const QPointF back = tip ? dir * (w * 0.35) : QPointF(0, 0); // leaflets sweep forward
+        const QPointF hang(0, w * 0.45);
+        upper.push_back(b + (side * w + hang * 0.6) * k + back);
+        lower.push_back(b + (-side * w + hang) * k + back);
+    }
+    QPainterPath blade;
+    blade.moveTo(rib[static_cast<size_t>(steps * 0.1)]);
+    for (const QPointF &q : upper)
+        blade.lineTo(q);
+    blade.lineTo(rib.back());
+    for (size_t i = lower.size(); i-- > 0;)
+        blade.lineTo(lower[i]);
+    blade.closeSubpath();
+    QLinearGradient g(base, rib.back());
+    g.setColorAt(0, shadeColour(colour, 0.78));
+    g.setColorAt(0.5, colour);
+    g.setColorAt(1, shadeColour(colour, 1.15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(blade);
+    // The rib, and on a large frond the vein of every leaflet.
+    p.setBrush(Qt::NoBrush);
+    const double ribW = std::max(0.1, length * 0.012);
+    p.setPen(QPen(shadeColour(colour, 0.7), ribW, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath line;
+    line.moveTo(rib[0]);
+    for (size_t i = 1; i < rib.size(); ++i)
+        line.lineTo(rib[i]);
+    p.drawPath(line);
+    if (length * px > 40) {
+        p.setPen(QPen(shadeColour(colour, 0.82), ribW * 0.5));
+        for (size_t j = 0; j < upper.size(); j += 2) {
+            const double u = 0.12 + 0.88 * static_cast<double>(j) / teeth;
+            QPointF dir;
+            const QPointF b = ribAt(std::min(u, 0.999), dir);
+            p.drawLine(b, b + (upper[j] - b) * 0.85);
+            p.drawLine(b, b + (lower[j] - b) * 0.85);
+        }
+    }
+    p.setPen(Qt::NoPen);
+}
+
+} // namespace
+
+void drawUmbrellaFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
+                      QColor frond)
+{
+    Rng local(rng.next());
+    const double topY = groundY - height;
+    const double hw = height * 0.016 + 0.25;
+    const double lean = local.range(-0.04, 0.04) * height;
+    const QPointF crown(x + lean, topY);
+    struct F {
+        double az, rise, droop, len;
+        QColor colour;
+    };
+    std::vector<F> fronds;
+    const int count = 28 + local.below(6);
+    for (int i = 0; i < count; ++i) {
+        F f;
+        f.az = 2 * M_PI * (i + local.range(-0.35, 0.35)) / count;
+        const bool upper = local.chance(0.3); // the shuttlecock's inner, more upright fronds
+        f.rise = upper ? local.range(0.55, 0.85) : local.range(0.1, 0.35);
+        f.droop = upper ? local.range(0.9, 1.3) : local.range(0.5, 0.9);
+        f.len = height * (upper ? local.range(0.34, 0.44) : local.range(0.5, 0.64));
+        const double back = std::sin(f.az) < 0 ? 0.8 : 1.0;
+        const double lit = 1.0 - 0.14 * std::cos(f.az) + (upper ? 0.1 : 0.0);
+        f.colour = shadeColour(frond, back * lit * local.range(0.9, 1.1));
+        fronds.push_back(f);
+    }
+    std::sort(fronds.begin(), fronds.end(),
+              [](const F &a, const F &b) { return std::sin(a.az) < std::sin(b.az); });
+    auto draw = [&](bool front) {
+        for (const F &f : fronds)
+            if ((std::sin(f.az) >= 0) == front)
+                drawLacyFrond(p, crown, f.az, f.rise, f.droop, f.len, 0.25, f.colour);
+    };
+    draw(false);
+    // A thin straight trunk, lit on the left, ragged with old leaf bases.
+    QPainterPath stem;
+    stem.moveTo(x - hw * 1.6, groundY);
+    stem.quadTo(x + lean * 0.4 - hw * 1.1, groundY - height * 0.5, crown.x() - hw * 0.8, topY);
+    stem.lineTo(crown.x() + hw * 0.8, topY);
+    stem.quadTo(x + lean * 0.4 + hw * 1.1, groundY - height * 0.5, x + hw * 1.6, groundY);
+    stem.closeSubpath();
+    QLinearGradient g(QPointF(x - hw * 1.2, 0), QPointF(x + hw * 1.2, 0));
+    g.setColorAt(0, trunk.lighter(140));
+    g.setColorAt(0.5, trunk);
+    g.setColorAt(1, trunk.darker(160));
+    p.setPen(Qt::NoPen);
+    p.fillPath(stem, g);
+    p.setPen(QPen(trunk.darker(140), std::max(0.06, hw * 0.3), Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 24; ++i) {
+        const double t = local.uniform();
+        const double y = groundY - t * height;
+        const double cx = x + lean * t;
+        const double side = local.chance(0.5) ? -1.0 : 1.0;
+        p.drawLine(QPointF(cx + side * hw, y),
+                   QPointF(cx + side * hw * local.range(1.6, 2.4), y + hw * local.range(0, 1.5)));
+    }
+    p.setPen(Qt::NoPen);
+    // A few dead fronds hanging under the crown.
+    const QColor dead = QColor::fromRgbF(std::min(1.0, trunk.redF() * 1.5 + 0.1),
+                                         std::min(1.0, trunk.greenF() * 1.4 + 0.06),
+                                         std::min(1.0, trunk.blueF() * 1.2));
+    for (int i = 0; i < 4; ++i)
+        drawLacyFrond(p, crown + QPointF(0, height * 0.02), M_PI * (i + 0.5) / 4 - 0.2,
+                      local.range(-1.3, -1.0), 0.2, height * local.range(0.14, 0.2), 0.12,
+                      shadeColour(dead, local.range(0.85, 1.1)));
+    // Young fronds still coiled at the heart of the crown.
+    const QColor young = shadeColour(frond, 1.25);
+    const int coils = 2 + local.below(2);
+    for (int i = 0; i < coils; ++i)
+        drawFiddlehead(p, crown + QPointF(local.range(-1.5, 1.5) * hw, -height * 0.02),
+                       height * 0.07, i % 2 ? 1.0 : -1.0, young);
+    draw(true);
+}
+
+} // namespace paint

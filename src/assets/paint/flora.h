@@ -14,6 +14,10 @@ namespace paint {
 // skirt of dead fronds hanging below the crown.
 void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
                   QColor frond);
+// A tree fern painted for a small picture: a thin trunk under a wide, flat umbrella of many
+// broad feathery fronds, a few of them still coiled.
+void drawUmbrellaFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
+                      QColor frond);
 // A trunkless fern growing from the ground: a tuft of arching fronds.
 void drawGroundFern(QPainter &p, Rng &rng, double x, double groundY, double size, QColor frond);
 void drawShrub(QPainter &p, Rng &rng, double x, double groundY, double size, QColor colour);

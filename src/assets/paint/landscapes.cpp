@@ -26,9 +26,10 @@ template <typename Fn> QImage fillWorld(const View &v, Fn colourAt)
     return img;
 }
 
-void paintingFinish(QImage &img, const View &v, uint32_t seed)
+// brush: length of the smear in world units; fine foliage needs a lighter hand.
+void paintingFinish(QImage &img, const View &v, uint32_t seed, double brush = 0.6)
 {
-    brushStrokes(img, seed, 0.6 * v.scale);
+    brushStrokes(img, seed, brush * v.scale);
     Finish f;
     f.desaturate = 0;
     f.saturate = 0.12;
@@ -426,30 +427,34 @@ QImage forestPainting(const View &v)
     QPainter p(&img);
     setWorld(p, v);
     Rng rng(1212);
-    // Layers from far to near, each less veiled by mist.
-    const QColor trunk(70, 52, 36), frond(56, 120, 42);
+    // Layers from far to near, each less veiled by mist; the ground rises a little towards
+    // the viewer so the far crowns stand behind the near ones.
+    const QColor trunk(74, 56, 40), frond(112, 156, 54);
     struct Stem {
         double x;
         QColor colour;
     };
     std::vector<Stem> stems; // mirrored by the pools
-    for (int layer = 0; layer < 3; ++layer) {
-        const double fade = 0.62 - layer * 0.28;
+    const int layers = 4;
+    for (int layer = 0; layer < layers; ++layer) {
+        const double fade = 0.72 - layer * 0.24;
         auto veil = [fade](QColor c) {
             const QColor mist(206, 222, 200);
-            return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
-                                    c.greenF() + (mist.greenF() - c.greenF()) * fade,
-                                    c.blueF() + (mist.blueF() - c.blueF()) * fade);
+            const double k = std::max(0.0, fade);
+            return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * k,
+                                    c.greenF() + (mist.greenF() - c.greenF()) * k,
+                                    c.blueF() + (mist.blueF() - c.blueF()) * k);
         };
-        const int count = 7 - layer * 2;
+        const int count = 9 - layer * 2;
         for (int i = 0; i < count; ++i) {
-            const double x = (i + rng.range(0.1, 0.9)) * 170.0 / count - 10;
-            const double base = ground - 6 + layer * 5 + rng.range(-1, 1);
-            drawTreeFern(p, rng, x, base, 24 + layer * 13 + rng.range(-3, 3), veil(trunk),
-                         veil(frond));
+            const double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
+            const double base = ground - 6.5 + layer * 2 + rng.range(-0.5, 0.5);
+            drawUmbrellaFern(p, rng, x, base, 20 + layer * 11 + rng.range(-3, 3), veil(trunk),
+                             veil(frond));
             stems.push_back({x, veil(trunk)});
         }
-        p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, layer == 2 ? 0 : 45));
+        if (layer + 1 < layers) // mist drifting between the rows
+            p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, 40));
     }
     // Swampy ground, then still pools lying in it: a dark wet rim, the pale sky and the
     // trunks mirrored in the water.
@@ -487,11 +492,13 @@ QImage forestPainting(const View &v)
         grow.translate(cx, cy);
         grow.scale(1.12, 1.5);
         grow.translate(-cx, -cy);
-        p.fillPath(grow.map(pool), QColor(38, 46, 28, 110)); // wet, dark mud around it
+        p.fillPath(grow.map(pool), QColor(38, 46, 28, 130)); // wet, dark mud around it
+        // Still, dark water under the canopy: the shaded far bank mirrored at the top, a
+        // little of the misty sky deeper in.
         QLinearGradient water(QPointF(0, cy - h / 2), QPointF(0, cy + h / 2));
-        water.setColorAt(0, QColor(64, 84, 56));       // the far bank mirrored
-        water.setColorAt(0.45, QColor(150, 172, 144)); // the misty sky
-        water.setColorAt(1, QColor(104, 126, 92));
+        water.setColorAt(0, QColor(22, 30, 26));
+        water.setColorAt(0.5, QColor(40, 54, 50));
+        water.setColorAt(1, QColor(62, 78, 70));
         QTransform feather; // a soft, half-drowned margin
         feather.translate(cx, cy);
         feather.scale(1.06, 1.25);
@@ -506,10 +513,13 @@ QImage forestPainting(const View &v)
             if (std::fabs(st.x - cx) > w * 0.6)
                 continue;
             QColor c = st.colour;
-            c.setAlpha(110);
-            p.fillRect(QRectF(st.x - 0.6, cy - h, 1.2, h * 2), c);
+            c.setAlpha(50);
+            p.fillRect(QRectF(st.x - 0.5, cy - h, 1.0, h * 2), c);
         }
-        p.fillRect(QRectF(cx - w, cy - h * 0.05, w * 2, h * 0.1), QColor(230, 240, 226, 60));
+        // A bright glint along the far edge and a faint streak of reflected mist.
+        p.fillRect(QRectF(cx - w, cy - h * 0.5, w * 2, h * 0.16), QColor(226, 236, 222, 150));
+        p.fillRect(QRectF(cx - w * 0.3, cy + h * 0.05, w * 0.5, h * 0.1),
+                   QColor(200, 214, 200, 70));
         p.restore();
     }
     p.setPen(QPen(QColor(90, 130, 54), 0.5)); // reeds and horsetails at the water's edge
@@ -522,7 +532,7 @@ QImage forestPainting(const View &v)
         drawGroundFern(p, rng, rng.range(0, 150), y, 4 + (y - ground) * 0.2, frond);
     }
     p.end();
-    paintingFinish(img, v, 122);
+    paintingFinish(img, v, 122, 0.4);
     return img;
 }
 
