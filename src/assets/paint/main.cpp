@@ -17,7 +17,10 @@ using namespace paint;
 
 namespace {
 
-enum class Kind { Jpeg, ProgressiveJpeg, Png };
+// The start window carries its own encoding of the background gradient. It is a baseline JPEG
+// like the other copy (a progressive one takes several times as long to decode, and the start
+// window is what the pupil waits for), written at its own quality.
+enum class Kind { Jpeg, ProgressiveJpeg, StartWindowJpeg, Png };
 
 struct Job {
     const char *name;
@@ -39,6 +42,9 @@ void write(const QString &dir, const Job &job)
             break;
         case Kind::ProgressiveJpeg:
             ok = saveJpeg(img, path, 90, true);
+            break;
+        case Kind::StartWindowJpeg:
+            ok = saveJpeg(img, path, 85, false);
             break;
         case Kind::Png:
             ok = savePng(img, path);
@@ -75,7 +81,8 @@ std::vector<Job> resourceJobs()
     const auto prog = Kind::ProgressiveJpeg;
     return {
         {"fond_degrade.jpg", jpg, [] { return gradientBackground(750, 550); }},
-        {"fond_degrade_milieu.jpg", prog, [] { return gradientBackground(750, 550); }},
+        {"fond_degrade_milieu.jpg", Kind::StartWindowJpeg,
+         [] { return gradientBackground(750, 550); }},
         {"carte_region.png", Kind::Png, [] { return regionMap(); }},
         {"roche_coquillier.jpg", prog, [] { return shellyLimestone(thumbView(150, 114)); }},
         {"roche_rides.jpg", prog, [] { return rippledSandstone(thumbView(150, 125)); }},
