@@ -37,13 +37,14 @@ pid=
 
 # Tenths of a second from milliseconds, for the log.
 seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
-log() { printf '[%6s s] %s\n' "$(seconds $(($(now_ms) - started)))" "$*"; }
+# The log goes to stderr, so that it also comes out of the functions whose output is captured.
+log() { printf '[%6s s] %s\n' "$(seconds $(($(now_ms) - started)))" "$*" >&2; }
 
 fail()
 {
     log "FAILED: $*"
     import -window root "$screens/failure.png" 2>/dev/null || true
-    xwininfo -root -tree 2>/dev/null | grep -v 'has no name' | grep '0x' || true
+    xwininfo -root -children >&2 2>/dev/null || true
     exit 1
 }
 
@@ -194,16 +195,28 @@ message()
     log "message \"$title\" closed with Return"
 }
 
-# A system close request on stage $1 (the close box, Alt+F4) must be refused: the stage stays,
-# untouched. Whatever the pupil does next shows it: the request is queued before that input.
+# Sends system close requests to window $1. On this bare server about one request in three
+# never reaches the program's event handling (seen with Qt's own event log), so a stage gets
+# several: all of them lost is below one chance in a hundred.
+close_requests()
+{
+    local id=$1 count=$2 i
+    for i in $(seq "$count"); do
+        "$close_request" "$id" || fail "could not send a close request to window $id"
+        sleep 0.2
+    done
+}
+
+# System close requests on stage $1 (the close box, Alt+F4) must be refused: the stage stays,
+# untouched. Whatever the pupil does next shows it: the requests are queued before that input.
 refuse_close()
 {
     local id=$1 what=$2
-    "$close_request" "$id" || fail "could not send the close request to $what"
-    sleep 0.5
+    close_requests "$id" 5
+    sleep 0.3
     kill -0 "$pid" 2>/dev/null || fail "a close request on $what ended the program"
     shown "$id" || fail "a close request closed $what"
-    log "close request on $what refused"
+    log "close requests on $what refused"
 }
 
 # Drags with the real mouse from one screen point to another, in small steps, as a hand does;
@@ -276,12 +289,18 @@ click "$viewer" 9375 4065 750 495 # "Fermer"
 gone "$viewer" "the photo viewer"
 
 # An environment's photograph, this time closed by the system's close request: the viewer has
-# a close box, so this shows that the request is delivered, and that stages refuse it below.
+# a close box, so this shows that the requests arrive, and that the stages below refuse them.
 click_picture "$stage" 7800 3330
 viewer=$(window "Photo")
 shot viewer-environment2
-"$close_request" "$viewer"
-gone "$viewer" "the photo viewer after a close request"
+requests=0
+while shown "$viewer" && [ $requests -lt 20 ]; do
+    close_requests "$viewer" 1
+    requests=$((requests + 1))
+    sleep 0.3
+done
+gone "$viewer" "the photo viewer after $requests close requests"
+log "the photo viewer closed after $requests close request(s)"
 
 # A first try the program does not understand: the message has the empty title.
 click "$stage" 2760 2325 2955 345
