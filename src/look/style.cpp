@@ -95,6 +95,15 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        // A feedback message has one plain OK button, without a picture on it.
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
 private:
     static void drawFlatFace(const QStyleOption *option, QPainter *painter)
     {
