@@ -17,10 +17,10 @@ using namespace paint;
 
 namespace {
 
-// The start window carries its own encoding of the background gradient. It is a baseline JPEG
-// like the other copy (a progressive one takes several times as long to decode, and the start
-// window is what the pupil waits for), written at its own quality.
-enum class Kind { Jpeg, ProgressiveJpeg, StartWindowJpeg, Png };
+// Every JPEG is baseline: a progressive one takes several times as long to decode, and the
+// start window's pictures are what the pupil waits for. The start window carries its own
+// encoding of the background gradient, written at its own quality.
+enum class Kind { Jpeg, StartWindowJpeg, Png };
 
 struct Job {
     const char *name;
@@ -39,9 +39,6 @@ void write(const QString &dir, const Job &job)
         switch (job.kind) {
         case Kind::Jpeg:
             ok = saveJpeg(img, path, 90, false);
-            break;
-        case Kind::ProgressiveJpeg:
-            ok = saveJpeg(img, path, 90, true);
             break;
         case Kind::StartWindowJpeg:
             ok = saveJpeg(img, path, 85, false);
@@ -78,18 +75,17 @@ View widePhoto(double ox, double oy, double scale)
 std::vector<Job> resourceJobs()
 {
     const auto jpg = Kind::Jpeg;
-    const auto prog = Kind::ProgressiveJpeg;
     return {
         {"fond_degrade.jpg", jpg, [] { return gradientBackground(750, 550); }},
         {"fond_degrade_milieu.jpg", Kind::StartWindowJpeg,
          [] { return gradientBackground(750, 550); }},
         {"carte_region.png", Kind::Png, [] { return regionMap(); }},
-        {"roche_coquillier.jpg", prog, [] { return shellyLimestone(thumbView(150, 114)); }},
-        {"roche_rides.jpg", prog, [] { return rippledSandstone(thumbView(150, 125)); }},
-        {"roche_poudingue.jpg", prog, [] { return conglomerate(thumbView(150, 121)); }},
-        {"milieu_plage.jpg", prog, [] { return shellBeach(thumbView(150, 125)); }},
-        {"milieu_rides.jpg", prog, [] { return rippleShallows(thumbView(150, 125)); }},
-        {"milieu_riviere.jpg", prog, [] { return riverBed(thumbView(150, 125)); }},
+        {"roche_coquillier.jpg", jpg, [] { return shellyLimestone(thumbView(150, 114)); }},
+        {"roche_rides.jpg", jpg, [] { return rippledSandstone(thumbView(150, 125)); }},
+        {"roche_poudingue.jpg", jpg, [] { return conglomerate(thumbView(150, 121)); }},
+        {"milieu_plage.jpg", jpg, [] { return shellBeach(thumbView(150, 125)); }},
+        {"milieu_rides.jpg", jpg, [] { return rippleShallows(thumbView(150, 125)); }},
+        {"milieu_riviere.jpg", jpg, [] { return riverBed(thumbView(150, 125)); }},
         {"roche_coraux.jpg", jpg, [] { return coralLimestone(thumbView(150, 139)); }},
         {"roche_fentes.jpg", jpg, [] { return crackedClay(thumbView(150, 100)); }},
         {"roche_fougere.jpg", jpg, [] { return fernTrunkSandstone(thumbView(150, 85)); }},
