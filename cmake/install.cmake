@@ -14,7 +14,7 @@ set(PAYSAGES_APP_ID "fr.paysages_anciens.PaysagesAnciens")
 # Release date of this version, as the metainfo announces it.
 set(PAYSAGES_RELEASE_DATE "2026-12-13")
 set(PAYSAGES_PROGRAM_DIR "lib/paysages-anciens")
-target_compile_definitions(paysages-anciens PRIVATE PAYSAGES_APP_ID="${PAYSAGES_APP_ID}")
+target_compile_definitions(paysages-lesson PRIVATE PAYSAGES_APP_ID="${PAYSAGES_APP_ID}")
 
 set(PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/paysages-anciens.desktop.in

@@ -1,10 +1,7 @@
+#include "flow/launch.h"
 #include "flow/shell.h"
-#include "look/style.h"
-#include "version.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int, char **argv)
 {
@@ -12,16 +9,7 @@ int main(int, char **argv)
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(PAYSAGES_VERSION));
-    // Ties the windows to the installed desktop entry, hence to its icon under Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral(PAYSAGES_APP_ID));
-    // The lesson is in French whatever the machine's language, so are Qt's own strings a pupil
-    // can meet (a text box's context menu); without the translations Qt's English ones remain.
-    QTranslator qtFrench;
-    if (qtFrench.load(QStringLiteral("qtbase_fr"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtFrench);
-    setUpLook(app);
+    prepareLesson(app);
     Shell::start();
     return QApplication::exec();
 }
