@@ -69,6 +69,18 @@ struct View {
     double wy(int py) const { return oy + (py + 0.5) / scale; }
 };
 View thumbView(int w, int h);
+
+// Fills every pixel from a function of world position.
+template <typename Fn> QImage fillWorld(const View &v, Fn colourAt)
+{
+    QImage img(v.width, v.height, QImage::Format_RGB32);
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px)
+            line[px] = toQRgb(colourAt(v.wx(px), v.wy(py)));
+    }
+    return img;
+}
 // An enlargement at most 600 wide, centred on the thumbnail's composition.
 View photoView(int thumbW, int thumbH, int w = 600, int h = 450);
 

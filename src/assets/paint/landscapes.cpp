@@ -14,18 +14,6 @@ namespace paint {
 
 namespace {
 
-// Fills every pixel from a function of world position.
-template <typename Fn> QImage fillWorld(const View &v, Fn colourAt)
-{
-    QImage img(v.width, v.height, QImage::Format_RGB32);
-    for (int py = 0; py < v.height; ++py) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        for (int px = 0; px < v.width; ++px)
-            line[px] = toQRgb(colourAt(v.wx(px), v.wy(py)));
-    }
-    return img;
-}
-
 // brush: length of the smear in world units; fine foliage needs a lighter hand.
 void paintingFinish(QImage &img, const View &v, uint32_t seed, double brush = 0.6)
 {

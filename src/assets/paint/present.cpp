@@ -14,17 +14,6 @@ namespace paint {
 
 namespace {
 
-template <typename Fn> QImage fillWorld(const View &v, Fn colourAt)
-{
-    QImage img(v.width, v.height, QImage::Format_RGB32);
-    for (int py = 0; py < v.height; ++py) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        for (int px = 0; px < v.width; ++px)
-            line[px] = toQRgb(colourAt(v.wx(px), v.wy(py)));
-    }
-    return img;
-}
-
 void brainCoral(QPainter &p, Rng &rng, QPointF c, double r, QColor colour)
 {
     QPainterPath dome;
@@ -328,7 +317,7 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             const double nl = std::sqrt(gx * gx + gy * gy + 4.0);
             const double nx = -gx / nl, ny = -gy / nl, nz = 2.0 / nl;
             const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
-            const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 24);
+            const double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 24);
             // Countershading: dark back, pale belly, mottled, banded across the back.
             const double side = broad[static_cast<size_t>(std::min(y + r, bh - 1)) * bw + x] -
                                 broad[static_cast<size_t>(std::max(y - r, 0)) * bw + x];
@@ -343,7 +332,7 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             col = col * (0.9 + 0.1 * (1 - bump * 0.6)); // dark seams between the scales
             const double light = (0.36 + 0.78 * diffuse) * skin.shade;
             const Rgb bounce = Rgb{150, 80, 50} * (0.12 * std::max(0.0, ny) * skin.shade);
-            Rgb lit = col * light + bounce + Rgb{255, 246, 226} * (0.16 * spec * skin.shade);
+            Rgb lit = col * light + bounce + Rgb{255, 246, 226} * (0.16 * specular * skin.shade);
             const Rgb under0 = fromQRgb(line[px]);
             line[px] = toQRgb(mix(under0, lit, a));
             cov = std::max(cov, static_cast<float>(a));
