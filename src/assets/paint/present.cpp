@@ -717,8 +717,8 @@ QImage treeFernForest(const View &v)
             const int count = 7 - layer * 2;
             for (int i = 0; i < count; ++i) {
                 const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-                drawTreeFern(p, rng, x, ground - 12 + layer * 4, 30 + layer * 14,
-                             veiled(trunk, mist, fade * 0.8), veiled(frond, mist, fade));
+                drawUmbrellaFern(p, rng, x, ground - 12 + layer * 4, 30 + layer * 14,
+                                 veiled(trunk, mist, fade * 0.8), veiled(frond, mist, fade));
             }
             p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 50));
         }
@@ -760,7 +760,8 @@ QImage treeFernForest(const View &v)
     const double xs[] = {8, 34, 118, 146};
     const double hs[] = {72, 86, 90, 66};
     for (int i = 0; i < 4; ++i)
-        drawTreeFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], trunk, frond);
+        drawUmbrellaFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], trunk,
+                         frond);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 16; ++i) {
         double x = rng.range(-5, 155);
