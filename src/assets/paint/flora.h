@@ -9,11 +9,6 @@
 
 namespace paint {
 
-// A tree fern standing at (x, groundY): a straight, slender, shaggy trunk crowned by a
-// rosette of long arching, finely divided fronds, a few young fronds still coiled, and a
-// skirt of dead fronds hanging below the crown.
-void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
-                  QColor frond);
 // A tree fern painted for a small picture: a thin trunk under a wide, flat umbrella of many
 // broad feathery fronds, a few of them still coiled.
 void drawUmbrellaFern(QPainter &p, Rng &rng, double x, double groundY, double height, QColor trunk,
