@@ -13,7 +13,7 @@ set -euo pipefail
 if [ "${1:-}" != --on-display ]; then
     [ $# -eq 3 ] || { echo "usage: $0 PROGRAM SCREENS CLOSE-REQUEST" >&2; exit 2; }
     # A private server of its own, whatever display the caller has.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" --on-display "$@"
+    exec "$(dirname "$0")/../xvfb-run-retry.sh" bash "$0" --on-display "$@"
 fi
 shift
 program=$(realpath "$1")
