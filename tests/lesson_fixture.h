@@ -2,9 +2,11 @@
 
 // Shared helpers for the tests that drive the lesson's real windows.
 
+#include "flow/controls.h"
 #include "flow/form.h"
 #include "flow/message.h"
 #include "flow/shell.h"
+#include "stages/Reconstituer2.h"
 
 #include <QApplication>
 #include <QPair>
@@ -61,6 +63,26 @@ inline void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Drags a landscape card of stage 4 as the pupil does: presses the left button on the card,
+// moves in two steps and releases at `point` (window coordinates). The card keeps the mouse
+// meanwhile, so every event goes to it, in its own coordinates, as the window system delivers
+// them.
+inline void dragCard(Reconstituer2 &w, int card, QPoint point)
+{
+    PictureBox *source = w.ImgRecons[card];
+    const QPoint grip(30, 20);
+    const QPoint to = source->mapFrom(&w, point);
+    QTest::mousePress(source, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(source, (grip + to) / 2);
+    QTest::mouseMove(source, to);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, to);
+}
+
+inline void dropOnFrame(Reconstituer2 &w, int card, int frame)
+{
+    dragCard(w, card, w.Resultat[frame]->geometry().center());
 }
 
 template <class Stage> Stage *currentAs()

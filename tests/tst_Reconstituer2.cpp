@@ -1,6 +1,7 @@
 #include "flow/controls.h"
 #include "flow/message.h"
 #include "flow/program.h"
+#include "lesson_fixture.h"
 #include "stages/Reconstituer2.h"
 #include "stages/card_drag.h"
 #include "viewer/FrmImg.h"
@@ -67,25 +68,6 @@ const QString kForet =
     u"Forêt luxuriante avec des fougères arborescentes sous un climat chaud et humide"_s;
 const QString kDesert = u"Aspect semi-désertiqur avec de courtes périodes de pluies."_s;
 const QString kMer = u"Région recouverte par une mer chaude, propice aux formations coralliennes"_s;
-
-// Presses the left button on the card, moves in two steps and releases at `point` (window
-// coordinates). The card keeps the mouse meanwhile, so every event goes to it, in its own
-// coordinates, as the window system delivers them.
-void dragCard(Reconstituer2 &w, int card, QPoint point)
-{
-    PictureBox *source = w.ImgRecons[card];
-    const QPoint grip(30, 20);
-    const QPoint to = source->mapFrom(&w, point);
-    QTest::mousePress(source, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(source, (grip + to) / 2);
-    QTest::mouseMove(source, to);
-    QTest::mouseRelease(source, Qt::LeftButton, {}, to);
-}
-
-void dropOnFrame(Reconstituer2 &w, int card, int frame)
-{
-    dragCard(w, card, w.Resultat[frame]->geometry().center());
-}
 
 QPoint centreOf(const QWidget *w)
 {

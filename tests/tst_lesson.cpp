@@ -95,14 +95,8 @@ void TestLesson::playReconstituer2()
     auto *r = onScreen<Reconstituer2>();
     QVERIFY(r);
     for (int card = 0; card < 3; ++card) {
-        PictureBox *source = r->ImgRecons[card];
-        const QPoint grip(30, 20);
-        const QPoint to = source->mapFrom(r, r->Resultat[card]->geometry().center());
-        QTest::mousePress(source, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(source, (grip + to) / 2);
-        QTest::mouseMove(source, to);
-        QTest::mouseRelease(source, Qt::LeftButton, {}, to);
-        QCOMPARE(r->Resultat[card]->picture().handle(), source->picture().handle());
+        dropOnFrame(*r, card, card);
+        QCOMPARE(r->Resultat[card]->picture().handle(), r->ImgRecons[card]->picture().handle());
     }
     QTest::mouseClick(r->Command1, Qt::LeftButton);
     QVERIFY(r->BtnSuite->isVisible());

@@ -400,15 +400,8 @@ void TestMonkey::solve(Form *stage, int number)
         }
         QTest::mouseClick(r->BtnSuite, Qt::LeftButton);
     } else if (auto *r2 = qobject_cast<Reconstituer2 *>(stage)) {
-        for (int card = 0; card < 3; ++card) {
-            PictureBox *source = r2->ImgRecons[card];
-            const QPoint grip(30, 20);
-            const QPoint to = source->mapFrom(r2, r2->Resultat[card]->geometry().center());
-            QTest::mousePress(source, Qt::LeftButton, {}, grip);
-            QTest::mouseMove(source, (grip + to) / 2);
-            QTest::mouseMove(source, to);
-            QTest::mouseRelease(source, Qt::LeftButton, {}, to);
-        }
+        for (int card = 0; card < 3; ++card)
+            dropOnFrame(*r2, card, card);
         QTest::mouseClick(r2->Command1, Qt::LeftButton);
         QTest::mouseClick(r2->BtnSuite, Qt::LeftButton);
     } else if (auto *s2 = qobject_cast<FrmCours2 *>(stage)) {
