@@ -11,6 +11,7 @@
 
 int main(int, char **argv)
 {
+    startEarly();
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

@@ -3,6 +3,10 @@
 #include <QString>
 
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,76 @@ const Asset *find(const char *name)
     return nullptr;
 }
 
+QImage read(const Asset &a)
+{
+    return Picture::read(QStringLiteral(":/assets/") + QLatin1String(a.file), a.format);
+}
+
+// Images decoded ahead of the window load that will ask for them, each taken once.
+struct Early {
+    const Asset *asset;
+    std::shared_future<QImage> image;
+};
+
+class Prefetcher {
+public:
+    ~Prefetcher() { finish(); }
+
+    void start(std::vector<const Asset *> assets)
+    {
+        finish();
+        std::vector<std::promise<QImage>> promises(assets.size());
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_early.clear();
+            for (std::size_t i = 0; i < assets.size(); ++i)
+                m_early.push_back({assets[i], promises[i].get_future().share()});
+        }
+        m_worker = std::thread([assets, promises = std::move(promises)]() mutable {
+            for (std::size_t i = 0; i < assets.size(); ++i)
+                promises[i].set_value(read(*assets[i]));
+        });
+    }
+
+    // The early image of that asset, waiting for its decoding if need be; nothing if it was
+    // not asked for early or was already taken.
+    std::shared_future<QImage> take(const Asset *asset)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_early.begin(); it != m_early.end(); ++it) {
+            if (it->asset == asset) {
+                std::shared_future<QImage> image = std::move(it->image);
+                m_early.erase(it);
+                return image;
+            }
+        }
+        return {};
+    }
+
+    int waiting()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return int(m_early.size());
+    }
+
+private:
+    void finish()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+    std::mutex m_mutex;
+    std::vector<Early> m_early;
+    std::thread m_worker;
+};
+
+Prefetcher &prefetcher()
+{
+    static Prefetcher instance;
+    return instance;
+}
+
 } // namespace
 
 namespace Catalogue {
@@ -90,7 +164,25 @@ Picture asset(const char *assetName)
     const Asset *a = find(assetName);
     if (!a)
         return Picture();
-    return Picture::load(QStringLiteral(":/assets/") + QLatin1String(a->file), a->format);
+    if (const std::shared_future<QImage> early = prefetcher().take(a); early.valid())
+        return Picture(early.get());
+    return Picture(read(*a));
+}
+
+void prefetch(const char *window)
+{
+    std::vector<const Asset *> assets{find("curseur_loupe"), find("curseur_main"),
+                                      find("icone_fenetre")};
+    for (const Carrier &c : kCarriers) {
+        if (std::strcmp(c.window, window) == 0)
+            assets.push_back(find(c.asset));
+    }
+    prefetcher().start(std::move(assets));
+}
+
+int earlyImagesWaiting()
+{
+    return prefetcher().waiting();
 }
 
 const char *carriedAsset(const char *window, const char *control, int index)

@@ -13,6 +13,16 @@ namespace Catalogue {
 // A new picture object of the asset, or the empty picture for an unknown name.
 Picture asset(const char *assetName);
 
+// Starts decoding, on a thread of its own, the pictures a load of that window asks for (its
+// window icon, the pictures its controls and background carry) and the pointers' pictures
+// (read once in a run), so that they are ready when they are asked for. Asking still gives new
+// picture objects: each early image serves one request, and a later prefetch drops whatever
+// was not asked for.
+void prefetch(const char *window);
+
+// How many early images are still waiting to be asked for.
+int earlyImagesWaiting();
+
 // The asset a control carries in its window's design, or nullptr.
 const char *carriedAsset(const char *window, const char *control, int index);
 

@@ -98,9 +98,22 @@ QWidget *makePicture(Form &form, const Control &c)
 {
     auto *w = new PictureBox(c.border, &form);
     w->setGeometry(c.rect.toPixels());
-    // Each window load makes picture objects of its own.
-    w->setPicture(Catalogue::carried(form.name(), c.name, c.index));
     return w;
+}
+
+// Each window load makes picture objects of its own. Pictures and pointers are asked for once
+// every control is made, which leaves those decoded early for this window the most time to be
+// ready.
+void givePictures(Form &form, const Design &controls)
+{
+    for (const Control &c : controls) {
+        auto *w = form.control<QWidget>(c.name, c.index);
+        if (c.kind == Kind::Picture)
+            static_cast<PictureBox *>(w)->setPicture(
+                Catalogue::carried(form.name(), c.name, c.index));
+        if (c.pointer != Pointer::Default)
+            w->setCursor(pointerCursor(c.pointer));
+    }
 }
 
 QWidget *makeDrawing(QWidget *parent, const Control &c)
@@ -188,8 +201,6 @@ void buildControls(Form &form, const Design &controls)
             w->setEnabled(c.enabled);
             if (!c.toolTip.isEmpty())
                 w->setToolTip(c.toolTip);
-            if (c.pointer != Pointer::Default)
-                w->setCursor(pointerCursor(c.pointer));
             w->setVisible(c.visible);
             object = w;
         }
@@ -199,5 +210,6 @@ void buildControls(Form &form, const Design &controls)
             object->setProperty("tag", c.tag);
         form.m_controls[{name, c.index}] = object;
     }
+    givePictures(form, controls);
     nameForScreenReaders(form, controls);
 }

@@ -18,15 +18,17 @@ Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus)
     setObjectName(QLatin1String(window.name));
     setWindowTitle(window.caption);
     setFixedSize(px(window.clientWidth), px(window.clientHeight));
-    setWindowIcon(QIcon(QPixmap::fromImage(Catalogue::image("icone_fenetre"))));
-    m_background = Catalogue::background(window.name);
-    if (m_background.isEmpty() && window.background.isValid()) {
+    if (!Catalogue::carriedAsset(window.name, "", -1) && window.background.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, window.background);
         setPalette(p);
         setAutoFillBackground(true);
     }
     buildControls(*this, controls);
+    // The window's own pictures come last, as its controls' do: they may be decoding early
+    // while the controls are made.
+    setWindowIcon(QIcon(QPixmap::fromImage(Catalogue::image("icone_fenetre"))));
+    m_background = Catalogue::background(window.name);
     applyFocusOrder(this, focusOrder());
 }
 

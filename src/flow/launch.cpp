@@ -1,5 +1,7 @@
 #include "flow/launch.h"
 
+#include "assets/catalogue.h"
+#include "flow/stages.h"
 #include "look/style.h"
 #include "version.h"
 
@@ -7,8 +9,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+void startEarly()
+{
+    readFontConfigurationEarly();
+}
+
 void prepareLesson(QApplication &app)
 {
+    Catalogue::prefetch(stageName(0));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAYSAGES_VERSION));
     // Ties the windows to the installed desktop entry, hence to its icon under Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAYSAGES_APP_ID));

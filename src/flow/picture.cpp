@@ -18,14 +18,19 @@ Picture::Picture(QImage image)
         m_data = std::make_shared<const Data>(Data{std::move(image), nextHandle()});
 }
 
-Picture Picture::load(const QString &path, const char *format)
+QImage Picture::read(const QString &path, const char *format)
 {
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
     QImage image;
     if (!reader.read(&image))
-        return Picture();
-    return Picture(std::move(image));
+        return QImage();
+    return image;
+}
+
+Picture Picture::load(const QString &path, const char *format)
+{
+    return Picture(read(path, format));
 }
 
 const QImage &Picture::image() const

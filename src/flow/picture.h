@@ -19,6 +19,10 @@ public:
     // when the file is missing or cannot be decoded.
     static Picture load(const QString &path, const char *format);
 
+    // The decoding step of load alone, as a plain image (null when it fails): it makes no
+    // picture object, so it may run on any thread.
+    static QImage read(const QString &path, const char *format);
+
     quint64 handle() const { return m_data ? m_data->handle : 0; }
     bool isEmpty() const { return !m_data; }
     QSize size() const { return m_data ? m_data->image.size() : QSize(); }

@@ -16,7 +16,15 @@ template <class Stage> Form *make()
 constexpr Maker kOrder[] = {
     make<milieu>, make<FrmCours1>, make<reconstituer>, make<Reconstituer2>, make<FrmCours2>,
 };
+constexpr const char *kNames[] = {"milieu", "FrmCours1", "reconstituer", "Reconstituer2",
+                                  "FrmCours2"};
+static_assert(std::size(kNames) == std::size(kOrder));
 } // namespace
+
+const char *stageName(int number)
+{
+    return kNames[number];
+}
 
 int stageCount()
 {

@@ -12,6 +12,11 @@
 #include <QStyleOption>
 
 #include <cmath>
+#include <future>
+
+#if __has_include(<dlfcn.h>)
+#include <dlfcn.h>
+#endif
 
 Control signature(const char *name, int left, int top)
 {
@@ -25,9 +30,32 @@ int pixelSize(double points)
     return int(std::lround(points * 96.0 / 72.0));
 }
 
+namespace {
+std::future<int> &fontConfiguration()
+{
+    static std::future<int> reading;
+    return reading;
+}
+} // namespace
+
+void readFontConfigurationEarly()
+{
+#if __has_include(<dlfcn.h>)
+    // Qt's font database reads the configuration through fontconfig's FcInit the first time a
+    // text is measured: parsing its files is the longest single step before the first window.
+    // The library is already loaded with Qt's, so the function is looked up rather than linked;
+    // where Qt uses no fontconfig there is nothing to read early.
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        fontConfiguration() = std::async(std::launch::async, init);
+#endif
+}
+
 QString lessonFamily()
 {
     static const QString family = [] {
+        if (fontConfiguration().valid())
+            fontConfiguration().get();
         const QStringList installed = QFontDatabase::families();
         for (const char *name : {"MS Sans Serif", "Liberation Sans"}) {
             if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))

@@ -26,6 +26,11 @@ Control signature(const char *name, int left, int top);
 // on the dots per inch a screen reports: 8.25 pt = 11 px, 9.75 = 13, 12 = 16, 13.5 = 18, 18 = 24.
 int pixelSize(double points);
 
+// Starts reading the machine's font configuration on a thread of its own. It needs no
+// application object, so the program calls it first, and it runs while Qt connects to the
+// display; the first font lookup then waits for it instead of reading it again.
+void readFontConfigurationEarly();
+
 // "MS Sans Serif" where it is installed, else Liberation Sans (close metrics), else the
 // system's sans-serif face.
 QString lessonFamily();

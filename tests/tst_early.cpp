@@ -1,0 +1,136 @@
+// What the start does ahead of time, on threads of its own: the first window's pictures
+// decoded before the window asks for them, and the font configuration read before the first
+// font lookup.
+
+#include "assets/catalogue.h"
+#include "flow/controls.h"
+#include "flow/form.h"
+#include "flow/stages.h"
+#include "look/style.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// The carriers of each window, counted from the design tables: what a load of it asks for.
+struct WindowPictures {
+    const char *window;
+    int carried;
+};
+constexpr WindowPictures kWindows[] = {
+    {"milieu", 8}, {"FrmCours1", 0}, {"reconstituer", 5}, {"Reconstituer2", 8}, {"FrmCours2", 5},
+};
+constexpr int kAlwaysEarly = 3; // the window icon and the two pointers
+
+int stageNumber(const char *window)
+{
+    for (int i = 0; i < stageCount(); ++i) {
+        if (qstrcmp(stageName(i), window) == 0)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+class TestEarly : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fontConfigurationReadEarly(); // first: before anything looks a font up
+    void stageNamesAreTheWindowsNames();
+    void earlyImagesServeOneRequestEach();
+    void windowBuiltFromEarlyPictures_data();
+    void windowBuiltFromEarlyPictures();
+    void laterPrefetchDropsWhatWasNotAskedFor();
+};
+
+void TestEarly::stageNamesAreTheWindowsNames()
+{
+    // The first window's pictures are prefetched by name before the window exists.
+    for (int i = 0; i < stageCount(); ++i) {
+        const std::unique_ptr<Form> stage(makeStage(i));
+        QCOMPARE(QByteArray(stage->name()), QByteArray(stageName(i)));
+    }
+}
+
+void TestEarly::earlyImagesServeOneRequestEach()
+{
+    Catalogue::prefetch("milieu");
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8);
+
+    // Early or not, every request gets a new picture object of the same pixels; the second
+    // request of an asset is decoded afresh.
+    for (const char *asset : {"roche_coquillier", "fond_degrade_milieu", "curseur_loupe"}) {
+        const Picture early = Catalogue::asset(asset);
+        const Picture fresh = Catalogue::asset(asset);
+        QVERIFY2(!early.isEmpty(), asset);
+        QVERIFY2(early.handle() != fresh.handle(), asset);
+        QCOMPARE(early.image(), fresh.image());
+    }
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
+
+    // Assets no window of the prefetch carries are decoded as before.
+    QVERIFY(!Catalogue::asset("paysage_mer").isEmpty());
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
+}
+
+void TestEarly::windowBuiltFromEarlyPictures_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("carried");
+    for (const WindowPictures &w : kWindows)
+        QTest::newRow(w.window) << stageNumber(w.window) << w.carried;
+}
+
+void TestEarly::windowBuiltFromEarlyPictures()
+{
+    QFETCH(int, stage);
+    QFETCH(int, carried);
+    QVERIFY(stage >= 0);
+
+    Catalogue::prefetch(stageName(stage));
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + carried);
+    const std::unique_ptr<Form> early(makeStage(stage));
+    // The load took its icon and every picture it carries; only the pointers may wait, for
+    // the first window that shows them.
+    QVERIFY(Catalogue::earlyImagesWaiting() <= 2);
+
+    const std::unique_ptr<Form> late(makeStage(stage));
+    QVERIFY(!early->windowIcon().isNull());
+    const QList<PictureBox *> earlyBoxes = early->findChildren<PictureBox *>();
+    const QList<PictureBox *> lateBoxes = late->findChildren<PictureBox *>();
+    QCOMPARE(earlyBoxes.size(), lateBoxes.size());
+    for (int i = 0; i < earlyBoxes.size(); ++i) {
+        const QString name = earlyBoxes[i]->objectName();
+        QCOMPARE(lateBoxes[i]->objectName(), name);
+        QCOMPARE(earlyBoxes[i]->picture().image(), lateBoxes[i]->picture().image());
+        QCOMPARE(earlyBoxes[i]->size(), lateBoxes[i]->size());
+        QCOMPARE(earlyBoxes[i]->cursor().shape(), lateBoxes[i]->cursor().shape());
+        if (!earlyBoxes[i]->picture().isEmpty())
+            QVERIFY2(earlyBoxes[i]->picture() != lateBoxes[i]->picture(), qPrintable(name));
+    }
+}
+
+void TestEarly::laterPrefetchDropsWhatWasNotAskedFor()
+{
+    Catalogue::prefetch("Reconstituer2");
+    Catalogue::prefetch("reconstituer");
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 5);
+    Catalogue::prefetch("nowhere");
+    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly);
+}
+
+void TestEarly::fontConfigurationReadEarly()
+{
+    // Started twice over (the second start waits for the first), the first lookup waits for
+    // the reading and finds the lesson's face.
+    readFontConfigurationEarly();
+    readFontConfigurationEarly();
+    const QString family = lessonFamily();
+    QVERIFY(!family.isEmpty());
+    QCOMPARE(lessonFont(12).family(), family);
+}
+
+QTEST_MAIN(TestEarly)
+#include "tst_early.moc"
