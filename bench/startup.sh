@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the lesson against the floor (bench/floor.cpp: the least Qt Widgets
-# program showing one 748 x 544 window with one picture), built in the same tree.
+# program showing one 748 x 544 window with one picture), built in the same tree, and against
+# the same floor with one line of text (what any window with text pays on top).
 #
 #   bench/startup.sh [build folder] [runs]          (defaults: build, 15)
 #
 # On a private Xvfb, alternating one run of each: the time from exec to the first window being
 # mapped (MapNotify seen by xev on the root window) and the peak resident memory (VmHWM from
 # /proc once the window is up, just before the process is killed). Medians and ratios are
-# printed. With valgrind installed it also counts the instructions of paysages-bench and
+# printed; the targets are against the floor. With valgrind installed it also counts the instructions of paysages-bench and
 # paysages-floor-bench (start, first paint, quit) on Qt's offscreen platform, a figure that
 # does not depend on the machine's load. The last line is machine-readable.
 # Needs: Xvfb, xev (x11-utils), stdbuf (coreutils), awk; valgrind for the instruction counts.
@@ -18,7 +19,8 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-15}
 program=$build/paysages-anciens
 floor=$build/paysages-floor
-for exe in "$program" "$floor"; do
+textfloor=$build/paysages-floor-text
+for exe in "$program" "$floor" "$textfloor"; do
     [ -x "$exe" ] || { echo "missing $exe: build the tree first" >&2; exit 1; }
 done
 
@@ -78,24 +80,29 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 # A first start of each warms the disk cache and the font cache; it is not counted.
 run_once "$program" >/dev/null
 run_once "$floor" >/dev/null
-: >"$tmp/program" && : >"$tmp/floor"
-printf '%-4s %14s %10s %14s %10s\n' run program_ms prog_MiB floor_ms floor_MiB
+run_once "$textfloor" >/dev/null
+: >"$tmp/program" && : >"$tmp/floor" && : >"$tmp/textfloor"
+printf '%-4s %11s %9s %11s %9s %11s %9s\n' run program_ms MiB floor_ms MiB text_ms MiB
 for i in $(seq "$runs"); do
     read -r pt pm < <(run_once "$program")
     read -r ft fm < <(run_once "$floor")
+    read -r tt tm < <(run_once "$textfloor")
     echo "$pt $pm" >>"$tmp/program"
     echo "$ft $fm" >>"$tmp/floor"
-    awk -v i="$i" -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" \
-        'BEGIN {printf "%-4d %14.1f %10.1f %14.1f %10.1f\n", i, pt, pm / 1024, ft, fm / 1024}'
+    echo "$tt $tm" >>"$tmp/textfloor"
+    awk -v i="$i" -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" -v tt="$tt" -v tm="$tm" \
+        'BEGIN {printf "%-4d %11.1f %9.1f %11.1f %9.1f %11.1f %9.1f\n", i, pt, pm / 1024, ft, fm / 1024, tt, tm / 1024}'
 done
 
 pt=$(cut -d' ' -f1 "$tmp/program" | median)
 pm=$(cut -d' ' -f2 "$tmp/program" | median)
 ft=$(cut -d' ' -f1 "$tmp/floor" | median)
 fm=$(cut -d' ' -f2 "$tmp/floor" | median)
-awk -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" 'BEGIN {
-    printf "median start-up: program %.1f ms, floor %.1f ms, ratio %.2f (target <= 1.15)\n", pt, ft, pt / ft
-    printf "median peak memory: program %.1f MiB, floor %.1f MiB, ratio %.2f (target <= 1.15)\n", pm / 1024, fm / 1024, pm / fm
+tt=$(cut -d' ' -f1 "$tmp/textfloor" | median)
+tm=$(cut -d' ' -f2 "$tmp/textfloor" | median)
+awk -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" -v tt="$tt" -v tm="$tm" 'BEGIN {
+    printf "median start-up: program %.1f ms, floor %.1f ms, ratio %.2f (target <= 1.15); floor with text %.1f ms, ratio %.2f\n", pt, ft, pt / ft, tt, pt / tt
+    printf "median peak memory: program %.1f MiB, floor %.1f MiB, ratio %.2f (target <= 1.15); floor with text %.1f MiB, ratio %.2f\n", pm / 1024, fm / 1024, pm / fm, tm / 1024, pm / tm
 }'
 
 # Instructions from exec to the quit after the first paint, on the offscreen platform.
@@ -113,7 +120,7 @@ else
     echo "valgrind is not installed: no instruction counts"
 fi
 
-awk -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" -v pi="$pi" -v fi="$fi" -v ir="$ir" -v n="$runs" 'BEGIN {
-    printf "startup_ratio=%.2f memory_ratio=%.2f program_ms=%.1f floor_ms=%.1f program_kib=%d floor_kib=%d program_instructions=%s floor_instructions=%s instruction_ratio=%s runs=%d\n",
-        pt / ft, pm / fm, pt, ft, pm, fm, pi, fi, ir, n
+awk -v pt="$pt" -v pm="$pm" -v ft="$ft" -v fm="$fm" -v tt="$tt" -v tm="$tm" -v pi="$pi" -v fi="$fi" -v ir="$ir" -v n="$runs" 'BEGIN {
+    printf "startup_ratio=%.2f memory_ratio=%.2f program_ms=%.1f floor_ms=%.1f program_kib=%d floor_kib=%d program_instructions=%s floor_instructions=%s instruction_ratio=%s text_startup_ratio=%.2f text_memory_ratio=%.2f text_floor_ms=%.1f text_floor_kib=%d runs=%d\n",
+        pt / ft, pm / fm, pt, ft, pm, fm, pi, fi, ir, pt / tt, pm / tm, tt, tm, n
 }'
