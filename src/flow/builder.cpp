@@ -108,6 +108,8 @@ void givePictures(Form &form, const Design &controls)
 {
     for (const Control &c : controls) {
         auto *w = form.control<QWidget>(c.name, c.index);
+        if (!w)
+            continue;
         if (c.kind == Kind::Picture)
             static_cast<PictureBox *>(w)->setPicture(
                 Catalogue::carried(form.name(), c.name, c.index));
