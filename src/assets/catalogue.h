@@ -7,7 +7,8 @@
 
 // The lesson's built-in pictures: each asset by name, and which control of which window
 // carries it. A window load asks for its pictures here and gets objects of its own (new
-// handles on every call); decoding happens only then, for the pictures of that window.
+// handles on every call). Pictures are decoded for the window that shows them: when it asks,
+// or just before, when they were prefetched for it.
 namespace Catalogue {
 
 // A new picture object of the asset, or the empty picture for an unknown name.
