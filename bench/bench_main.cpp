@@ -7,16 +7,7 @@
 #include "flow/launch.h"
 #include "flow/shell.h"
 
-#include <QApplication>
-
 int main(int, char **argv)
 {
-    startEarly();
-    static int qtArgc = 1;
-    static char *qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    prepareLesson(app);
-    Shell::start();
-    new QuitAfterFirstPaint(Shell::currentStage());
-    return QApplication::exec();
+    return runLesson(argv[0], [] { new QuitAfterFirstPaint(Shell::currentStage()); });
 }

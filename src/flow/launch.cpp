@@ -1,6 +1,7 @@
 #include "flow/launch.h"
 
 #include "assets/catalogue.h"
+#include "flow/shell.h"
 #include "flow/stages.h"
 #include "look/style.h"
 #include "version.h"
@@ -9,11 +10,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-void startEarly()
-{
-    readFontConfigurationEarly();
-}
+namespace {
 
+// Everything the lesson sets up once, before its first window: its version, its desktop
+// entry, Qt's own strings in French and the shared look. The first window's pictures start
+// decoding on a thread of their own meanwhile.
 void prepareLesson(QApplication &app)
 {
     Catalogue::prefetch(stageName(0));
@@ -27,4 +28,20 @@ void prepareLesson(QApplication &app)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtFrench);
     setUpLook(app);
+}
+
+} // namespace
+
+int runLesson(char *programPath, void (*started)())
+{
+    // Needs no application object: it runs on a second core while Qt connects to the display.
+    readFontConfigurationEarly();
+    static int qtArgc = 1;
+    static char *qtArgv[] = {programPath, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    prepareLesson(app);
+    Shell::start();
+    if (started)
+        started();
+    return QApplication::exec();
 }

@@ -1,12 +1,7 @@
 #pragma once
 
-class QApplication;
-
-// What the start can do before the application object exists, on a second core while Qt
-// connects to the display: reading the machine's font configuration. Called first in main.
-void startEarly();
-
-// Everything the lesson sets up once, before its first window: its version, its desktop
-// entry, Qt's own strings in French and the shared look. The first window's pictures start
-// decoding on a thread of their own meanwhile.
-void prepareLesson(QApplication &app);
+// The lesson from start to end, as its program runs it, returning the program's exit code.
+// Qt is given the program's path and nothing else: the lesson reads no command line.
+// `started`, when given, is called once the first window is shown, before the event loop:
+// the start-up benchmark's hook, so that it starts the lesson exactly as the program does.
+int runLesson(char *programPath, void (*started)() = nullptr);
