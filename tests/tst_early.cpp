@@ -38,21 +38,11 @@ class TestEarly : public QObject {
 
 private slots:
     void fontConfigurationReadEarly(); // first: before anything looks a font up
-    void stageNamesAreTheWindowsNames();
     void earlyImagesServeOneRequestEach();
     void windowBuiltFromEarlyPictures_data();
     void windowBuiltFromEarlyPictures();
     void laterPrefetchDropsWhatWasNotAskedFor();
 };
-
-void TestEarly::stageNamesAreTheWindowsNames()
-{
-    // The first window's pictures are prefetched by name before the window exists.
-    for (int i = 0; i < stageCount(); ++i) {
-        const std::unique_ptr<Form> stage(makeStage(i));
-        QCOMPARE(QByteArray(stage->name()), QByteArray(stageName(i)));
-    }
-}
 
 void TestEarly::earlyImagesServeOneRequestEach()
 {

@@ -7,24 +7,20 @@
 #include "stages/reconstituer.h"
 
 namespace {
-using Maker = Form *(*)();
-template <class Stage> Form *make()
-{
-    return new Stage();
-}
-
-constexpr Maker kOrder[] = {
-    make<milieu>, make<FrmCours1>, make<reconstituer>, make<Reconstituer2>, make<FrmCours2>,
+struct Stage {
+    Form *(*make)();
+    const char *name;
 };
-constexpr const char *kNames[] = {"milieu", "FrmCours1", "reconstituer", "Reconstituer2",
-                                  "FrmCours2"};
-static_assert(std::size(kNames) == std::size(kOrder));
-} // namespace
-
-const char *stageName(int number)
+template <class S> constexpr Stage stage()
 {
-    return kNames[number];
+    return {[]() -> Form * { return new S(); }, S::kName};
 }
+
+constexpr Stage kOrder[] = {
+    stage<milieu>(),        stage<FrmCours1>(), stage<reconstituer>(),
+    stage<Reconstituer2>(), stage<FrmCours2>(),
+};
+} // namespace
 
 int stageCount()
 {
@@ -33,5 +29,10 @@ int stageCount()
 
 Form *makeStage(int number)
 {
-    return kOrder[number]();
+    return kOrder[number].make();
+}
+
+const char *stageName(int number)
+{
+    return kOrder[number].name;
 }

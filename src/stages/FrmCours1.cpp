@@ -16,8 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const WindowDesign kWindow{"FrmCours1", u"Le cours à retenir"_s, 10440, 7050,
-                           2,           QColor(Colour::Sheet),   false};
+const WindowDesign kWindow{
+    FrmCours1::kName, u"Le cours à retenir"_s, 10440, 7050, 2, QColor(Colour::Sheet), false};
 
 const FocusOrder kFocus{{"Command1"}, {"Combo1", 0}, {"Combo1", 1}, {"Combo1", 2}};
 

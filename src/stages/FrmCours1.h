@@ -15,6 +15,8 @@ class QTimer;
 class FrmCours1 : public Form {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCours1";
+
     FrmCours1();
 
     void Form_Load() override;

@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const WindowDesign kWindow{"FrmCours2", u"Le cours à retenir"_s, 10440, 7050,
-                           2,           QColor(Colour::Sheet),   false};
+const WindowDesign kWindow{
+    FrmCours2::kName, u"Le cours à retenir"_s, 10440, 7050, 2, QColor(Colour::Sheet), false};
 
 const FocusOrder kFocus{{"Command1"}, {"Trou", 0}, {"Trou", 1}};
 

@@ -14,6 +14,8 @@ class TextBox;
 class FrmCours2 : public Form {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCours2";
+
     FrmCours2();
 
     static const Design &design();

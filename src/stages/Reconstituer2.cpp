@@ -17,7 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const WindowDesign kWindow{"Reconstituer2", u"Reconstituer un paysage"_s, 9375, 8220, 3, {}, false};
+const WindowDesign kWindow{
+    Reconstituer2::kName, u"Reconstituer un paysage"_s, 9375, 8220, 3, {}, false};
 
 const FocusOrder kFocus{{"Command1"}, {"BtnSuite"}, {"Command2"}};
 

@@ -13,6 +13,8 @@ class QPushButton;
 class Reconstituer2 : public Form {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "Reconstituer2";
+
     Reconstituer2();
 
     static const Design &design();

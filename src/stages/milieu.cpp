@@ -18,7 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const WindowDesign kWindow{"milieu", u"Des milieux de sédimentation"_s, 11220, 8160, 2, {}, false};
+const WindowDesign kWindow{milieu::kName, u"Des milieux de sédimentation"_s, 11220, 8160, 2, {},
+                           false};
 
 const FocusOrder kFocus{{"BtnQuitter"}, {"Verif", 0}, {"Reponse", 0}, {"Reponse", 1},
                         {"Reponse", 2}, {"Verif", 1}, {"Verif", 2}};

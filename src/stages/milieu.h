@@ -12,6 +12,8 @@ class TextBox;
 class milieu : public Form {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "milieu";
+
     milieu();
 
     static const Design &design();

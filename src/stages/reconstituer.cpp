@@ -20,7 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const WindowDesign kWindow{"reconstituer", u"Histoire d'une région"_s, 11220, 8160, 3, {}, false};
+const WindowDesign kWindow{
+    reconstituer::kName, u"Histoire d'une région"_s, 11220, 8160, 3, {}, false};
 
 const FocusOrder kFocus{{"Reponse", 0}, {"Reponse", 1}, {"BtnQuitter"}, {"Verif", 0},
                         {"Verif", 1},   {"Verif", 2},   {"Q3", 0},      {"Q3", 1},

@@ -13,6 +13,8 @@ class TextBox;
 class reconstituer : public Form {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "reconstituer";
+
     reconstituer();
 
     static const Design &design();
