@@ -119,13 +119,10 @@ FrmCours1::FrmCours1() : Form(kWindow, design(), kFocus)
 
 void FrmCours1::Form_Load()
 {
-    for (ComboBox *combo : Combo1) {
-        // Filling a list makes Qt select its first item; no check may run while loading.
-        const QSignalBlocker quiet(combo);
-        combo->clear();
-    }
     for (int i = 0; i < 3; ++i) {
+        // Filling a list makes Qt select its first item; no check may run while loading.
         const QSignalBlocker quiet(Combo1[i]);
+        Combo1[i]->clear();
         for (const QString &item : kItems[i])
             Combo1[i]->append(item);
     }
