@@ -3,9 +3,9 @@
 // program itself has no such switch.
 
 #include "first_paint.h"
-#include "flow/form.h"
-#include "flow/launch.h"
-#include "flow/shell.h"
+#include "lesson/launch.h"
+#include "lesson/shell.h"
+#include "toolkit/form.h"
 
 int main(int, char **argv)
 {

@@ -26,6 +26,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/paysages-anciens.metainfo.xml.in
 # system so that a test checks them even where no Windows resource compiler is installed.
 add_executable(paysages-ico ${CMAKE_SOURCE_DIR}/packaging/ico.cpp)
 set_target_properties(paysages-ico PROPERTIES AUTOMOC OFF)
+target_include_directories(paysages-ico PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(paysages-ico PRIVATE Qt6::Gui)
 set(PAYSAGES_ICON_DIR ${PACKAGING_DIR}/windows)
 set(PAYSAGES_ICON_FILES ${PAYSAGES_ICON_DIR}/icone_fenetre.ico ${PAYSAGES_ICON_DIR}/icon-30001.bin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program file's icon for the Windows resource script: the 32 x 32 window icon as a
 // 16-colour icon (4 bits per pixel, the standard palette) with its 1-bit transparency mask, the
 // form the program has always carried. Qt's own ICO writer only writes 32-bit images.
@@ -8,17 +9,14 @@
 //   icon-group-1.bin    the RT_GROUP_ICON directory naming that image by its resource number 30001
 // A resource compiler given an .ico numbers the images of a group itself; the two raw resources
 // keep the numbers the program file has always had (group 1, image 30001).
+#include "assets/palette.h"
+
 #include <QFile>
 #include <QImage>
 
 #include <cstdio>
 
 namespace {
-
-// The standard 16-colour palette, in its usual order: the window icon uses only these colours.
-const QRgb kPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                           0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                           0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 void put16(QByteArray &out, int v)
 {
@@ -35,7 +33,7 @@ void put32(QByteArray &out, int v)
 int paletteIndex(QRgb pixel)
 {
     for (int i = 0; i < 16; ++i)
-        if ((pixel & 0xFFFFFF) == kPalette[i])
+        if ((pixel & 0xFFFFFF) == (kPeriodPalette[i] & 0xFFFFFF))
             return i;
     return -1;
 }
@@ -88,7 +86,7 @@ int main(int argc, char **argv)
     put32(image, 0);
     put32(image, 0);
     put32(image, 0);
-    for (QRgb c : kPalette) {
+    for (QRgb c : kPeriodPalette) {
         image.append(char(qBlue(c)));
         image.append(char(qGreen(c)));
         image.append(char(qRed(c)));

@@ -1,4 +1,5 @@
-#include "flow/launch.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/launch.h"
 
 int main(int, char **argv)
 {

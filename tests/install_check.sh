@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the lesson into a throwaway root, checks what a teacher's machine gets, and starts the
 # installed program the way its menu entry does, on a private X server.
 #   install_check.sh tree <build> <app id> <version> <cmake>   cmake --install into a prefix
@@ -11,9 +12,10 @@ appid=$3
 version=$4
 tool=$5
 
-photos="rocheg1 rocheg2 rocheg3 milieug1 milieug2 milieug3 actuel0 actuel1 actuel2 actuel3
-        reconsti0 reconsti1 reconsti2 reconstitution0 reconstitution1 reconstitution2"
-sizes="32 48 64 128 256"
+# The photographs and the icon sizes, from the picture list.
+list=$(dirname "$0")/../src/assets/pictures.list
+photos=$(awk '!/^#/ && NF == 6 && $2 == "photo" { print $1 }' "$list")
+sizes=$(awk '!/^#/ && NF == 6 && $2 == "icon" { print $5 }' "$list")
 
 fail() {
     echo "FAIL: $*"
@@ -87,7 +89,8 @@ for p in $photos; do
     file -b "$lib/$p.jpg" | grep -q "^JPEG image data" || fail "$p.jpg is not a JPEG photograph"
 done
 count=$(find "$lib" -name '*.jpg' | wc -l)
-[ "$count" -eq 16 ] || fail "$count photographs in $lib instead of 16"
+expected=$(echo "$photos" | wc -w)
+[ "$count" -eq "$expected" ] || fail "$count photographs in $lib instead of $expected"
 desktop=$prefix/share/applications/$appid.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
 [ -f "$prefix/share/metainfo/$appid.metainfo.xml" ] || fail "no metainfo"

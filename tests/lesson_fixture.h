@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared helpers for the tests that drive the lesson's real windows.
 
-#include "flow/controls.h"
-#include "flow/form.h"
-#include "flow/message.h"
-#include "flow/shell.h"
+#include "lesson/shell.h"
 #include "stages/Reconstituer2.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/message.h"
 
 #include <QApplication>
 #include <QPair>

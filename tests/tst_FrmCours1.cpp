@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Course sheet 1: the drop-down gaps, the reveal and the copy time.
 
 #include "assets/catalogue.h"
-#include "flow/controls.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/FrmCours1.h"
 #include "stages/reconstituer.h"
+#include "toolkit/controls.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -157,8 +158,8 @@ void TestFrmCours1::revealOnTheLastGap()
     // The second rock and environment of stage 1, at natural size from their corners.
     QCOMPARE(s->Image1->geometry(), QRect(352, 253, 150, 125));
     QCOMPARE(s->Image2->geometry(), QRect(528, 307, 150, 125));
-    QCOMPARE(s->Image1->picture().image(), Catalogue::asset("roche_rides").image());
-    QCOMPARE(s->Image2->picture().image(), Catalogue::asset("milieu_rides").image());
+    QCOMPARE(s->Image1->picture().image(), Catalogue::image(PictureId::roche_rides));
+    QCOMPARE(s->Image2->picture().image(), Catalogue::image(PictureId::milieu_rides));
     QVERIFY(s->Compte->isHidden());
     QCOMPARE(visibleWindows(), (QList<QWidget *>{s})); // stage 1 did not come back
 }

@@ -1,7 +1,8 @@
-#include "flow/controls.h"
-#include "flow/program.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/FrmCours2.h"
 #include "stages/Reconstituer2.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,10 @@
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson_fixture.h"
 #include "stages/Reconstituer2.h"
 #include "stages/card_drag.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QApplication>

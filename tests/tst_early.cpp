@@ -1,19 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start does ahead of time, on threads of its own: the first window's pictures
 // decoded before the window asks for them, and the font configuration read before the first
 // font lookup.
 
 #include "assets/catalogue.h"
-#include "flow/controls.h"
-#include "flow/form.h"
-#include "flow/stages.h"
+#include "lesson/stages.h"
 #include "look/style.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
 
 #include <QTest>
 
 #include <memory>
 
 namespace {
-// The carriers of each window, counted from the design tables: what a load of it asks for.
+// The pictures of each window, counted from the design tables: what a load of it asks for.
 struct WindowPictures {
     const char *window;
     int carried;
@@ -46,22 +48,23 @@ private slots:
 
 void TestEarly::earlyImagesServeOneRequestEach()
 {
-    Catalogue::prefetch("milieu");
+    Catalogue::prefetch(stagePictures(stageNumber("milieu")));
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8);
 
     // Early or not, every request gets a new picture object of the same pixels; the second
     // request of an asset is decoded afresh.
-    for (const char *asset : {"roche_coquillier", "fond_degrade_milieu", "curseur_loupe"}) {
-        const Picture early = Catalogue::asset(asset);
-        const Picture fresh = Catalogue::asset(asset);
-        QVERIFY2(!early.isEmpty(), asset);
-        QVERIFY2(early.handle() != fresh.handle(), asset);
+    for (PictureId id :
+         {PictureId::roche_coquillier, PictureId::fond_degrade_milieu, PictureId::curseur_loupe}) {
+        const Picture early = Catalogue::picture(id);
+        const Picture fresh = Catalogue::picture(id);
+        QVERIFY2(!early.isEmpty(), Catalogue::name(id));
+        QVERIFY2(early.handle() != fresh.handle(), Catalogue::name(id));
         QCOMPARE(early.image(), fresh.image());
     }
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
 
-    // Assets no window of the prefetch carries are decoded as before.
-    QVERIFY(!Catalogue::asset("paysage_mer").isEmpty());
+    // Pictures no window of the prefetch shows are decoded as before.
+    QVERIFY(!Catalogue::picture(PictureId::paysage_mer).isEmpty());
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
 }
 
@@ -79,7 +82,7 @@ void TestEarly::windowBuiltFromEarlyPictures()
     QFETCH(int, carried);
     QVERIFY(stage >= 0);
 
-    Catalogue::prefetch(stageName(stage));
+    Catalogue::prefetch(stagePictures(stage));
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + carried);
     const std::unique_ptr<Form> early(makeStage(stage));
     // The load took its icon and every picture it carries; only the pointers may wait, for
@@ -104,10 +107,10 @@ void TestEarly::windowBuiltFromEarlyPictures()
 
 void TestEarly::laterPrefetchDropsWhatWasNotAskedFor()
 {
-    Catalogue::prefetch("Reconstituer2");
-    Catalogue::prefetch("reconstituer");
+    Catalogue::prefetch(stagePictures(stageNumber("Reconstituer2")));
+    Catalogue::prefetch(stagePictures(stageNumber("reconstituer")));
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 5);
-    Catalogue::prefetch("nowhere");
+    Catalogue::prefetch({});
     QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly);
 }
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the lesson ends from stage 1: at once, asking nothing, exit code 0.
 
-#include "flow/controls.h"
-#include "flow/program.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/milieu.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <QPushButton>
 #include <QTimer>

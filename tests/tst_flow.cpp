@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's start, stage 1's checks on its real widgets, and the hand-over to stage 2.
 
-#include "flow/controls.h"
-#include "flow/program.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/FrmCours1.h"
 #include "stages/milieu.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole lesson, played through its real windows with right answers, from the start window
 // to the end of the program.
 
-#include "flow/controls.h"
-#include "flow/program.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/FrmCours1.h"
@@ -10,6 +9,8 @@
 #include "stages/Reconstituer2.h"
 #include "stages/milieu.h"
 #include "stages/reconstituer.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,9 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look every window shares: frames, sizes, captions, icons, fonts, focus rules, labels,
 // lines and shapes, and pictures that take their picture's size.
 
 #include "assets/catalogue.h"
-#include "flow/controls.h"
-#include "flow/form.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/FrmCours1.h"
@@ -11,6 +10,9 @@
 #include "stages/Reconstituer2.h"
 #include "stages/milieu.h"
 #include "stages/reconstituer.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
 #include "viewer/FrmImg.h"
 
 #include <QPushButton>
@@ -23,6 +25,7 @@ namespace {
 const WindowDesign kSmall{"Small", u"Essai"_s, 6000, 3000, 3, QColor(0xFFE0C0), false};
 Design smallDesign()
 {
+    using namespace design;
     return {
         button("A", -1, {150, 150, 1500, 360}, u"A"_s),
         button("B", -1, {150, 600, 1500, 360}, u"B"_s).hidden(),
@@ -107,12 +110,12 @@ void TestLook::windows()
     QCOMPARE(bool(flags & Qt::WindowSystemMenuHint), closeBox);
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
-             Catalogue::image("icone_fenetre").convertToFormat(QImage::Format_ARGB32));
+             Catalogue::image(PictureId::icone_fenetre).convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestLook::focusRules()
 {
-    Form w(kSmall, smallDesign(), {{"A"}, {"B"}, {"C"}, {"E"}});
+    Form w(kSmall, smallDesign(), {{"A"}, {"B"}, {"C"}, {"E"}}, Catalogue::pictures());
     w.showWindow();
     QApplication::setActiveWindow(&w);
     auto *a = w.control<QWidget>("A");
@@ -139,7 +142,7 @@ void TestLook::focusRules()
     for (const char *name : {"D", "Wrapped", "Framed", "Frame"})
         QCOMPARE(w.control<QWidget>(name)->focusPolicy(), Qt::NoFocus);
     // The first visible, enabled control when A is not available.
-    Form later(kSmall, smallDesign(), {{"B"}, {"E"}, {"C"}, {"A"}});
+    Form later(kSmall, smallDesign(), {{"B"}, {"E"}, {"C"}, {"A"}}, Catalogue::pictures());
     later.showWindow();
     QApplication::setActiveWindow(&later);
     QVERIFY(later.control<QWidget>("C")->hasFocus());
@@ -147,7 +150,7 @@ void TestLook::focusRules()
 
 void TestLook::labels()
 {
-    Form w(kSmall, smallDesign(), {});
+    Form w(kSmall, smallDesign(), {}, Catalogue::pictures());
     auto *wrapped = w.control<Label>("Wrapped");
     // Auto-size with word wrap keeps its design width and grows downwards.
     QCOMPARE(wrapped->pos(), QPoint(133, 40));
@@ -166,21 +169,21 @@ void TestLook::labels()
 
 void TestLook::picturesTakeTheirPicturesSize()
 {
-    Form w(kSmall, smallDesign(), {});
+    Form w(kSmall, smallDesign(), {}, Catalogue::pictures());
     auto *framed = w.control<PictureBox>("Framed");
     auto *bare = w.control<PictureBox>("Bare");
     // Empty: the design size.
     QCOMPARE(framed->geometry(), QRect(267, 10, 150, 91));
     // A picture: its size, plus two pixels on each side with a border; the corner stays.
-    framed->setPicture(Catalogue::asset("paysage_mer"));
+    framed->setPicture(Catalogue::picture(PictureId::paysage_mer));
     QCOMPARE(framed->geometry(), QRect(267, 10, 154, 96)); // 2310 x 1440 twips
-    framed->setPicture(Catalogue::asset("paysage_foret"));
+    framed->setPicture(Catalogue::picture(PictureId::paysage_foret));
     QCOMPARE(framed->geometry(), QRect(267, 10, 154, 95)); // 2310 x 1425 twips
-    bare->setPicture(Catalogue::asset("roche_rides"));
+    bare->setPicture(Catalogue::picture(PictureId::roche_rides));
     QCOMPARE(bare->size(), QSize(150, 125));
     // Unscaled, from the corner inside the border.
     const QImage shot = framed->grab().toImage();
-    const QImage forest = Catalogue::image("paysage_foret");
+    const QImage forest = Catalogue::image(PictureId::paysage_foret);
     QCOMPARE(shot.pixel(2, 2), forest.pixel(0, 0));
     QCOMPARE(shot.pixel(151, 92), forest.pixel(149, 90));
 }
@@ -200,7 +203,7 @@ void TestLook::fonts()
 {
     QFETCH(double, points);
     QFETCH(int, pixels);
-    const QFont font = lessonFont(points, Bold | Underline);
+    const QFont font = lessonFont(points, FontStyle::Bold | FontStyle::Underline);
     QCOMPARE(font.pixelSize(), pixels);
     QVERIFY(font.bold() && font.underline());
     QCOMPARE(font.family(), lessonFamily());

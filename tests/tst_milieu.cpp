@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stage 1's window as its design table lays it out, and its picture clicks.
 
-#include "flow/builder.h"
-#include "flow/controls.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/milieu.h"
+#include "toolkit/builder.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
 #include "viewer/FrmImg.h"
 
 #include <QPushButton>
@@ -61,7 +63,7 @@ void TestMilieu::init()
 
 void TestMilieu::layoutFollowsTheDesign()
 {
-    for (const Control &c : milieu::design()) {
+    for (const Control &c : milieu::controls()) {
         auto *w = m->control<QWidget>(c.name, c.index);
         QVERIFY2(w, c.name);
         const QRect designed = c.rect.toPixels();
@@ -89,7 +91,7 @@ void TestMilieu::stackingFollowsTheDesign()
     // Qt draws later children on top: the children list runs from the back of the table to
     // its front.
     QList<QObject *> fromBack;
-    const Design &table = milieu::design();
+    const Design &table = milieu::controls();
     for (auto it = table.rbegin(); it != table.rend(); ++it)
         fromBack.append(m->controlObject(it->name, it->index));
     QList<QObject *> children;

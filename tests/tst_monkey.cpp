@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random input through every stage of the real lesson: clicks anywhere, drags, keys and pasted
 // texts, with the messages and photographs answered as they appear. After every event the
 // screen must still make sense: exactly one stage on screen (or the lesson ended by a quit
@@ -11,8 +12,6 @@
 // the pointer receives them, a pressed control keeps the mouse, open pop-up lists come first.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "flow/controls.h"
-#include "flow/program.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/FrmCours1.h"
@@ -20,6 +19,8 @@
 #include "stages/Reconstituer2.h"
 #include "stages/milieu.h"
 #include "stages/reconstituer.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QCheckBox>

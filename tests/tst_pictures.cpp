@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's pictures: sizes, transparency, the photograph files, repeatable painting and
 // picture identity.
 
 #include "assets/catalogue.h"
-#include "flow/program.h"
+#include "assets/palette.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/program.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,36 +35,30 @@ private slots:
 
 void TestPictures::builtInSizes_data()
 {
-    QTest::addColumn<QString>("asset");
+    // Every built-in picture of the picture list, at the size the list gives it.
+    QTest::addColumn<int>("id");
     QTest::addColumn<QSize>("size");
-    const QList<QPair<const char *, QSize>> table = {
-        {"fond_degrade", {750, 550}},   {"fond_degrade_milieu", {750, 550}},
-        {"carte_region", {70, 80}},     {"roche_coquillier", {150, 114}},
-        {"roche_rides", {150, 125}},    {"roche_poudingue", {150, 121}},
-        {"milieu_plage", {150, 125}},   {"milieu_rides", {150, 125}},
-        {"milieu_riviere", {150, 125}}, {"roche_coraux", {150, 139}},
-        {"roche_fentes", {150, 100}},   {"roche_fougere", {150, 85}},
-        {"paysage_mer", {150, 92}},     {"paysage_desert", {150, 92}},
-        {"paysage_foret", {150, 91}},   {"coupe_actuelle", {141, 530}},
-        {"icone_fenetre", {32, 32}},    {"curseur_loupe", {32, 32}},
-        {"curseur_main", {32, 32}},
-    };
-    for (const auto &[asset, size] : table)
-        QTest::newRow(asset) << QString::fromLatin1(asset) << size;
+#define ROW(id, name, format, option, width, height)                                               \
+    QTest::newRow(name) << int(PictureId::id) << QSize(width, height);
+    PAYSAGES_BUILT_IN_PICTURES(ROW)
+#undef ROW
 }
 
 void TestPictures::builtInSizes()
 {
-    QFETCH(QString, asset);
+    QFETCH(int, id);
     QFETCH(QSize, size);
-    const Picture picture = Catalogue::asset(qPrintable(asset));
+    const Picture picture = Catalogue::picture(PictureId(id));
     QVERIFY(!picture.isEmpty());
     QCOMPARE(picture.size(), size);
+    QCOMPARE(Catalogue::listedSize(PictureId(id)), size);
+    QVERIFY(Catalogue::named(Catalogue::name(PictureId(id))) == PictureId(id));
 }
 
 void TestPictures::mapIsTransparentAroundTheLand()
 {
-    const QImage map = Catalogue::image("carte_region").convertToFormat(QImage::Format_ARGB32);
+    const QImage map =
+        Catalogue::image(PictureId::carte_region).convertToFormat(QImage::Format_ARGB32);
     for (const QPoint corner : {QPoint(0, 0), QPoint(69, 0), QPoint(0, 79), QPoint(69, 79)})
         QCOMPARE(qAlpha(map.pixel(corner)), 0);
     int darkGreen = 0;
@@ -81,14 +79,16 @@ void TestPictures::mapIsTransparentAroundTheLand()
 
 void TestPictures::pointersHaveHardMasks()
 {
-    const QImage loupe = Catalogue::image("curseur_loupe").convertToFormat(QImage::Format_ARGB32);
+    const QImage loupe =
+        Catalogue::image(PictureId::curseur_loupe).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool clear = y == 0 || y >= 30;
             QCOMPARE(qAlpha(loupe.pixel(x, y)), clear ? 0 : 255);
         }
     }
-    const QImage hand = Catalogue::image("curseur_main").convertToFormat(QImage::Format_ARGB32);
+    const QImage hand =
+        Catalogue::image(PictureId::curseur_main).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(qAlpha(hand.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(hand.pixel(31, 31)), 0);
     // The fingertip, where the pointer points.
@@ -101,53 +101,53 @@ void TestPictures::pointersHaveHardMasks()
 
 void TestPictures::periodPalette_data()
 {
-    QTest::addColumn<QString>("asset");
-    for (const char *asset : {"icone_fenetre", "curseur_loupe", "curseur_main"})
-        QTest::newRow(asset) << QString::fromLatin1(asset);
+    // The pictures the list keeps to the period's 16 colours.
+    QTest::addColumn<int>("id");
+#define ROW(id, name, format, option, width, height)                                               \
+    if (option == 16 && qstrcmp(format, "png") == 0)                                               \
+        QTest::newRow(name) << int(PictureId::id);
+    PAYSAGES_BUILT_IN_PICTURES(ROW)
+#undef ROW
 }
 
 void TestPictures::periodPalette()
 {
-    QFETCH(QString, asset);
+    QFETCH(int, id);
     // The standard 16 colours and nothing between them.
-    const QList<QRgb> palette = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                 0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    const QImage image = Catalogue::image(qPrintable(asset)).convertToFormat(QImage::Format_ARGB32);
+    const QList<QRgb> palette(std::begin(kPeriodPalette), std::end(kPeriodPalette));
+    const QImage image = Catalogue::image(PictureId(id)).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const QRgb p = image.pixel(x, y);
             if (qAlpha(p) == 0)
                 continue;
             QCOMPARE(qAlpha(p), 255);
-            QVERIFY2(palette.contains(p & 0xFFFFFF), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+            QVERIFY2(palette.contains(p | 0xFF000000), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
         }
     }
 }
 
 void TestPictures::photographFiles_data()
 {
+    // Every photograph of the picture list.
     QTest::addColumn<QString>("file");
-    for (const char *prefix : {"rocheg", "milieug"}) {
-        for (int n = 1; n <= 3; ++n)
-            QTest::addRow("%s%d", prefix, n) << u"%1%2.jpg"_s.arg(QLatin1String(prefix)).arg(n);
-    }
-    for (int n = 0; n <= 3; ++n)
-        QTest::addRow("actuel%d", n) << u"actuel%1.jpg"_s.arg(n);
-    for (const char *prefix : {"reconsti", "reconstitution"}) {
-        for (int n = 0; n <= 2; ++n)
-            QTest::addRow("%s%d", prefix, n) << u"%1%2.jpg"_s.arg(QLatin1String(prefix)).arg(n);
-    }
+    QTest::addColumn<QSize>("size");
+#define ROW(id, name, format, option, width, height)                                               \
+    QTest::newRow(name) << QStringLiteral(name "." format) << QSize(width, height);
+    PAYSAGES_PHOTOGRAPHS(ROW)
+#undef ROW
 }
 
 void TestPictures::photographFiles()
 {
     QFETCH(QString, file);
+    QFETCH(QSize, size);
     // Beside the built executable, as they are beside the installed one.
     QImageReader reader(programFolder() + u'/' + file, "jpg");
     reader.setDecideFormatFromContent(false);
     const QImage photo = reader.read();
     QVERIFY2(!photo.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(photo.size(), size);
     QVERIFY(photo.width() <= 600); // nothing runs under the viewer's "Fermer" button
     QVERIFY(photo.height() >= 300);
 }
@@ -176,16 +176,31 @@ void TestPictures::paintingIsRepeatable()
 
 void TestPictures::identity()
 {
-    // Each load makes its own picture object; assigning shares it.
-    const Picture a = Catalogue::carried("reconstituer", "ImgRoche", 0);
-    const Picture b = Catalogue::carried("Reconstituer2", "ImgRoche", 0);
+    // Each request makes its own picture object; assigning shares it.
+    const Picture a = Catalogue::picture(PictureId::roche_coraux);
+    const Picture b = Catalogue::picture(PictureId::roche_coraux);
     QVERIFY(a.handle() != 0 && b.handle() != 0);
     QVERIFY(a.handle() != b.handle());
     QCOMPARE(a.image(), b.image());
     const Picture shared = a;
     QCOMPARE(shared.handle(), a.handle());
     QCOMPARE(Picture().handle(), quint64(0));
-    QCOMPARE(Catalogue::carried("FrmCours1", "Image1", -1).handle(), quint64(0));
+
+    // Within one window load, controls showing the same picture share its object; every
+    // load makes its own.
+    const WindowDesign window{"deux", {}, 4500, 3000, 3, {}, false};
+    const Design controls = {
+        design::picture("A", -1, {0, 0, 2250, 1875}, PictureId::roche_rides),
+        design::picture("B", -1, {2250, 0, 2250, 1875}, PictureId::roche_rides),
+    };
+    const Form first(window, controls, {}, Catalogue::pictures());
+    const Form second(window, controls, {}, Catalogue::pictures());
+    const quint64 handle = first.control<PictureBox>("A")->picture().handle();
+    QVERIFY(handle != 0);
+    QCOMPARE(first.control<PictureBox>("B")->picture().handle(), handle);
+    QVERIFY(second.control<PictureBox>("A")->picture().handle() != handle);
+    QCOMPARE(second.control<PictureBox>("B")->picture(),
+             second.control<PictureBox>("A")->picture());
 }
 
 QTEST_MAIN(TestPictures)

@@ -1,10 +1,11 @@
-#include "flow/builder.h"
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
-#include "flow/shell.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/shell.h"
 #include "stages/reconstituer.h"
 #include "stages/reconstituer_judge.h"
+#include "toolkit/builder.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the lesson as the pupil first sees it, drawn into the build tree's screens/
 // folder for people to look at, and checked for what a layout table cannot say: that its
 // background is the right picture or colour, cut at the client area.
@@ -77,7 +78,7 @@ void TestScreens::firstLook()
         expected = QColor(background).rgb();
     } else {
         // Drawn unscaled from the top-left corner.
-        expected = Catalogue::image(qPrintable(background)).pixel(blank);
+        expected = Catalogue::image(*Catalogue::named(qPrintable(background))).pixel(blank);
     }
     QCOMPARE(QColor(shot.pixel(blank)).name(), QColor(expected).name());
 }

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo viewer: file names, the window's height, the caption, modal use, and photographs
 // that cannot be shown.
 
-#include "flow/controls.h"
-#include "flow/program.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/milieu.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ void TestViewer::heightFollowsThePhotograph()
     QFETCH(int, number);
     QFETCH(int, margin);
     QFETCH(int, outerTwips);
-    PreparedPhoto photo = PreparePhoto(prefix, number, u"Légende"_s, margin);
+    PreparedPhoto photo = PreparePhoto(nullptr, prefix, number, u"Légende"_s, margin);
     QVERIFY(photo.viewer);
     FrmImg *v = photo.viewer;
     QVERIFY(v->isHidden());
@@ -151,7 +152,7 @@ void TestViewer::captionIsCut()
 {
     const QString longCaption =
         QString(u"Des fentes de dessication quadrillent des dépôts. "_s).repeated(20);
-    PreparedPhoto photo = PreparePhoto(u"reconsti"_s, 1, longCaption, 750);
+    PreparedPhoto photo = PreparePhoto(nullptr, u"reconsti"_s, 1, longCaption, 750);
     QVERIFY(photo.viewer);
     QCOMPARE(photo.viewer->Label1->geometry(), QRect(10, 3, 657, 33));
     QCOMPARE(photo.viewer->Label1->text(), longCaption);
@@ -188,7 +189,7 @@ void TestViewer::modalUntilClosed()
         else
             QTest::mouseClick(v->Command1, Qt::LeftButton);
     });
-    ShowPhoto(u"reconsti"_s, 1, u"Roche"_s, 750);
+    ShowPhoto(m, u"reconsti"_s, 1, u"Roche"_s, 750);
     QVERIFY(sawIt);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(Shell::currentStage(), m);
@@ -215,7 +216,7 @@ void TestViewer::photographsThatCannotBeShown()
     QFETCH(int, number);
     QFETCH(QString, message);
     MessageLog log;
-    ShowPhoto(prefix, number, u"Légende"_s, 750);
+    ShowPhoto(nullptr, prefix, number, u"Légende"_s, 750);
     QCOMPARE(log.shown, (QList<Shown>{{message, u"Photo"_s}}));
     QVERIFY(visibleWindows().isEmpty());
 }

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only a display server shows: the title bar of a message box, and a window manager's
 // close request on a stage window.
 
-#include "flow/controls.h"
 #include "lesson_fixture.h"
 #include "look/style.h"
 #include "stages/milieu.h"
+#include "toolkit/controls.h"
+#include "toolkit/xcb_atom.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -26,11 +28,7 @@ xcb_connection_t *connection()
 
 xcb_atom_t atom(const char *name)
 {
-    auto cookie = xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection(), cookie, nullptr);
-    const xcb_atom_t a = reply ? reply->atom : 0;
-    std::free(reply);
-    return a;
+    return xcbAtom(connection(), name);
 }
 
 // The text of a window property as the X server holds it.
@@ -122,7 +120,7 @@ void TestX11Shell::messageBoxTitles()
     Shell::start();
     BoxSeen seen;
     readAndClose(&seen);
-    Message(text, title); // a real box; returns once OK is pressed
+    Message(Shell::currentStage(), text, title); // a real box; returns once OK is pressed
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.netTitle, title);
     QCOMPARE(seen.wmTitle, title);

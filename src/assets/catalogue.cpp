@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/catalogue.h"
 
+#include <QPixmap>
 #include <QString>
 
-#include <cstring>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -14,75 +15,18 @@ struct Asset {
     const char *name;
     const char *file;
     const char *format;
+    QSize size;
 };
 
-// Every built-in picture and its stored encoding.
-constexpr Asset kAssets[] = {
-    {"fond_degrade", "fond_degrade.jpg", "jpg"},
-    {"fond_degrade_milieu", "fond_degrade_milieu.jpg", "jpg"}, // the start window's own encoding
-    {"carte_region", "carte_region.png", "png"},
-    {"roche_coquillier", "roche_coquillier.jpg", "jpg"},
-    {"roche_rides", "roche_rides.jpg", "jpg"},
-    {"roche_poudingue", "roche_poudingue.jpg", "jpg"},
-    {"milieu_plage", "milieu_plage.jpg", "jpg"},
-    {"milieu_rides", "milieu_rides.jpg", "jpg"},
-    {"milieu_riviere", "milieu_riviere.jpg", "jpg"},
-    {"roche_coraux", "roche_coraux.jpg", "jpg"},
-    {"roche_fentes", "roche_fentes.jpg", "jpg"},
-    {"roche_fougere", "roche_fougere.jpg", "jpg"},
-    {"paysage_mer", "paysage_mer.jpg", "jpg"},
-    {"paysage_desert", "paysage_desert.jpg", "jpg"},
-    {"paysage_foret", "paysage_foret.jpg", "jpg"},
-    {"coupe_actuelle", "coupe_actuelle.jpg", "jpg"},
-    {"icone_fenetre", "icone_fenetre.png", "png"},
-    {"curseur_loupe", "curseur_loupe.png", "png"},
-    {"curseur_main", "curseur_main.png", "png"},
-};
+// Every built-in picture, in the order of PictureId.
+#define PAYSAGES_ASSET(id, name, format, option, width, height)                                    \
+    {name, name "." format, format, QSize(width, height)},
+const Asset kAssets[] = {PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ASSET)};
+#undef PAYSAGES_ASSET
 
-struct Carrier {
-    const char *window;
-    const char *control; // "" for the window's background
-    int index;
-    const char *asset;
-};
-
-// Which control carries which picture, window by window.
-constexpr Carrier kCarriers[] = {
-    {"milieu", "", -1, "fond_degrade_milieu"},
-    {"milieu", "Image1", -1, "carte_region"},
-    {"milieu", "ImgRoche", 0, "roche_coquillier"},
-    {"milieu", "ImgRoche", 1, "roche_rides"},
-    {"milieu", "ImgRoche", 2, "roche_poudingue"},
-    {"milieu", "ImgMilieu", 0, "milieu_plage"},
-    {"milieu", "ImgMilieu", 1, "milieu_rides"},
-    {"milieu", "ImgMilieu", 2, "milieu_riviere"},
-    {"reconstituer", "", -1, "fond_degrade"},
-    {"reconstituer", "Image1", -1, "coupe_actuelle"},
-    {"reconstituer", "ImgRoche", 0, "roche_coraux"},
-    {"reconstituer", "ImgRoche", 1, "roche_fentes"},
-    {"reconstituer", "ImgRoche", 2, "roche_fougere"},
-    {"Reconstituer2", "", -1, "fond_degrade"},
-    {"Reconstituer2", "Image2", -1, "coupe_actuelle"},
-    {"Reconstituer2", "ImgRoche", 0, "roche_coraux"},
-    {"Reconstituer2", "ImgRoche", 1, "roche_fentes"},
-    {"Reconstituer2", "ImgRoche", 2, "roche_fougere"},
-    {"Reconstituer2", "ImgRecons", 0, "paysage_mer"},
-    {"Reconstituer2", "ImgRecons", 1, "paysage_desert"},
-    {"Reconstituer2", "ImgRecons", 2, "paysage_foret"},
-    {"FrmCours2", "Image2", -1, "paysage_mer"},
-    {"FrmCours2", "Image1", -1, "paysage_desert"},
-    {"FrmCours2", "Image3", -1, "paysage_foret"},
-    {"FrmCours2", "Image4", -1, "coupe_actuelle"},
-    {"FrmCours2", "Image5", -1, "carte_region"},
-};
-
-const Asset *find(const char *name)
+const Asset *find(PictureId id)
 {
-    for (const Asset &a : kAssets) {
-        if (std::strcmp(a.name, name) == 0)
-            return &a;
-    }
-    return nullptr;
+    return &kAssets[int(id)];
 }
 
 QImage read(const Asset &a)
@@ -155,60 +99,87 @@ Prefetcher &prefetcher()
     return instance;
 }
 
+class Provider : public PictureProvider {
+public:
+    Picture picture(PictureId id) const override { return Catalogue::picture(id); }
+
+    QImage windowIcon() const override { return Catalogue::image(PictureId::icone_fenetre); }
+
+    QCursor cursor(Pointer pointer) const override
+    {
+        switch (pointer) {
+        case Pointer::Loupe: {
+            static const QCursor loupe(
+                QPixmap::fromImage(Catalogue::image(PictureId::curseur_loupe)),
+                Catalogue::kLoupeHotSpot.x(), Catalogue::kLoupeHotSpot.y());
+            return loupe;
+        }
+        case Pointer::Hand: {
+            static const QCursor hand(QPixmap::fromImage(Catalogue::image(PictureId::curseur_main)),
+                                      Catalogue::kHandHotSpot.x(), Catalogue::kHandHotSpot.y());
+            return hand;
+        }
+        case Pointer::Default:
+            break;
+        }
+        return QCursor();
+    }
+};
+
 } // namespace
 
 namespace Catalogue {
 
-Picture asset(const char *assetName)
+const PictureProvider &pictures()
 {
-    const Asset *a = find(assetName);
-    if (!a)
-        return Picture();
+    static const Provider provider;
+    return provider;
+}
+
+Picture picture(PictureId id)
+{
+    const Asset *a = find(id);
     if (const std::shared_future<QImage> early = prefetcher().take(a); early.valid())
         return Picture(early.get());
     return Picture(read(*a));
 }
 
-void prefetch(const char *window)
+QImage image(PictureId id)
 {
-    std::vector<const Asset *> assets{find("curseur_loupe"), find("curseur_main"),
-                                      find("icone_fenetre")};
-    for (const Carrier &c : kCarriers) {
-        if (std::strcmp(c.window, window) == 0)
-            assets.push_back(find(c.asset));
+    return picture(id).image();
+}
+
+const char *name(PictureId id)
+{
+    return find(id)->name;
+}
+
+QSize listedSize(PictureId id)
+{
+    return find(id)->size;
+}
+
+std::optional<PictureId> named(const char *name)
+{
+    for (int i = 0; i < kPictureCount; ++i) {
+        if (qstrcmp(kAssets[i].name, name) == 0)
+            return PictureId(i);
     }
+    return std::nullopt;
+}
+
+void prefetch(const std::vector<PictureId> &shown)
+{
+    std::vector<const Asset *> assets{find(PictureId::curseur_loupe), find(PictureId::curseur_main),
+                                      find(PictureId::icone_fenetre)};
+    for (PictureId id : shown)
+        assets.push_back(find(id));
     prefetcher().start(std::move(assets));
 }
 
 int earlyImagesWaiting()
 {
     return prefetcher().waiting();
-}
-
-const char *carriedAsset(const char *window, const char *control, int index)
-{
-    for (const Carrier &c : kCarriers) {
-        if (std::strcmp(c.window, window) == 0 && std::strcmp(c.control, control) == 0 &&
-            c.index == index)
-            return c.asset;
-    }
-    return nullptr;
-}
-
-Picture carried(const char *window, const char *control, int index)
-{
-    const char *name = carriedAsset(window, control, index);
-    return name ? asset(name) : Picture();
-}
-
-Picture background(const char *window)
-{
-    return carried(window, "", -1);
-}
-
-QImage image(const char *assetName)
-{
-    return asset(assetName).image();
 }
 
 } // namespace Catalogue

@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/FrmCours1.h"
 
 #include "assets/catalogue.h"
-#include "flow/arrays.h"
-#include "flow/controls.h"
-#include "flow/shell.h"
 #include "look/style.h"
 #include "stages/copy_time.h"
+#include "toolkit/arrays.h"
+#include "toolkit/controls.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +23,9 @@ const FocusOrder kFocus{{"Command1"}, {"Combo1", 0}, {"Combo1", 1}, {"Combo1", 2
 
 const QString kChoose = u"Choisir la bonne réponse dans la liste"_s;
 
-const Design &design()
+const Design &controls()
 {
+    using namespace design;
     const auto gap = [](int i, TwipsRect r) { return comboBox("Combo1", i, r).tip(kChoose); };
     const auto red = [](const char *name, TwipsRect r, const QString &text) {
         return label(name, -1, r, text).colour(Colour::Interactive);
@@ -60,7 +61,7 @@ const Design &design()
             .font(13.5),
         red("Label5", {120, 1800, 9255, 360},
             u"I. Les roches sédimentaires, témoins de milieux de sédimentation anciens"_s)
-            .font(13.5, Underline)
+            .font(13.5, FontStyle::Underline)
             .autoSized(),
         red("Label4", {2835, 870, 5010, 780},
             u"Les roches sédimentaires, des archives des paysages anciens"_s)
@@ -94,7 +95,7 @@ constexpr int kRight[3] = {1, 2, 0};
 
 } // namespace
 
-FrmCours1::FrmCours1() : Form(kWindow, design(), kFocus)
+FrmCours1::FrmCours1() : Form(kWindow, controls(), kFocus, Catalogue::pictures())
 {
     bindArray(*this, "Combo1", Combo1);
     Command1 = control<QPushButton>("Command1");
@@ -144,10 +145,10 @@ void FrmCours1::Combo1_Change(int Index)
 
 void FrmCours1::reveal()
 {
-    // The second rock and the second environment of stage 1, which is long gone: its pictures
+    // The second rock and the second environment of stage 1, which is long gone: the pictures
     // come from the catalogue, without loading its window.
-    Image1->setPicture(Catalogue::carried("milieu", "ImgRoche", 1));
-    Image2->setPicture(Catalogue::carried("milieu", "ImgMilieu", 1));
+    Image1->setPicture(Catalogue::picture(PictureId::roche_rides));
+    Image2->setPicture(Catalogue::picture(PictureId::milieu_rides));
     Line1->setVisible(true);
     Line2->setVisible(true);
     Label1->setVisible(true);
@@ -165,5 +166,10 @@ void FrmCours1::Timer1_Timer()
 
 void FrmCours1::Command1_Click()
 {
-    Shell::handOver(this);
+    emit finished();
+}
+
+std::vector<PictureId> FrmCours1::pictures()
+{
+    return picturesOf(kWindow, controls());
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 class ComboBox;
 class Drawing;
@@ -16,6 +17,7 @@ class FrmCours1 : public Form {
     Q_OBJECT
 public:
     static constexpr char kName[] = "FrmCours1";
+    static std::vector<PictureId> pictures(); // what a load of it shows, from its design
 
     FrmCours1();
 

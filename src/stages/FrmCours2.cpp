@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/FrmCours2.h"
 
-#include "flow/arrays.h"
-#include "flow/controls.h"
-#include "flow/program.h"
+#include "assets/catalogue.h"
 #include "look/style.h"
 #include "stages/copy_time.h"
+#include "toolkit/arrays.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -26,16 +28,17 @@ constexpr QRgb kAgeBlue = 0x0000C0;
 
 } // namespace
 
-const Design &FrmCours2::design()
+const Design &FrmCours2::controls()
 {
+    using namespace design;
     const auto trou = [](int i, TwipsRect r) {
         return textBox("Trou", i, r).font(9.75).tip(u"à remplir"_s);
     };
     const auto age = [](const char *name, TwipsRect r, const QString &t) {
         return label(name, -1, r, t).colour(kAgeBlue).font(13.5).autoSized();
     };
-    const auto landscape = [](const char *name, TwipsRect r) {
-        return picture(name, -1, r).bordered();
+    const auto landscape = [](const char *name, TwipsRect r, PictureId shows) {
+        return picture(name, -1, r, shows).bordered();
     };
     static const Design table = {
         trou(1, {5370, 3405, 1245, 375}),
@@ -48,7 +51,7 @@ const Design &FrmCours2::design()
             .hidden()
             .disabled(),
         timer("Timer1", 5000),
-        picture("Image5", -1, {2985, 30, 1050, 1200}),
+        picture("Image5", -1, {2985, 30, 1050, 1200}, PictureId::carte_region),
         signature("Label9", 9855, 6825),
         label("Label8", -1, {75, 2145, 1965, 420}, u"Paysage actuel"_s)
             .colour(0xFFFFFF)
@@ -58,11 +61,11 @@ const Design &FrmCours2::design()
         age("Label7", {2265, 5190, 2700, 360}, u"Paysage il y a 290 Ma"_s),
         age("Label3", {2250, 3195, 2700, 360}, u"Paysage il y a 250 Ma"_s),
         age("Label2", {2250, 1125, 2700, 360}, u"Paysage il y a 200 Ma"_s),
-        landscape("Image3", {2490, 5550, 2310, 1425}),
-        landscape("Image1", {2460, 3555, 2310, 1440}),
-        landscape("Image2", {2490, 1470, 2310, 1440}),
+        landscape("Image3", {2490, 5550, 2310, 1425}, PictureId::paysage_foret),
+        landscape("Image1", {2460, 3555, 2310, 1440}, PictureId::paysage_desert),
+        landscape("Image2", {2490, 1470, 2310, 1440}, PictureId::paysage_mer),
         // Taller than the sheet: its lower part is cut off by the client area.
-        picture("Image4", -1, {15, 0, 2115, 7950}),
+        picture("Image4", -1, {15, 0, 2115, 7950}, PictureId::coupe_actuelle),
         label("Compte", -1, {9045, 5685, 90, 195}, u"0"_s).autoSized().hidden(),
         label("Label6", -1, {5400, 1560, 4920, 2460},
               u"En plus de nous informer sur les conditions de dépôts et les milieux de vie, "
@@ -71,7 +74,7 @@ const Design &FrmCours2::design()
             .font(13.5),
         label("Label5", -1, {5265, 1155, 5055, 360}, u"II. La reconstitution de paysages anciens"_s)
             .colour(Colour::Interactive)
-            .font(13.5, Underline)
+            .font(13.5, FontStyle::Underline)
             .autoSized(),
         label("Label4", -1, {5385, 30, 5010, 660},
               u"Les roches sédimentaires, des archives des paysages anciens"_s)
@@ -91,7 +94,7 @@ const Design &FrmCours2::design()
     return table;
 }
 
-FrmCours2::FrmCours2() : Form(kWindow, design(), kFocus)
+FrmCours2::FrmCours2() : Form(kWindow, controls(), kFocus, Catalogue::pictures())
 {
     bindArray(*this, "Trou", Trou);
     Command1 = control<QPushButton>("Command1");
@@ -131,4 +134,9 @@ void FrmCours2::Timer1_Timer()
 void FrmCours2::Command1_Click()
 {
     endProgram();
+}
+
+std::vector<PictureId> FrmCours2::pictures()
+{
+    return picturesOf(kWindow, controls());
 }

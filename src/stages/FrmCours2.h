@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 class Label;
 class PictureBox;
@@ -15,10 +16,11 @@ class FrmCours2 : public Form {
     Q_OBJECT
 public:
     static constexpr char kName[] = "FrmCours2";
+    static std::vector<PictureId> pictures(); // what a load of it shows, from its design
 
     FrmCours2();
 
-    static const Design &design();
+    static const Design &controls();
 
     void Trou_Change(int Index);
     void Timer1_Timer();

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/Reconstituer2.h"
 
-#include "flow/arrays.h"
-#include "flow/builder.h"
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
-#include "flow/shell.h"
+#include "assets/catalogue.h"
 #include "look/style.h"
 #include "stages/Reconstituer2_judge.h"
 #include "stages/card_drag.h"
+#include "toolkit/arrays.h"
+#include "toolkit/builder.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QPushButton>
@@ -18,24 +19,27 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const WindowDesign kWindow{
-    Reconstituer2::kName, u"Reconstituer un paysage"_s, 9375, 8220, 3, {}, false};
+    Reconstituer2::kName,   u"Reconstituer un paysage"_s, 9375, 8220, 3, {}, false,
+    PictureId::fond_degrade};
 
 const FocusOrder kFocus{{"Command1"}, {"BtnSuite"}, {"Command2"}};
 
-constexpr QRgb kYellow = 0xFFFF80;
-
 } // namespace
 
-const Design &Reconstituer2::design()
+const Design &Reconstituer2::controls()
 {
+    using namespace design;
     const auto agrandir = [](int i, TwipsRect r) {
-        return label("Label5", i, r, u"> Agrandir <"_s).background(kYellow).centre().font(9.75);
+        return label("Label5", i, r, u"> Agrandir <"_s)
+            .background(Colour::Highlight)
+            .centre()
+            .font(9.75);
     };
     const auto digit = [](const char *name, TwipsRect r, const QString &t) {
-        return label(name, -1, r, t).font(18, Bold);
+        return label(name, -1, r, t).font(18, FontStyle::Bold);
     };
     const auto yellowLine = [](const char *name, int x1, int y1, int x2, int y2) {
-        return line(name, x1, y1, x2, y2).colour(kYellow).width(3);
+        return line(name, x1, y1, x2, y2).colour(Colour::Highlight).width(3);
     };
     const auto frame = [](int i, TwipsRect r) { return picture("Resultat", i, r).bordered(); };
     static const Design table = {
@@ -57,26 +61,26 @@ const Design &Reconstituer2::design()
         yellowLine("Line1", 1890, 195, 2760, 210),
         frame(2, {3885, 6855, 2250, 1365}),
         frame(1, {3900, 3840, 2250, 1365}),
-        picture("ImgRecons", 2, {6720, 2385, 2250, 1365})
+        picture("ImgRecons", 2, {6720, 2385, 2250, 1365}, PictureId::paysage_foret)
             .tagged(u"Forêt luxuriante avec des fougères arborescentes sous un climat chaud et "
                     u"humide"_s),
         // "semi-désertiqur" is the card's own caption, as the pupil has always read it.
-        picture("ImgRecons", 1, {6735, 5655, 2250, 1380})
+        picture("ImgRecons", 1, {6735, 5655, 2250, 1380}, PictureId::paysage_desert)
             .tagged(u"Aspect semi-désertiqur avec de courtes périodes de pluies."_s),
         frame(0, {3945, 1110, 2250, 1365}),
-        picture("Image2", -1, {165, 60, 2115, 7950}),
-        picture("ImgRecons", 0, {6735, 4005, 2250, 1380})
+        picture("Image2", -1, {165, 60, 2115, 7950}, PictureId::coupe_actuelle),
+        picture("ImgRecons", 0, {6735, 4005, 2250, 1380}, PictureId::paysage_mer)
             .tagged(u"Région recouverte par une mer chaude, propice aux formations "
                     u"coralliennes"_s),
         // The rocks here only explain themselves in their tool-tips: no pointer, no click.
-        picture("ImgRoche", 0, {2460, 60, 2310, 2145})
+        picture("ImgRoche", 0, {2460, 60, 2310, 2145}, PictureId::roche_coraux)
             .bordered()
             .tip(u"Dans ce calcaire, on reconnaît des coraux fossiles"_s),
-        picture("ImgRoche", 1, {2490, 2685, 2310, 1560})
+        picture("ImgRoche", 1, {2490, 2685, 2310, 1560}, PictureId::roche_fentes)
             .bordered()
             .tip(u"Dans ces argiles gréseuses existent des nombreuses fentes anciennes ainsi que "
                  u"des traces de reptiles fossiles."_s),
-        picture("ImgRoche", 2, {2505, 6105, 2250, 1275})
+        picture("ImgRoche", 2, {2505, 6105, 2250, 1275}, PictureId::roche_fougere)
             .tip(u"Ces formations gréseuses et charbonneuses contiennent un tronc fossilisé de "
                  u"fougère arborescente"_s),
         label("Label4", -1, {6390, 555, 2835, 6810},
@@ -91,7 +95,8 @@ const Design &Reconstituer2::design()
     return table;
 }
 
-Reconstituer2::Reconstituer2() : Form(kWindow, design(), kFocus), m_drag(new CardDrag(this))
+Reconstituer2::Reconstituer2()
+    : Form(kWindow, controls(), kFocus, Catalogue::pictures()), m_drag(new CardDrag(this))
 {
     bindArray(*this, "Resultat", Resultat);
     bindArray(*this, "ImgRecons", ImgRecons);
@@ -134,7 +139,7 @@ void Reconstituer2::Command1_Click()
             ++right;
     }
     const Verdict verdict = judgeReconstruction(right);
-    Message(verdict.text, verdict.title);
+    Message(this, verdict.text, verdict.title);
     // The way on appears once the congratulations are closed, and stays whatever follows.
     if (verdict.right)
         BtnSuite->setVisible(true);
@@ -142,15 +147,20 @@ void Reconstituer2::Command1_Click()
 
 void Reconstituer2::Label5_Click(int Index)
 {
-    ShowPhoto(u"reconstitution"_s, Index, tagOf(ImgRecons[Index]), 550);
+    ShowPhoto(this, u"reconstitution"_s, Index, tagOf(ImgRecons[Index]), PhotoMargin::Usual);
 }
 
 void Reconstituer2::BtnSuite_Click()
 {
-    Shell::handOver(this);
+    emit finished();
 }
 
 void Reconstituer2::Command2_Click()
 {
     endProgram();
+}
+
+std::vector<PictureId> Reconstituer2::pictures()
+{
+    return picturesOf(kWindow, controls());
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 class CardDrag;
 class Label;
@@ -14,10 +15,11 @@ class Reconstituer2 : public Form {
     Q_OBJECT
 public:
     static constexpr char kName[] = "Reconstituer2";
+    static std::vector<PictureId> pictures(); // what a load of it shows, from its design
 
     Reconstituer2();
 
-    static const Design &design();
+    static const Design &controls();
 
     void Resultat_DragDrop(int Index, PictureBox *Source);
     void Command1_Click();

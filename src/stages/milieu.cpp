@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/milieu.h"
 
-#include "flow/arrays.h"
-#include "flow/builder.h"
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
-#include "flow/shell.h"
+#include "assets/catalogue.h"
 #include "look/pointer.h"
 #include "look/style.h"
 #include "stages/milieu_judge.h"
+#include "toolkit/arrays.h"
+#include "toolkit/builder.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 #include "version.h"
 #include "viewer/FrmImg.h"
 
@@ -19,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const WindowDesign kWindow{milieu::kName, u"Des milieux de sédimentation"_s, 11220, 8160, 2, {},
-                           false};
+                           false,         PictureId::fond_degrade_milieu};
 
 const FocusOrder kFocus{{"BtnQuitter"}, {"Verif", 0}, {"Reponse", 0}, {"Reponse", 1},
                         {"Reponse", 2}, {"Verif", 1}, {"Verif", 2}};
@@ -30,13 +31,18 @@ const QString kEnlarge = u"Cliquer pour voir une grande photo"_s;
 
 } // namespace
 
-const Design &milieu::design()
+const Design &milieu::controls()
 {
+    using namespace design;
     const auto verif = [](int i, TwipsRect r) {
         return button("Verif", i, r, kVerifier).face(Colour::Button);
     };
     const auto bon = [](int i, TwipsRect r) {
-        return label("Bon", i, r, kBon).background(Colour::Good).centre().font(13.5, Bold).hidden();
+        return label("Bon", i, r, kBon)
+            .background(Colour::Good)
+            .centre()
+            .font(13.5, FontStyle::Bold)
+            .hidden();
     };
     const auto reponse = [](int i, TwipsRect r) {
         const char *prompts[] = {"Label6", "Label7", "Label8"};
@@ -49,10 +55,10 @@ const Design &milieu::design()
         return label(name, -1, r, t).font(9.75).autoSized();
     };
     const auto rockName = [](const char *name, TwipsRect r, const QString &t) {
-        return label(name, -1, r, t).font(8.25, Underline);
+        return label(name, -1, r, t).font(8.25, FontStyle::Underline);
     };
-    const auto photo = [](const char *name, int i, TwipsRect r) {
-        return picture(name, i, r).pointing(Pointer::Loupe);
+    const auto photo = [](const char *name, int i, TwipsRect r, PictureId shows) {
+        return picture(name, i, r, shows).pointing(Pointer::Loupe);
     };
     static const Design table = {
         verif(2, {5775, 7215, 1680, 360}),
@@ -68,9 +74,9 @@ const Design &milieu::design()
               u"Version "_s + QLatin1String(PAYSAGES_VERSION_SHORT))
             .colour(Colour::Signature)
             .autoSized(),
-        picture("Image1", -1, {6915, 90, 1050, 1200}),
+        picture("Image1", -1, {6915, 90, 1050, 1200}, PictureId::carte_region),
         label("Label12", -1, {8985, 90, 990, 300}, u"INDICES"_s)
-            .font(12, Underline)
+            .font(12, FontStyle::Underline)
             .centre()
             .autoSized(),
         bon(2, {735, 7080, 1335, 345}),
@@ -100,36 +106,42 @@ const Design &milieu::design()
             .background(Colour::Goal)
             .bordered()
             .centre()
-            .font(9.75, Bold),
+            .font(9.75, FontStyle::Bold),
         text12("Label1", {8070, 375, 2940, 1185},
                u"Clique sur les images ci-dessous pour connaître ces milieux de sédimentation "
                u"actuels."_s)
             .centre(),
-        photo("ImgMilieu", 2, {8670, 1560, 2250, 1875})
+        photo("ImgMilieu", 2, {8670, 1560, 2250, 1875}, PictureId::milieu_riviere)
             .tagged(u"Milieu de sédimentation : lit d'une rivière. Après une crue, des dépôts de "
                     u"galets, de graviers et de sables sont visibles dans ce lit de rivière. Ils "
                     u"forment des îlots ou des plages."_s)
             .tip(u"Lit d'une rivière"_s),
-        photo("ImgMilieu", 1, {7800, 3330, 2250, 1875})
+        photo("ImgMilieu", 1, {7800, 3330, 2250, 1875}, PictureId::milieu_rides)
             .tagged(u"Milieu de sédimentation : zone sableuse sous l'eau. Ces rides (ondulations) "
                     u"disposées parallèlement se sont formées dans une zone sableuse ou argileuse "
                     u"sous l'eau (douce ou salée), agitée par les courants."_s)
             .tip(u"Zone sableuse sous l'eau"_s),
-        photo("ImgRoche", 2, {210, 5715, 2250, 1815}).tagged(u"Roche n° 3"_s).tip(kEnlarge),
-        photo("ImgRoche", 1, {210, 3105, 2250, 1875}).tagged(u"Roche n° 2"_s).tip(kEnlarge),
+        photo("ImgRoche", 2, {210, 5715, 2250, 1815}, PictureId::roche_poudingue)
+            .tagged(u"Roche n° 3"_s)
+            .tip(kEnlarge),
+        photo("ImgRoche", 1, {210, 3105, 2250, 1875}, PictureId::roche_rides)
+            .tagged(u"Roche n° 2"_s)
+            .tip(kEnlarge),
         // Two spaces after "Plage." and no final full stop.
-        photo("ImgMilieu", 0, {8790, 5130, 2250, 1875})
+        photo("ImgMilieu", 0, {8790, 5130, 2250, 1875}, PictureId::milieu_plage)
             .tagged(u"Milieu de sédimentation : Plage.  Les courants littoraux et les vagues y "
                     u"déposent de nombreuses coquilles d'animaux marins vivants à faible "
                     u"profondeur"_s)
             .tip(u"Plage"_s),
         shape("Shape1", {150, 105, 7410, 7830}),
-        photo("ImgRoche", 0, {225, 870, 2250, 1710}).tagged(u"Roche n° 1"_s).tip(kEnlarge),
+        photo("ImgRoche", 0, {225, 870, 2250, 1710}, PictureId::roche_coquillier)
+            .tagged(u"Roche n° 1"_s)
+            .tip(kEnlarge),
     };
     return table;
 }
 
-milieu::milieu() : Form(kWindow, design(), kFocus)
+milieu::milieu() : Form(kWindow, controls(), kFocus, Catalogue::pictures())
 {
     bindArray(*this, "Verif", Verif);
     bindArray(*this, "Reponse", Reponse);
@@ -153,10 +165,10 @@ void milieu::Verif_Click(int Index)
         Bon[Index]->setVisible(true);
         Verif[Index]->setEnabled(false);
     }
-    Message(verdict.text, verdict.title);
+    Message(this, verdict.text, verdict.title);
     // Completion test after every check, once its message is closed.
     if (!Bon[0]->isHidden() && !Bon[1]->isHidden() && !Bon[2]->isHidden())
-        Shell::handOver(this);
+        emit finished();
 }
 
 void milieu::Reponse_KeyPress(int Index, int KeyAscii)
@@ -168,7 +180,7 @@ void milieu::Reponse_KeyPress(int Index, int KeyAscii)
 
 void milieu::ImgRoche_Click(int Index)
 {
-    ShowPhoto(u"rocheg"_s, Index + 1, tagOf(ImgRoche[Index]), 550);
+    ShowPhoto(this, u"rocheg"_s, Index + 1, tagOf(ImgRoche[Index]), PhotoMargin::Usual);
 }
 
 void milieu::ImgMilieu_Click(int Index)
@@ -177,7 +189,8 @@ void milieu::ImgMilieu_Click(int Index)
     {
         // The hourglass while the photograph is prepared; the arrow from then on.
         const BusyPointer busy(this);
-        photo = PreparePhoto(u"milieug"_s, Index + 1, tagOf(ImgMilieu[Index]), 750);
+        photo =
+            PreparePhoto(this, u"milieug"_s, Index + 1, tagOf(ImgMilieu[Index]), PhotoMargin::Tall);
     }
     ShowPrepared(photo);
 }
@@ -185,4 +198,9 @@ void milieu::ImgMilieu_Click(int Index)
 void milieu::BtnQuitter_Click()
 {
     endProgram();
+}
+
+std::vector<PictureId> milieu::pictures()
+{
+    return picturesOf(kWindow, controls());
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 class Label;
 class PictureBox;
@@ -13,10 +14,11 @@ class milieu : public Form {
     Q_OBJECT
 public:
     static constexpr char kName[] = "milieu";
+    static std::vector<PictureId> pictures(); // what a load of it shows, from its design
 
     milieu();
 
-    static const Design &design();
+    static const Design &controls();
 
     void Verif_Click(int Index);
     void Reponse_KeyPress(int Index, int KeyAscii);

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stages/reconstituer.h"
 
-#include "flow/arrays.h"
-#include "flow/builder.h"
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
-#include "flow/shell.h"
+#include "assets/catalogue.h"
 #include "look/style.h"
 #include "stages/reconstituer_judge.h"
+#include "toolkit/arrays.h"
+#include "toolkit/builder.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 #include "viewer/FrmImg.h"
 
 #include <QCheckBox>
@@ -21,15 +22,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const WindowDesign kWindow{
-    reconstituer::kName, u"Histoire d'une région"_s, 11220, 8160, 3, {}, false};
+    reconstituer::kName,    u"Histoire d'une région"_s, 11220, 8160, 3, {}, false,
+    PictureId::fond_degrade};
 
 const FocusOrder kFocus{{"Reponse", 0}, {"Reponse", 1}, {"BtnQuitter"}, {"Verif", 0},
                         {"Verif", 1},   {"Verif", 2},   {"Q3", 0},      {"Q3", 1},
                         {"Q3", 2},      {"Q3", 3},      {"Q4", 0},      {"Q4", 1},
                         {"Q4", 2},      {"Q4", 3},      {"Verif", 3},   {"BtnSuite"}};
 
-// The age and rock-number labels print in pale yellow over the rock pictures.
-constexpr QRgb kPaleYellow = 0xFFFF80;
 constexpr QRgb kTrail = 0xFFFF00;
 
 // The descriptions of rocks n°2 and n°3 are also the captions of their photographs.
@@ -38,8 +38,6 @@ const QString kRock2Text = u"Dans ces argiles gréseuses existent des nombreuses
 const QString kRock3Text = u"Ces formations gréseuses et charbonneuses contiennent un tronc "
                            u"fossilisé de fougère arborescente"_s;
 const QString kMillions = u"Ma signifie Millions d'années"_s;
-
-constexpr int kPhotoMargin = 750;
 
 // Puts a red word exactly over the same word of its description. The layout places the red
 // words for the lesson's own typeface; with a substitute face the description's line breaks
@@ -54,8 +52,9 @@ void overItsWord(QLabel *word, const Label *description)
 
 } // namespace
 
-const Design &reconstituer::design()
+const Design &reconstituer::controls()
 {
+    using namespace design;
     const auto verif = [](int i, TwipsRect r) {
         return button("Verif", i, r, u"VERIFIER"_s).font(9.75);
     };
@@ -75,7 +74,7 @@ const Design &reconstituer::design()
         return label("Bon", i, r, u"BON"_s)
             .background(Colour::Good)
             .centre()
-            .font(12, Bold)
+            .font(12, FontStyle::Bold)
             .hidden();
     };
     const auto question = [](const char *name, TwipsRect r, const QString &t) {
@@ -129,7 +128,7 @@ const Design &reconstituer::design()
         line("Line4", 5760, 1815, 10920, 1815).dots(),
         label("Label14", -1, {5295, 405, 3810, 240}, u"Les mots en ROUGE sont interactifs !"_s)
             .colour(Colour::Interactive)
-            .font(9.75, Bold)
+            .font(9.75, FontStyle::Bold)
             .autoSized(),
         red(3, {3525, 7725, 690, 240}, u"fougère"_s,
             u"Dans la zone équatoriale actuelle, les fougères arborescentes atteignent 10 m de "
@@ -144,23 +143,23 @@ const Design &reconstituer::design()
         trail("Line3", 1935, 6390, 2970, 6390),
         label("Label13", -1, {2805, 5970, 780, 240}, u"-290 Ma"_s)
             .background(0x808080)
-            .colour(kPaleYellow)
-            .font(8.25, Bold)
+            .colour(Colour::Highlight)
+            .font(8.25, FontStyle::Bold)
             .tip(kMillions),
         label("Label12", -1, {2865, 3090, 780, 240}, u"-250 Ma"_s)
             .background(0x804000)
-            .colour(kPaleYellow)
-            .font(8.25, Bold)
+            .colour(Colour::Highlight)
+            .font(8.25, FontStyle::Bold)
             .tip(kMillions),
         label("Label1", -1, {2640, 2130, 705, 195}, u"-200 Ma"_s)
             .background(Colour::Button)
-            .colour(kPaleYellow)
-            .font(8.25, Bold)
+            .colour(Colour::Highlight)
+            .font(8.25, FontStyle::Bold)
             .autoSized()
             .tip(kMillions),
         trail("Line2", 1875, 3465, 2910, 3465),
         trail("Line1", 1530, 210, 2505, 705),
-        picture("Image1", -1, {120, 90, 2175, 8010}).bordered(),
+        picture("Image1", -1, {120, 90, 2175, 8010}, PictureId::coupe_actuelle).bordered(),
         bon(2, {10065, 4710, 1005, 270}),
         bon(1, {9855, 2895, 1005, 270}),
         bon(0, {9915, 1395, 1005, 270}),
@@ -181,29 +180,29 @@ const Design &reconstituer::design()
                  u"les deux numéros, séparés d'une virgule (ex: 2,3)"_s),
         label("Label5", -1, {4065, 5955, 1005, 240}, u"Roche n°3:"_s)
             .background(0x808080)
-            .colour(kPaleYellow)
-            .font(8.25, Bold | Underline),
+            .colour(Colour::Highlight)
+            .font(8.25, FontStyle::Bold | FontStyle::Underline),
         label("Label4", -1, {4185, 3105, 1005, 240}, u"Roche n°2:"_s)
-            .colour(kPaleYellow)
-            .font(8.25, Bold | Underline),
+            .colour(Colour::Highlight)
+            .font(8.25, FontStyle::Bold | FontStyle::Underline),
         // Rock n°1's name is set larger than the other two.
         label("Label3", -1, {3750, 2070, 1185, 240}, u"Roche n°1:"_s)
-            .colour(kPaleYellow)
-            .font(9.75, Bold | Underline),
+            .colour(Colour::Highlight)
+            .font(9.75, FontStyle::Bold | FontStyle::Underline),
         label("Label2", -1, {5700, 30, 5400, 315}, u"But: Reconstituer l'histoire d'une région"_s)
             .background(Colour::Goal)
             .bordered()
             .centre()
-            .font(9.75, Bold),
-        picture("ImgRoche", 2, {2805, 5970, 2250, 1275})
+            .font(9.75, FontStyle::Bold),
+        picture("ImgRoche", 2, {2805, 5970, 2250, 1275}, PictureId::roche_fougere)
             .pointing(Pointer::Loupe)
             .tagged(kRock3Text),
-        picture("ImgRoche", 1, {2835, 3075, 2310, 1560})
+        picture("ImgRoche", 1, {2835, 3075, 2310, 1560}, PictureId::roche_fentes)
             .bordered()
             .pointing(Pointer::Loupe)
             .tagged(kRock2Text),
         // Longer than the description of rock n°1: the caption adds where corals live today.
-        picture("ImgRoche", 0, {2610, 195, 2310, 2145})
+        picture("ImgRoche", 0, {2610, 195, 2310, 2145}, PictureId::roche_coraux)
             .bordered()
             .pointing(Pointer::Loupe)
             .tagged(u"Dans ce calcaire, on reconnaît des coraux fossiles. Les coraux vivent "
@@ -212,7 +211,7 @@ const Design &reconstituer::design()
     return table;
 }
 
-reconstituer::reconstituer() : Form(kWindow, design(), kFocus)
+reconstituer::reconstituer() : Form(kWindow, controls(), kFocus, Catalogue::pictures())
 {
     bindArray(*this, "Verif", Verif);
     bindArray(*this, "Reponse", Reponse);
@@ -266,7 +265,7 @@ void reconstituer::Verif_Click(int Index)
                 box->setEnabled(false);
         }
     }
-    Message(verdict.text, verdict.title);
+    Message(this, verdict.text, verdict.title);
     if (none)
         none->setChecked(false);
     // Completion test after every check, once its message is closed.
@@ -283,39 +282,46 @@ void reconstituer::Reponse_KeyPress(int Index, int KeyAscii)
 
 void reconstituer::Q3_Click(int)
 {
-    // "Aucune des 3" excludes the rocks. Each untick that changes a box runs this rule again
-    // from inside; those runs find fewer boxes still ticked and end with the same state.
-    if (Q3[3]->isChecked()) {
-        for (int i = 0; i < 3; ++i)
-            Q3[i]->setChecked(false);
-    }
+    noneExcludesTheRocks(Q3);
 }
 
 void reconstituer::Q4_Click(int)
 {
-    if (Q4[3]->isChecked()) {
+    noneExcludesTheRocks(Q4);
+}
+
+void reconstituer::noneExcludesTheRocks(QCheckBox *(&boxes)[4])
+{
+    // "Aucune des 3" excludes the rocks. Each untick that changes a box runs this rule again
+    // from inside; those runs find fewer boxes still ticked and end with the same state.
+    if (boxes[3]->isChecked()) {
         for (int i = 0; i < 3; ++i)
-            Q4[i]->setChecked(false);
+            boxes[i]->setChecked(false);
     }
 }
 
 void reconstituer::Interaction_Click(int Index)
 {
-    ShowPhoto(u"actuel"_s, Index, tagOf(Interaction[Index]), kPhotoMargin);
+    ShowPhoto(this, u"actuel"_s, Index, tagOf(Interaction[Index]), PhotoMargin::Tall);
 }
 
 void reconstituer::ImgRoche_Click(int Index)
 {
     // The photographs of this stage are numbered from 0, like the pictures.
-    ShowPhoto(u"reconsti"_s, Index, tagOf(ImgRoche[Index]), kPhotoMargin);
+    ShowPhoto(this, u"reconsti"_s, Index, tagOf(ImgRoche[Index]), PhotoMargin::Tall);
 }
 
 void reconstituer::BtnSuite_Click()
 {
-    Shell::handOver(this);
+    emit finished();
 }
 
 void reconstituer::BtnQuitter_Click()
 {
     endProgram();
+}
+
+std::vector<PictureId> reconstituer::pictures()
+{
+    return picturesOf(kWindow, controls());
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 class Label;
 class PictureBox;
@@ -14,10 +15,11 @@ class reconstituer : public Form {
     Q_OBJECT
 public:
     static constexpr char kName[] = "reconstituer";
+    static std::vector<PictureId> pictures(); // what a load of it shows, from its design
 
     reconstituer();
 
-    static const Design &design();
+    static const Design &controls();
 
     void Verif_Click(int Index);
     void Reponse_KeyPress(int Index, int KeyAscii);
@@ -37,4 +39,8 @@ public:
     PictureBox *ImgRoche[3];
     QPushButton *BtnQuitter;
     QPushButton *BtnSuite;
+
+private:
+    // Questions 3 and 4 share their rule: ticking "Aucune des 3" unticks the rocks.
+    static void noneExcludesTheRocks(QCheckBox *(&boxes)[4]);
 };

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/FrmImg.h"
 
-#include "flow/controls.h"
-#include "flow/message.h"
-#include "flow/program.h"
-#include "flow/shell.h"
+#include "assets/catalogue.h"
 #include "look/style.h"
+#include "toolkit/controls.h"
+#include "toolkit/message.h"
+#include "toolkit/program.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -19,25 +20,25 @@ const WindowDesign kWindow{"FrmImg", u"Photo"_s, 10305, 8190, 3, QColor(Colour::
 
 const FocusOrder kFocus{{"Command1"}};
 
-const Design &design()
+const Design &controls()
 {
+    using namespace design;
     static const Design table = {
         // The caption never grows: text that does not fit its box stays cut.
         label("Label1", -1, {150, 45, 9855, 495}, {}).colour(Colour::ViewerText).font(9.75),
-        button("Command1", -1, {9375, 4065, 750, 495}, u"Fermer"_s).font(8.25, Bold),
+        button("Command1", -1, {9375, 4065, 750, 495}, u"Fermer"_s).font(8.25, FontStyle::Bold),
         picture("Img", -1, {315, 630, 8565, 7320}),
     };
     return table;
 }
 
-// Height in pixels of the frame and title bar that the platform gives a stage window (zero
+// Height in pixels of the frame and title bar that the platform gives the owner window (zero
 // where no window manager runs).
-int frameExtraHeight()
+int frameExtraHeight(const QWidget *owner)
 {
-    const QWidget *stage = Shell::currentStage();
-    if (!stage || !stage->isVisible())
+    if (!owner || !owner->isVisible())
         return 0;
-    return qMax(0, stage->frameGeometry().height() - stage->height());
+    return qMax(0, owner->frameGeometry().height() - owner->height());
 }
 
 PhotoRecorder &recorder()
@@ -53,7 +54,7 @@ void setPhotoRecorder(PhotoRecorder r)
     recorder() = std::move(r);
 }
 
-FrmImg::FrmImg() : Form(kWindow, design(), kFocus)
+FrmImg::FrmImg() : Form(kWindow, controls(), kFocus, Catalogue::pictures())
 {
     Label1 = control<Label>("Label1");
     Command1 = control<QPushButton>("Command1");
@@ -77,9 +78,11 @@ QString photoPath(const QString &prefix, int number)
     return programFolder() + QDir::separator() + prefix + QString::number(number) + u".jpg"_s;
 }
 
-PreparedPhoto PreparePhoto(const QString &prefix, int number, const QString &caption, int margin)
+PreparedPhoto PreparePhoto(QWidget *owner, const QString &prefix, int number,
+                           const QString &caption, int margin)
 {
     PreparedPhoto prepared;
+    prepared.owner = owner;
     if (recorder()) {
         recorder()(prefix, number, caption, margin);
         return prepared;
@@ -96,7 +99,7 @@ PreparedPhoto PreparePhoto(const QString &prefix, int number, const QString &cap
     viewer->Img->setPicture(photo);
     viewer->Label1->setText(caption);
     const int outer = twips(viewer->Img->height()) + twips(viewer->Label1->height()) + margin;
-    viewer->setFixedSize(viewer->width(), qMax(1, px(outer) - frameExtraHeight()));
+    viewer->setFixedSize(viewer->width(), qMax(1, px(outer) - frameExtraHeight(owner)));
     prepared.viewer = viewer;
     return prepared;
 }
@@ -105,22 +108,22 @@ void ShowPrepared(PreparedPhoto &photo)
 {
     if (!photo.viewer) {
         if (!photo.failure.isEmpty())
-            Message(photo.failure, u"Photo"_s);
+            Message(photo.owner, photo.failure, u"Photo"_s);
         return;
     }
     FrmImg *viewer = photo.viewer;
-    QPointer<QWidget> caller = Shell::currentStage();
     QEventLoop loop;
     QObject::connect(viewer, &FrmImg::closed, &loop, &QEventLoop::quit);
     viewer->setWindowModality(Qt::ApplicationModal);
     viewer->showWindow();
     loop.exec();
     viewer->deleteLater();
-    reactivate(caller);
+    reactivate(photo.owner);
 }
 
-void ShowPhoto(const QString &prefix, int number, const QString &caption, int margin)
+void ShowPhoto(QWidget *owner, const QString &prefix, int number, const QString &caption,
+               int margin)
 {
-    PreparedPhoto photo = PreparePhoto(prefix, number, caption, margin);
+    PreparedPhoto photo = PreparePhoto(owner, prefix, number, caption, margin);
     ShowPrepared(photo);
 }

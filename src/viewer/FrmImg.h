@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/form.h"
+#include "toolkit/form.h"
 
 #include <QPointer>
 
@@ -10,8 +11,8 @@ class Label;
 class PictureBox;
 class QPushButton;
 
-// The photo viewer: a large photograph with its caption, shown modally over the stage that
-// asked for it. It is loaded afresh for every photograph.
+// The photo viewer: a large photograph with its caption, shown modally over the window that
+// asks for it (its owner). It is loaded afresh for every photograph.
 class FrmImg : public Form {
     Q_OBJECT
 public:
@@ -33,16 +34,25 @@ protected:
 // A viewer made ready to be shown, or the reason it could not be.
 struct PreparedPhoto {
     QPointer<FrmImg> viewer;
-    QString failure; // the message the pupil sees instead, when the file cannot be shown
+    QPointer<QWidget> owner; // gets the keyboard back once the viewer or the message is closed
+    QString failure;         // the message the pupil sees instead, when the file cannot be shown
 };
+
+// The margins the stages ask for (twips), below the photograph and its caption.
+namespace PhotoMargin {
+constexpr int Usual = 550;
+constexpr int Tall = 750; // the photographs of stage 3 and the environments of stage 1
+} // namespace PhotoMargin
 
 // The photograph's file: the program folder, the platform's separator, the prefix, the
 // number in decimal and ".jpg".
 QString photoPath(const QString &prefix, int number);
 
 // Loads the viewer hidden, loads the photograph into it, sets the caption and sets the
-// window's outer height to the photograph's height plus the caption's plus the margin (twips).
-PreparedPhoto PreparePhoto(const QString &prefix, int number, const QString &caption, int margin);
+// window's outer height to the photograph's height plus the caption's plus the margin (twips),
+// the frame being as high as the owner's.
+PreparedPhoto PreparePhoto(QWidget *owner, const QString &prefix, int number,
+                           const QString &caption, int margin);
 
 // Shows a prepared viewer modally and returns once it is closed; shows the failure message
 // instead when the photograph could not be loaded.
@@ -54,4 +64,5 @@ using PhotoRecorder =
 void setPhotoRecorder(PhotoRecorder recorder);
 
 // Both steps at once, for the callers that change no pointer in between.
-void ShowPhoto(const QString &prefix, int number, const QString &caption, int margin);
+void ShowPhoto(QWidget *owner, const QString &prefix, int number, const QString &caption,
+               int margin);

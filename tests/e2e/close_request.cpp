@@ -1,29 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks a window to close the way a window manager does when its close box or Alt+F4 is used:
 // a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. The lesson's end-to-end test needs
 // it because nothing on its bare X server would ever send one (xdotool only destroys windows).
 //
 // Usage: e2e-close-request WINDOW-ID (decimal or 0x hexadecimal); DISPLAY names the server.
 
-#include <xcb/xcb.h>
+#include "toolkit/xcb_atom.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t found = reply->atom;
-    std::free(reply);
-    return found;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,8 +28,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const xcb_window_t window = static_cast<xcb_window_t>(id);
-    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t deleteWindow = atom(connection, "WM_DELETE_WINDOW");
+    const xcb_atom_t protocols = xcbAtom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = xcbAtom(connection, "WM_DELETE_WINDOW");
 
     // A window manager only sends the request to a client that asked for it.
     bool asked = false;

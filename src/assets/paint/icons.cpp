@@ -3,6 +3,8 @@
 // a 1-bit mask.
 #include "pictures.h"
 
+#include "assets/palette.h"
+
 #include <QPainter>
 #include <QPolygonF>
 #include <cmath>
@@ -11,10 +13,7 @@ namespace paint {
 
 namespace {
 
-// The standard 16-colour palette, in its usual order.
-const QRgb kVga[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-                       0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
-                       0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+const auto &kVga = kPeriodPalette;
 
 const QColor black(0, 0, 0), darkRed(128, 0, 0), navy(0, 0, 128), lightGrey(192, 192, 192),
     grey(128, 128, 128), blue(0, 0, 255), cyan(0, 255, 255), white(255, 255, 255);

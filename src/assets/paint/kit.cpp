@@ -327,11 +327,11 @@ void brushStrokes(QImage &img, uint32_t seed, double strength)
     }
 }
 
-bool saveJpeg(const QImage &img, const QString &path, int quality, bool progressive)
+bool saveJpeg(const QImage &img, const QString &path, int quality)
 {
     QImageWriter writer(path, "jpeg");
     writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
+    writer.setProgressiveScanWrite(false);
     writer.setOptimizedWrite(true);
     return writer.write(img.convertToFormat(QImage::Format_RGB32));
 }

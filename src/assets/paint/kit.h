@@ -146,7 +146,7 @@ void finish(QImage &img, const View &v, uint32_t seed, const Finish &f);
 // brushed rather than computed.
 void brushStrokes(QImage &img, uint32_t seed, double strength);
 
-bool saveJpeg(const QImage &img, const QString &path, int quality, bool progressive);
+bool saveJpeg(const QImage &img, const QString &path, int quality); // baseline, never progressive
 bool savePng(const QImage &img, const QString &path);
 
 } // namespace paint

@@ -3,134 +3,189 @@
 //
 //   paysages-painter <resource-dir> <photo-dir> [<icon-dir>]
 //
+// The pictures, their names, sizes and encodings come from the one picture list
+// (src/assets/pictures.list); how each is painted is written here.
+//
 // Runs without a display (no QGuiApplication): only QImage and QPainter are used, and every
 // random choice comes from a fixed seed, so each run writes the same bytes.
 #include "pictures.h"
 
+#include "assets/picture_list.h"
+
 #include <QDir>
 #include <QString>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace paint;
 
 namespace {
 
-// Every JPEG is baseline: a progressive one takes several times as long to decode, and the
-// start window's pictures are what the pupil waits for. The start window carries its own
-// encoding of the background gradient, written at its own quality.
-enum class Kind { Jpeg, StartWindowJpeg, Png };
-
-struct Job {
-    const char *name;
-    Kind kind;
-    std::function<QImage()> paint;
+// Every row of the picture list, by its identifier.
+enum class Id {
+#define PAYSAGES_ID(id, name, format, option, width, height) id,
+    PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ID) PAYSAGES_PHOTOGRAPHS(PAYSAGES_ID)
+        PAYSAGES_ICONS(PAYSAGES_ID)
+#undef PAYSAGES_ID
 };
 
-int g_failures = 0;
+struct Row {
+    Id id;
+    const char *name;
+    const char *format;
+    int option; // JPEG quality; for a PNG, 16 for the period palette, 0 for full colour
+    int width;
+    int height;
+};
 
-void write(const QString &dir, const Job &job)
+#define PAYSAGES_ROW(id, name, format, option, width, height)                                      \
+    Row{Id::id, name, format, option, width, height},
+const Row kBuiltIn[] = {PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ROW)};
+const Row kPhotographs[] = {PAYSAGES_PHOTOGRAPHS(PAYSAGES_ROW)};
+const Row kIcons[] = {PAYSAGES_ICONS(PAYSAGES_ROW)};
+#undef PAYSAGES_ROW
+
+// The row of a built-in picture.
+const Row &builtIn(Id id)
 {
-    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(job.name);
-    const QImage img = job.paint();
-    bool ok = !img.isNull();
-    if (ok) {
-        switch (job.kind) {
-        case Kind::Jpeg:
-            ok = saveJpeg(img, path, 90, false);
-            break;
-        case Kind::StartWindowJpeg:
-            ok = saveJpeg(img, path, 85, false);
-            break;
-        case Kind::Png:
-            ok = savePng(img, path);
-            break;
-        }
+    for (const Row &r : kBuiltIn) {
+        if (r.id == id)
+            return r;
     }
-    if (!ok) {
-        std::fprintf(stderr, "paysages-painter: cannot write %s\n", qPrintable(path));
-        ++g_failures;
-    }
+    return kBuiltIn[0];
+}
+
+// The view of a thumbnail, at the size the list gives it.
+View thumb(const Row &r)
+{
+    return thumbView(r.width, r.height);
 }
 
 // Enlargement of a thumbnail: same composition, four times the detail.
-View photo(int tw, int th)
+View enlargement(Id thumbnail, const Row &r)
 {
-    return photoView(tw, th);
+    return photoView(builtIn(thumbnail).width, builtIn(thumbnail).height, r.width, r.height);
 }
 
 // Environment photographs step back from the thumbnail to show the wider setting.
-View widePhoto(double ox, double oy, double scale)
+View widePhoto(const Row &r, double ox, double oy, double scale)
 {
     View v;
-    v.width = 600;
-    v.height = 450;
+    v.width = r.width;
+    v.height = r.height;
     v.scale = scale;
     v.ox = ox;
     v.oy = oy;
     return v;
 }
 
-std::vector<Job> resourceJobs()
+// How each picture of the list is painted.
+QImage paintRow(const Row &r)
 {
-    const auto jpg = Kind::Jpeg;
-    return {
-        {"fond_degrade.jpg", jpg, [] { return gradientBackground(750, 550); }},
-        {"fond_degrade_milieu.jpg", Kind::StartWindowJpeg,
-         [] { return gradientBackground(750, 550); }},
-        {"carte_region.png", Kind::Png, [] { return regionMap(); }},
-        {"roche_coquillier.jpg", jpg, [] { return shellyLimestone(thumbView(150, 114)); }},
-        {"roche_rides.jpg", jpg, [] { return rippledSandstone(thumbView(150, 125)); }},
-        {"roche_poudingue.jpg", jpg, [] { return conglomerate(thumbView(150, 121)); }},
-        {"milieu_plage.jpg", jpg, [] { return shellBeach(thumbView(150, 125)); }},
-        {"milieu_rides.jpg", jpg, [] { return rippleShallows(thumbView(150, 125)); }},
-        {"milieu_riviere.jpg", jpg, [] { return riverBed(thumbView(150, 125)); }},
-        {"roche_coraux.jpg", jpg, [] { return coralLimestone(thumbView(150, 139)); }},
-        {"roche_fentes.jpg", jpg, [] { return crackedClay(thumbView(150, 100)); }},
-        {"roche_fougere.jpg", jpg, [] { return fernTrunkSandstone(thumbView(150, 85)); }},
-        {"paysage_mer.jpg", jpg, [] { return seaPainting(thumbView(150, 92)); }},
-        {"paysage_desert.jpg", jpg, [] { return desertPainting(thumbView(150, 92)); }},
-        {"paysage_foret.jpg", jpg, [] { return forestPainting(thumbView(150, 91)); }},
-        {"coupe_actuelle.jpg", jpg, [] { return hillside(); }},
-        {"icone_fenetre.png", Kind::Png, [] { return toPaletteImage(windowIcon(32)); }},
-        {"curseur_loupe.png", Kind::Png, [] { return toPaletteImage(magnifierPointer()); }},
-        {"curseur_main.png", Kind::Png, [] { return toPaletteImage(handPointer()); }},
-    };
+    switch (r.id) {
+    case Id::fond_degrade:
+    case Id::fond_degrade_milieu:
+        return gradientBackground(r.width, r.height);
+    case Id::carte_region:
+        return regionMap();
+    case Id::roche_coquillier:
+        return shellyLimestone(thumb(r));
+    case Id::roche_rides:
+        return rippledSandstone(thumb(r));
+    case Id::roche_poudingue:
+        return conglomerate(thumb(r));
+    case Id::milieu_plage:
+        return shellBeach(thumb(r));
+    case Id::milieu_rides:
+        return rippleShallows(thumb(r));
+    case Id::milieu_riviere:
+        return riverBed(thumb(r));
+    case Id::roche_coraux:
+        return coralLimestone(thumb(r));
+    case Id::roche_fentes:
+        return crackedClay(thumb(r));
+    case Id::roche_fougere:
+        return fernTrunkSandstone(thumb(r));
+    case Id::paysage_mer:
+        return seaPainting(thumb(r));
+    case Id::paysage_desert:
+        return desertPainting(thumb(r));
+    case Id::paysage_foret:
+        return forestPainting(thumb(r));
+    case Id::coupe_actuelle:
+        return hillside();
+    case Id::icone_fenetre:
+    case Id::icon_32:
+    case Id::icon_48:
+    case Id::icon_64:
+    case Id::icon_128:
+    case Id::icon_256:
+        return windowIcon(r.width);
+    case Id::curseur_loupe:
+        return magnifierPointer();
+    case Id::curseur_main:
+        return handPointer();
+    case Id::rocheg1:
+        return shellyLimestone(enlargement(Id::roche_coquillier, r));
+    case Id::rocheg2:
+        return rippledSandstone(enlargement(Id::roche_rides, r));
+    case Id::rocheg3:
+        return conglomerate(enlargement(Id::roche_poudingue, r));
+    case Id::milieug1:
+        return shellBeach(widePhoto(r, -45, -60, 2.5));
+    case Id::milieug2:
+        return rippleShallows(widePhoto(r, -30, -20, 3.0));
+    case Id::milieug3:
+        return riverBed(widePhoto(r, -60, -75, 2.0));
+    case Id::actuel0:
+        return livingCorals(widePhoto(r, 0, 0, 4.0));
+    case Id::actuel1:
+        return dryingMud(widePhoto(r, 0, 0, 4.0));
+    case Id::actuel2:
+        return raptor(widePhoto(r, 0, 0, 4.0));
+    case Id::actuel3:
+        return treeFernForest(widePhoto(r, 0, 0, 4.0));
+    case Id::reconsti0:
+        return coralLimestone(enlargement(Id::roche_coraux, r));
+    case Id::reconsti1:
+        return crackedClay(enlargement(Id::roche_fentes, r));
+    case Id::reconsti2:
+        return fernTrunkSandstone(enlargement(Id::roche_fougere, r));
+    case Id::reconstitution0:
+        return seaPainting(enlargement(Id::paysage_mer, r));
+    case Id::reconstitution1:
+        return desertPainting(enlargement(Id::paysage_desert, r));
+    case Id::reconstitution2:
+        return forestPainting(enlargement(Id::paysage_foret, r));
+    }
+    return QImage();
 }
 
-std::vector<Job> photoJobs()
-{
-    const auto jpg = Kind::Jpeg;
-    return {
-        {"rocheg1.jpg", jpg, [] { return shellyLimestone(photo(150, 114)); }},
-        {"rocheg2.jpg", jpg, [] { return rippledSandstone(photo(150, 125)); }},
-        {"rocheg3.jpg", jpg, [] { return conglomerate(photo(150, 121)); }},
-        {"milieug1.jpg", jpg, [] { return shellBeach(widePhoto(-45, -60, 2.5)); }},
-        {"milieug2.jpg", jpg, [] { return rippleShallows(widePhoto(-30, -20, 3.0)); }},
-        {"milieug3.jpg", jpg, [] { return riverBed(widePhoto(-60, -75, 2.0)); }},
-        {"actuel0.jpg", jpg, [] { return livingCorals(widePhoto(0, 0, 4.0)); }},
-        {"actuel1.jpg", jpg, [] { return dryingMud(widePhoto(0, 0, 4.0)); }},
-        {"actuel2.jpg", jpg, [] { return raptor(widePhoto(0, 0, 4.0)); }},
-        {"actuel3.jpg", jpg, [] { return treeFernForest(widePhoto(0, 0, 4.0)); }},
-        {"reconsti0.jpg", jpg, [] { return coralLimestone(photo(150, 139)); }},
-        {"reconsti1.jpg", jpg, [] { return crackedClay(photo(150, 100)); }},
-        {"reconsti2.jpg", jpg, [] { return fernTrunkSandstone(photo(150, 85)); }},
-        {"reconstitution0.jpg", jpg, [] { return seaPainting(photo(150, 92)); }},
-        {"reconstitution1.jpg", jpg, [] { return desertPainting(photo(150, 92)); }},
-        {"reconstitution2.jpg", jpg, [] { return forestPainting(photo(150, 91)); }},
-    };
-}
+int g_failures = 0;
 
-std::vector<Job> iconJobs()
+// Every JPEG is baseline: a progressive one takes several times as long to decode, and the
+// start window's pictures are what the pupil waits for.
+void write(const QString &dir, const Row &r)
 {
-    return {
-        {"icon-32.png", Kind::Png, [] { return toPaletteImage(windowIcon(32)); }},
-        {"icon-48.png", Kind::Png, [] { return windowIcon(48); }},
-        {"icon-64.png", Kind::Png, [] { return windowIcon(64); }},
-        {"icon-128.png", Kind::Png, [] { return windowIcon(128); }},
-        {"icon-256.png", Kind::Png, [] { return windowIcon(256); }},
-    };
+    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(r.name) + QLatin1Char('.') +
+                         QString::fromLatin1(r.format);
+    QImage img = paintRow(r);
+    bool ok = img.size() == QSize(r.width, r.height);
+    if (!ok)
+        std::fprintf(stderr, "paysages-painter: %s is painted %dx%d, the list says %dx%d\n",
+                     qPrintable(path), img.width(), img.height(), r.width, r.height);
+    if (ok) {
+        if (qstrcmp(r.format, "jpg") == 0) {
+            ok = saveJpeg(img, path, r.option);
+        } else {
+            if (r.option == 16)
+                img = toPaletteImage(img);
+            ok = savePng(img, path);
+        }
+    }
+    if (!ok) {
+        std::fprintf(stderr, "paysages-painter: cannot write %s\n", qPrintable(path));
+        ++g_failures;
+    }
 }
 
 bool prepare(const QString &dir)
@@ -141,14 +196,14 @@ bool prepare(const QString &dir)
     return false;
 }
 
-void writeAll(const QString &dir, const std::vector<Job> &jobs)
+template <std::size_t N> void writeAll(const QString &dir, const Row (&rows)[N])
 {
     if (!prepare(dir)) {
         ++g_failures;
         return;
     }
-    for (const Job &job : jobs)
-        write(dir, job);
+    for (const Row &r : rows)
+        write(dir, r);
 }
 
 } // namespace
@@ -159,9 +214,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: paysages-painter <resource-dir> <photo-dir> [<icon-dir>]\n");
         return 2;
     }
-    writeAll(QString::fromLocal8Bit(argv[1]), resourceJobs());
-    writeAll(QString::fromLocal8Bit(argv[2]), photoJobs());
+    writeAll(QString::fromLocal8Bit(argv[1]), kBuiltIn);
+    writeAll(QString::fromLocal8Bit(argv[2]), kPhotographs);
     if (argc == 4)
-        writeAll(QString::fromLocal8Bit(argv[3]), iconJobs());
+        writeAll(QString::fromLocal8Bit(argv[3]), kIcons);
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/picture.h"
+#include "toolkit/picture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,10 +47,8 @@ public:
 
     const Picture &picture() const { return m_picture; }
     void setPicture(const Picture &picture);
-    bool hasBorder() const { return m_border; }
 
 signals:
-    void pressed();
     void clicked();
 
 protected:

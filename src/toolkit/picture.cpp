@@ -1,4 +1,5 @@
-#include "flow/picture.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/picture.h"
 
 #include <QImageReader>
 

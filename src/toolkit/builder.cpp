@@ -1,13 +1,16 @@
-#include "flow/builder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/builder.h"
 
-#include "assets/catalogue.h"
-#include "flow/controls.h"
-#include "flow/form.h"
-#include "look/style.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -101,20 +104,24 @@ QWidget *makePicture(Form &form, const Control &c)
     return w;
 }
 
-// Each window load makes picture objects of its own. Pictures and pointers are asked for once
-// every control is made, which leaves those decoded early for this window the most time to be
-// ready.
-void givePictures(Form &form, const Design &controls)
+// Each window load makes picture objects of its own, one per picture: controls of the load
+// that show the same picture share it. Pictures and pointers are asked for once every control
+// is made, which leaves those decoded early for this window the most time to be ready.
+void givePictures(Form &form, const Design &controls, const PictureProvider &pictures)
 {
+    std::map<PictureId, Picture> loaded;
     for (const Control &c : controls) {
         auto *w = form.control<QWidget>(c.name, c.index);
         if (!w)
             continue;
-        if (c.kind == Kind::Picture)
-            static_cast<PictureBox *>(w)->setPicture(
-                Catalogue::carried(form.name(), c.name, c.index));
+        if (c.kind == Kind::Picture && c.shows) {
+            auto it = loaded.find(*c.shows);
+            if (it == loaded.end())
+                it = loaded.emplace(*c.shows, pictures.picture(*c.shows)).first;
+            static_cast<PictureBox *>(w)->setPicture(it->second);
+        }
         if (c.pointer != Pointer::Default)
-            w->setCursor(pointerCursor(c.pointer));
+            w->setCursor(pictures.cursor(c.pointer));
     }
 }
 
@@ -180,12 +187,28 @@ void nameForScreenReaders(const Form &form, const Design &controls)
 
 } // namespace
 
+std::vector<PictureId> picturesOf(const WindowDesign &window, const Design &controls)
+{
+    std::vector<PictureId> shown;
+    const auto add = [&shown](PictureId id) {
+        if (std::find(shown.begin(), shown.end(), id) == shown.end())
+            shown.push_back(id);
+    };
+    if (window.picture)
+        add(*window.picture);
+    for (const Control &c : controls) {
+        if (c.kind == Kind::Picture && c.shows)
+            add(*c.shows);
+    }
+    return shown;
+}
+
 QString tagOf(const QObject *control)
 {
     return control ? control->property("tag").toString() : QString();
 }
 
-void buildControls(Form &form, const Design &controls)
+void buildControls(Form &form, const Design &controls, const PictureProvider &pictures)
 {
     // The table lists controls from front to back and Qt stacks later siblings on top, so the
     // controls are made from the back of the table to its front.
@@ -212,6 +235,6 @@ void buildControls(Form &form, const Design &controls)
             object->setProperty("tag", c.tag);
         form.m_controls[{name, c.index}] = object;
     }
-    givePictures(form, controls);
+    givePictures(form, controls, pictures);
     nameForScreenReaders(form, controls);
 }

@@ -1,9 +1,9 @@
-#include "flow/form.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/form.h"
 
-#include "assets/catalogue.h"
-#include "flow/builder.h"
-#include "look/focus.h"
-#include "look/style.h"
+#include "toolkit/builder.h"
+#include "toolkit/focus.h"
+#include "toolkit/fonts.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,24 +11,26 @@
 #include <QScreen>
 #include <QTimer>
 
-Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus)
+Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus,
+           const PictureProvider &pictures)
     : QWidget(nullptr, lessonWindowFlags(window.controlBox)), m_window(window),
       m_focus(std::move(focus))
 {
     setObjectName(QLatin1String(window.name));
     setWindowTitle(window.caption);
     setFixedSize(px(window.clientWidth), px(window.clientHeight));
-    if (!Catalogue::carriedAsset(window.name, "", -1) && window.background.isValid()) {
+    if (!window.picture && window.background.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, window.background);
         setPalette(p);
         setAutoFillBackground(true);
     }
-    buildControls(*this, controls);
+    buildControls(*this, controls, pictures);
     // The window's own pictures come last, as its controls' do: they may be decoding early
     // while the controls are made.
-    setWindowIcon(QIcon(QPixmap::fromImage(Catalogue::image("icone_fenetre"))));
-    m_background = Catalogue::background(window.name);
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures.windowIcon())));
+    if (window.picture)
+        m_background = pictures.picture(*window.picture);
     applyFocusOrder(this, focusOrder());
 }
 
@@ -91,10 +93,4 @@ void Form::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void Form::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    activateWindow();
 }

@@ -1,4 +1,5 @@
-#include "look/focus.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/focus.h"
 
 #include <QWidget>
 

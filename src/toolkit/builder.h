@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/design.h"
+#include "toolkit/design.h"
 
 class Form;
 class QObject;
 
 // Makes the widgets of a design table inside a window, keeping the table's stacking order.
-void buildControls(Form &form, const Design &controls);
+// The pictures the table names come from the provider.
+void buildControls(Form &form, const Design &controls, const PictureProvider &pictures);
 
 // The tag of a control (a text the program keeps with it; the photo viewer shows it).
 QString tagOf(const QObject *control);

@@ -1,7 +1,8 @@
-#include "flow/shell.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/shell.h"
 
-#include "flow/form.h"
-#include "flow/stages.h"
+#include "lesson/stages.h"
+#include "toolkit/form.h"
 
 #include <QPointer>
 
@@ -12,6 +13,7 @@ int currentNumber = -1;
 void showStage(int number)
 {
     Form *next = makeStage(number);
+    QObject::connect(next, &Form::finished, next, [next] { Shell::handOver(next); });
     next->Form_Load();
     next->showWindow();
     current = next;

@@ -1,8 +1,7 @@
-#include "flow/message.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/message.h"
 
-#include "flow/form.h"
-#include "flow/native_title.h"
-#include "flow/shell.h"
+#include "toolkit/native_title.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,13 +27,13 @@ void reactivate(QWidget *window)
     }
 }
 
-void Message(const QString &text, const QString &title)
+void Message(QWidget *window, const QString &text, const QString &title)
 {
     if (recorder()) {
         recorder()(text, title);
         return;
     }
-    QPointer<QWidget> owner = Shell::currentStage();
+    QPointer<QWidget> owner = window;
     if (!owner)
         owner = QApplication::activeWindow();
     QMessageBox box(owner);

@@ -1,18 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/design.h"
-#include "flow/picture.h"
+#include "toolkit/design.h"
+#include "toolkit/picture.h"
 
 #include <QWidget>
 
 #include <map>
 #include <utility>
 
-// One window of the lesson, built from its design table. Subclasses add the handlers.
+// One window of the lesson, built from its design table, its pictures from the provider.
+// Subclasses add the handlers.
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(const WindowDesign &window, const Design &controls, FocusOrder focus);
+    Form(const WindowDesign &window, const Design &controls, FocusOrder focus,
+         const PictureProvider &pictures);
 
     const char *name() const { return m_window.name; }
 
@@ -38,10 +41,14 @@ public:
     // The focus order as widgets, for the focus rules and their tests.
     QList<QWidget *> focusOrder() const;
 
+signals:
+    // Emitted by the window's handlers when its work is done: whoever showed it decides, at
+    // once, what follows.
+    void finished();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     WindowDesign m_window;
@@ -51,5 +58,5 @@ private:
     bool m_unloaded = false;
     bool m_placed = false;
 
-    friend void buildControls(Form &form, const Design &controls);
+    friend void buildControls(Form &form, const Design &controls, const PictureProvider &pictures);
 };

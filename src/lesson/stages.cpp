@@ -1,4 +1,5 @@
-#include "flow/stages.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/stages.h"
 
 #include "stages/FrmCours1.h"
 #include "stages/FrmCours2.h"
@@ -10,10 +11,11 @@ namespace {
 struct Stage {
     Form *(*make)();
     const char *name;
+    std::vector<PictureId> (*pictures)();
 };
 template <class S> constexpr Stage stage()
 {
-    return {[]() -> Form * { return new S(); }, S::kName};
+    return {[]() -> Form * { return new S(); }, S::kName, &S::pictures};
 }
 
 constexpr Stage kOrder[] = {
@@ -35,4 +37,9 @@ Form *makeStage(int number)
 const char *stageName(int number)
 {
     return kOrder[number].name;
+}
+
+std::vector<PictureId> stagePictures(int number)
+{
+    return kOrder[number].pictures();
 }

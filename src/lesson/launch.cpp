@@ -1,9 +1,11 @@
-#include "flow/launch.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/launch.h"
 
 #include "assets/catalogue.h"
-#include "flow/shell.h"
-#include "flow/stages.h"
+#include "lesson/shell.h"
+#include "lesson/stages.h"
 #include "look/style.h"
+#include "toolkit/fonts.h"
 #include "version.h"
 
 #include <QApplication>
@@ -17,7 +19,7 @@ namespace {
 // decoding on a thread of their own meanwhile.
 void prepareLesson(QApplication &app)
 {
-    Catalogue::prefetch(stageName(0));
+    Catalogue::prefetch(stagePictures(0));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAYSAGES_VERSION));
     // Ties the windows to the installed desktop entry, hence to its icon under Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAYSAGES_APP_ID));

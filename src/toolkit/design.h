@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "flow/twips.h"
+#include "toolkit/fonts.h"
+#include "toolkit/picture_provider.h"
+#include "toolkit/twips.h"
 
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // A window's design as data: what the builder turns into widgets. Each stage lists its
@@ -23,10 +27,6 @@ enum class Kind {
     Timer
 };
 
-enum class Pointer { Default, Loupe, Hand };
-
-enum FontStyle { Regular = 0, Bold = 1, Underline = 2 };
-
 struct Control {
     Kind kind = Kind::Label;
     const char *name = "";
@@ -34,7 +34,7 @@ struct Control {
     TwipsRect rect; // for a line: the end points x1, y1, x2, y2
     QString text;
     double points = 8.25;
-    int style = Regular;
+    FontStyles style;
     QColor fore; // invalid: the system's colour
     QColor back; // invalid: transparent for labels, the system's colour for the rest
     bool visible = true;
@@ -50,10 +50,11 @@ struct Control {
     QString tag;
     QString toolTip;
     Pointer pointer = Pointer::Default;
-    const char *prompt = nullptr; // the label whose text names this control for screen readers
+    std::optional<PictureId> shows; // a picture control's picture, from the window's pictures
+    const char *prompt = nullptr;   // the label whose text names this control for screen readers
 
     // Small setters so that a design table reads like the lesson's own tables.
-    Control font(double pt, int s = Regular) const
+    Control font(double pt, FontStyles s = {}) const
     {
         return with([&](Control &c) { c.points = pt, c.style = s; });
     }
@@ -129,6 +130,9 @@ private:
 
 using Design = std::vector<Control>;
 
+// The rows of a design table, by kind of control.
+namespace design {
+
 inline Control make(Kind kind, const char *name, int index, TwipsRect r, const QString &text = {})
 {
     Control c;
@@ -159,6 +163,12 @@ inline Control picture(const char *name, int index, TwipsRect r)
 {
     return make(Kind::Picture, name, index, r);
 }
+inline Control picture(const char *name, int index, TwipsRect r, PictureId shows)
+{
+    Control c = make(Kind::Picture, name, index, r);
+    c.shows = shows;
+    return c;
+}
 inline Control line(const char *name, int x1, int y1, int x2, int y2)
 {
     return make(Kind::Line, name, -1, {x1, y1, x2, y2});
@@ -179,16 +189,23 @@ inline Control timer(const char *name, int interval)
     return c;
 }
 
+} // namespace design
+
 // A window's own settings.
 struct WindowDesign {
     const char *name;
     QString caption;
     int clientWidth; // twips
     int clientHeight;
-    int startUpPosition; // 2: centred on the screen; 3: the system's placement
-    QColor background;   // used where the window has no background picture
-    bool controlBox;     // only the photo viewer has one
+    int startUpPosition;                   // 2: centred on the screen; 3: the system's placement
+    QColor background;                     // used where the window has no background picture
+    bool controlBox;                       // only the photo viewer has one
+    std::optional<PictureId> picture = {}; // the background picture, drawn unscaled
 };
+
+// The pictures a load of the window shows: its background, then its controls' in the table's
+// order, each once.
+std::vector<PictureId> picturesOf(const WindowDesign &window, const Design &controls);
 
 // The keyboard focus order of a window: control names and indexes.
 struct FocusEntry {

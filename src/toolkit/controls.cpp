@@ -1,6 +1,7 @@
-#include "flow/controls.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/controls.h"
 
-#include "look/style.h"
+#include "toolkit/fonts.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -127,7 +128,6 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = true;
-    emit pressed();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)

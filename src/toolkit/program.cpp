@@ -1,4 +1,5 @@
-#include "flow/program.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/program.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class Form;
@@ -8,8 +9,9 @@ namespace Shell {
 // Shows the first stage, centred. Nothing else opens.
 void start();
 
-// Called by a finished stage from inside its own handler: shows the next stage fresh from its
-// design (its load handler runs), then unloads the current one. No stage is shown twice.
+// Run when a stage says it is finished (Form::finished), from inside its own handler: shows
+// the next stage fresh from its design (its load handler runs), then unloads the current one.
+// No stage is shown twice.
 void handOver(Form *current);
 
 // The stage window on screen, or nullptr once the lesson is over.
