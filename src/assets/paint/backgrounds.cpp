@@ -238,7 +238,7 @@ void stampCrown(Surface &s, double x, double y, double r, double base, Rgb colou
 {
     forWorldRect(s.view, x - r, y - r, x + r, y + r, [&](int px, int py, double wx, double wy) {
         const double dx = (wx - x) / r, dy = (wy - y) / r;
-        const double lobes = 0.12 * valueNoise(std::atan2(dy, dx) * 1.8, 0.5, seed);
+        const double lobes = 0.12 * valueNoise(dx * 1.6 + 3, dy * 1.6, seed);
         const double d2 = dx * dx + dy * dy;
         if (d2 > (1 + lobes) * (1 + lobes))
             return;

@@ -112,6 +112,8 @@ void stampShell(Surface &s, const Shell &sh)
             const double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
             const double vs = (v - f.skew * u) / across;
             const double r = std::hypot(u, vs);
+            if (r > 1.07 * size && (f.earSize <= 0 || u > earLen || u < -0.02 * size))
+                return; // beyond the rim and the ears
             const double th = std::atan2(vs, u);
             const double sNorm = th / f.thetaMax; // -1 .. 1 across the fan
             bool inDisc = std::fabs(th) <= f.thetaMax;
@@ -146,7 +148,7 @@ void stampShell(Surface &s, const Shell &sh)
             if (sh.broken) {
                 const double along = -(u - 0.5 * size) * sc + v * cc;
                 breakDist = (u - 0.5 * size) * cc + v * sc - sh.cutOffset * size -
-                            0.09 * size * fbm(along / size * 3.5, 0.5, seed + 5, 3);
+                            0.09 * size * fbm(along / size * 3.5, 0.5, seed + 5, 2);
                 if (breakDist > 0)
                     return;
             }
