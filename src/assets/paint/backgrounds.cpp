@@ -48,23 +48,31 @@ double cliffTop(double x)
 }
 double cliffBase(double x)
 {
-    return 108 + 9 * fbm(x * 0.03, 2.5, 132, 3) + 6 * fbm(x * 0.09, 2.5, 139, 2);
+    return 106 + 16 * fbm(x * 0.035, 2.5, 132, 3) + 10 * fbm(x * 0.12, 2.5, 139, 2);
 }
 double treeLine(double x)
 {
-    return cliffBase(x) + 4 + 14 * std::max(0.0, fbm(x * 0.07, 3.5, 133, 3));
+    return cliffBase(x) + 3 + 16 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
 }
+// The slope is not a layer cake: every boundary wanders and leans with the lie of the ground,
+// while row 230 stays in the red rock and row 420 in the dark field.
 double redTop(double x)
 {
-    return 198 + 11 * fbm(x * 0.035, 4.5, 134, 3) + 2 * valueNoise(x * 0.4, 4.5, 134);
+    const double t =
+        201 + 0.1 * (x - 70) + 16 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
+    return std::min(t, 221.0);
 }
 double redBottom(double x)
 {
-    return 268 + 10 * fbm(x * 0.03, 5.5, 135, 3);
+    const double b = 263 - 0.12 * (x - 70) + 15 * fbm(x * 0.045, 5.5, 135, 3) +
+                     2.5 * valueNoise(x * 0.3, 5.5, 135);
+    return std::max(b, 242.0);
 }
 double fieldTop(double x)
 {
-    return 389 + 8 * fbm(x * 0.025, 6.5, 136, 3);
+    const double t = 388 + 0.1 * (x - 70) + 16 * fbm(x * 0.04, 6.5, 136, 3) +
+                     2.5 * valueNoise(x * 0.3, 6.5, 136);
+    return std::min(t, 410.0);
 }
 // The farm track running down through the vines, and the farmhouse beside it.
 double trackX(double y)
@@ -77,7 +85,7 @@ const Rgb kHaze{198, 210, 224};
 
 double hazeAt(double y)
 {
-    return 0.3 * (1 - smoothstep(0, 290, y));
+    return 0.4 * (1 - smoothstep(0, 300, y));
 }
 
 void sky(double x, double y, float &h, Rgb &c)
@@ -92,10 +100,12 @@ void cliff(double x, double y, float &h, Rgb &c)
     const double warp = 4 * fbm(x * 0.04, y * 0.02, 140, 2);
     // Buttresses and recesses run down the face; beds of harder limestone cross it.
     const double column = fbm((x + warp) * 0.05, y * 0.006, 141, 4);
-    const double bedCoord = (y + 2.5 * fbm(x * 0.03, y * 0.03, 142, 2)) / 10.5;
+    const double bedCoord = (y - 0.06 * x + 2.5 * fbm(x * 0.03, y * 0.03, 142, 2)) / 6.5;
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
-    double hgt = column * 14 + 1.0 * std::sqrt(bf * (1 - bf));
+    // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
+    const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.008, 190));
+    double hgt = column * 5 + ridge * ridge * 7 + 0.7 * std::sqrt(bf * (1 - bf));
     const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.03 + bed * 0.37, 143));
     if (joint < 0.06)
         hgt -= 0.9 * (1 - joint / 0.06);
@@ -110,8 +120,8 @@ void cliff(double x, double y, float &h, Rgb &c)
         mix(col, Rgb{206, 174, 128}, 0.45 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
     // Shrubs cling to the ledges.
     const double shrub = fbm(x * 0.3, y * 0.3, 148, 2) + 0.5 * smoothstep(0.25, 0.0, bf);
-    if (shrub > 0.62) {
-        const double k = smoothstep(0.62, 0.8, shrub);
+    if (shrub > 0.72) {
+        const double k = smoothstep(0.72, 0.85, shrub);
         hgt += 0.8 * k;
         col = mix(col, Rgb{72, 88, 52} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
     }
@@ -136,21 +146,21 @@ void clearing(double x, double y, float &h, Rgb &c)
     Rgb ground = mix(Rgb{128, 124, 80}, Rgb{176, 170, 150}, rock);
     ground = ground * (0.85 + 0.25 * valueNoise(x * 1.3, y * 1.3, 182));
     c = mix(Rgb{46, 54, 36}, ground, open);
-    h = static_cast<float>(0.5 * rock * open + 0.2 * valueNoise(x * 0.8, y * 0.8, 183));
+    h = static_cast<float>(0.5 * rock * open + 0.1 * valueNoise(x * 0.3, y * 0.3, 183));
 }
 
 void redOutcrop(double x, double y, float &h, Rgb &c)
 {
     const double warp = 3 * fbm(x * 0.05, y * 0.05, 153, 2);
     // Harder sandy beds stand out as ledges between soft red mudstone.
-    const double bedCoord = (y + warp) / 7.0;
+    const double bedCoord = (y + 0.14 * (x - 70) + warp) / 7.0;
     const double bf = frac(bedCoord);
     const bool hard = hashUnit(static_cast<int>(std::floor(bedCoord)), 0, 154) > 0.55;
     // Gullies cut down the slope.
     const double gx = x + 7 * fbm(x * 0.03, y * 0.03, 155, 3);
     const double channel = smoothstep(0.22, 0.0, std::fabs(valueNoise(gx * 0.15, y * 0.02, 156)));
     double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 : 0.6 * bf;
-    hgt += -1.8 * channel + 0.35 * fbm(x * 0.5, y * 0.5, 157, 2);
+    hgt += -1.8 * channel + 0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
     Rgb col = hard ? Rgb{190, 108, 78} : Rgb{168, 78, 56};
     col = mix(col, Rgb{142, 66, 58}, 0.5 * smoothstep(0.2, 0.7, fbm(x * 0.03, y * 0.08, 158, 2)));
     col = col * (0.92 + 0.1 * valueNoise(x * 0.9, y * 0.9, 159));
@@ -233,22 +243,95 @@ void darkField(double x, double y, float &h, Rgb &c)
     c = col;
 }
 
-// Rounded crown of a tree or bush, lit by the shading afterwards.
-void stampCrown(Surface &s, double x, double y, double r, double base, Rgb colour, uint32_t seed)
+// One tree or bush, lit by the shading afterwards. Oaks are clusters of rounded lobes, pines
+// and cypresses taper to a point, umbrella pines spread flat on a bare trunk.
+enum class Crown { Oak, Cypress, Umbrella };
+
+void stampCrown(Surface &s, double x, double y, double r, double base, Rgb colour, uint32_t seed,
+                Crown kind = Crown::Oak)
 {
-    forWorldRect(s.view, x - r, y - r, x + r, y + r, [&](int px, int py, double wx, double wy) {
-        const double dx = (wx - x) / r, dy = (wy - y) / r;
-        const double lobes = 0.12 * valueNoise(dx * 1.6 + 3, dy * 1.6, seed);
-        const double d2 = dx * dx + dy * dy;
-        if (d2 > (1 + lobes) * (1 + lobes))
+    Rng rng(seed);
+    struct Lobe {
+        double x, y, r;
+        Rgb c;
+    };
+    std::vector<Lobe> lobes;
+    double trunk = 0; // length of bare trunk below the crown
+    if (kind == Crown::Oak) {
+        const int n = 3 + rng.below(4);
+        for (int i = 0; i < n; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d = rng.range(0.2, 0.55) * r;
+            lobes.push_back({x + d * std::cos(a), y + d * std::sin(a) * 0.8 - 0.1 * r,
+                             r * rng.range(0.5, 0.72), colour * rng.range(0.88, 1.1)});
+        }
+        lobes.push_back({x, y, r * 0.7, colour});
+        trunk = r * 0.5;
+    } else if (kind == Crown::Cypress) {
+        // Stacked lobes narrowing upwards.
+        const double tall = r * rng.range(2.2, 3.0);
+        for (double t = 0; t < 1; t += 0.16) {
+            const double rr = r * 0.55 * (1 - 0.8 * t) * rng.range(0.85, 1.1);
+            lobes.push_back({x + rng.range(-0.1, 0.1) * r, y + r * 0.4 - tall * t, rr,
+                             colour * rng.range(0.9, 1.05)});
+        }
+        trunk = r * 0.2;
+    } else {
+        const int n = 4 + rng.below(3);
+        for (int i = 0; i < n; ++i) {
+            const double d = rng.range(-0.8, 0.8) * r;
+            lobes.push_back({x + d, y - r * 0.6 + rng.range(-0.15, 0.1) * r,
+                             r * rng.range(0.35, 0.5) * (1 - 0.3 * std::fabs(d) / r),
+                             colour * rng.range(0.9, 1.08)});
+        }
+        trunk = r * 1.1;
+    }
+    double top = y, bottom = y;
+    for (const Lobe &l : lobes) {
+        top = std::min(top, l.y - l.r * 1.2);
+        bottom = std::max(bottom, l.y + l.r * 1.2);
+    }
+    // A trunk under the crown of the nearer trees, in the crown's shade.
+    if (trunk > 0 && r > 1.6) {
+        const double tw = 0.1 * r + 0.15;
+        const double ty0 = y, ty1 = y + r * 0.4 + trunk;
+        forWorldRect(s.view, x - tw, ty0, x + tw, ty1, [&](int px, int py, double wx, double wy) {
+            const double u = (wx - x) / tw;
+            if (std::fabs(u) > 1 || wy < ty0 || wy > ty1)
+                return;
+            const double hgt = base + 0.3 * r * std::sqrt(1 - u * u);
+            float &cur = s.h(px, py);
+            if (hgt <= cur)
+                return;
+            cur = static_cast<float>(hgt);
+            s.a(px, py) = Rgb{70, 58, 46} * (0.8 + 0.2 * valueNoise(wx * 3, wy * 3, seed));
+        });
+    }
+    const double ext = r * 2;
+    forWorldRect(s.view, x - ext, top, x + ext, bottom, [&](int px, int py, double wx, double wy) {
+        double best = -1e9;
+        Rgb col;
+        for (const Lobe &l : lobes) {
+            const double dx = (wx - l.x) / l.r, dy = (wy - l.y) / l.r;
+            const double ragged = 0.18 * valueNoise(wx * 2.5 / l.r, wy * 2.5 / l.r, seed + 3);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > (1 + ragged) * (1 + ragged))
+                continue;
+            const double hh = l.r * 0.8 * std::sqrt(std::max(0.0, 1 - d2)) - (l.y - y) * 0.15;
+            if (hh > best) {
+                best = hh;
+                col = l.c;
+            }
+        }
+        if (best < -1e8)
             return;
-        const double clump = valueNoise(wx * 2.2 / r * 1.5, wy * 2.2 / r * 1.5, seed + 1);
-        const double hgt = base + r * (0.8 * std::sqrt(std::max(0.0, 1 - d2)) + 0.18 * clump);
+        // Leaf clusters: small bumps that catch the light, dark gaps between them.
+        const double clump = valueNoise(wx * 3.2 / std::sqrt(r), wy * 3.2 / std::sqrt(r), seed + 1);
+        const double hgt = base + r * 0.4 + best + 0.15 * r * clump;
         float &cur = s.h(px, py);
         if (hgt <= cur)
             return;
         cur = static_cast<float>(hgt);
-        s.a(px, py) = colour * (0.78 + 0.3 * (clump * 0.5 + 0.5));
+        s.a(px, py) = col * (0.8 + 0.28 * (clump * 0.5 + 0.5));
     });
 }
 
@@ -288,8 +371,11 @@ void plantTrees(Surface &s)
                 continue;
             Rgb col = species[rng.below(5)] * rng.range(0.85, 1.12);
             col = mix(col, kHaze, hazeAt(yy) * 0.8);
-            stampCrown(s, x, yy, r * rng.range(0.8, 1.25), 2 + 0.02 * yy, col,
-                       static_cast<uint32_t>(rng.next()));
+            const double pick = rng.uniform();
+            const Crown kind =
+                pick < 0.72 ? Crown::Oak : (pick < 0.88 ? Crown::Cypress : Crown::Umbrella);
+            stampCrown(s, x, yy, r * rng.range(0.75, 1.3), 2 + 0.02 * yy, col,
+                       static_cast<uint32_t>(rng.next()), kind);
         }
         y += r * 0.9;
     }
@@ -304,10 +390,11 @@ void plantTrees(Surface &s)
     for (double y = 276; y < 388; y += rng.range(5, 9)) {
         const double r = 2.0 + 2.5 * (y - 270) / 120;
         stampCrown(s, trackX(y) + 2.4 + r * 0.8, y, r * rng.range(0.8, 1.1), 3,
-                   species[rng.below(5)] * rng.range(0.9, 1.1), static_cast<uint32_t>(rng.next()));
+                   Rgb{44, 60, 38} * rng.range(0.9, 1.15), static_cast<uint32_t>(rng.next()),
+                   Crown::Cypress);
     }
     // Trees around the farm.
-    stampCrown(s, 103, 314, 5.5, 4, Rgb{76, 96, 50}, 177);
+    stampCrown(s, 103, 314, 5.5, 4, Rgb{76, 96, 50}, 177, Crown::Umbrella);
     stampCrown(s, 47, 318, 4.0, 4, Rgb{84, 100, 54}, 178);
     // Stones in the ploughed field, larger nearer.
     for (int i = 0; i < 90; ++i) {
@@ -465,7 +552,7 @@ QImage hillside(double scale)
     light.relief = 0.9;
     light.shadowReach = 3;
     light.shadowDepth = 0.45;
-    light.cavity = 0.25;
+    light.cavity = 0.1;
     light.cavityRadius = 2;
     QImage img = shade(s, light);
     farmhouse(img, v);
