@@ -17,22 +17,60 @@ void setWorld(QPainter &p, const View &v)
 
 namespace {
 
-// Outlines in hammer units: the head spans x in [-0.26, 0.26] around the handle's axis,
-// which runs from y = 0 (head) to y = 1 (grip end).
-QPainterPath headPath()
+// Outlines in hammer units: the head spans x in [-0.33, 0.22] around the handle's axis,
+// which runs from y = 0 (head) to y = 1 (grip end). The head is seen a little from above:
+// its side, the top face above it and the square striking face at its right end.
+const QPointF kTop(0.014, -0.03); // how far the top face's far edge sits from the near one
+
+QPainterPath headSide()
 {
     QPainterPath p;
-    p.moveTo(-0.30, -0.012); // pick tip
-    p.lineTo(-0.05, -0.045);
-    p.lineTo(0.16, -0.05);
-    p.lineTo(0.17, -0.062); // striking face collar
-    p.lineTo(0.235, -0.062);
-    p.lineTo(0.235, 0.062);
-    p.lineTo(0.17, 0.062);
-    p.lineTo(0.16, 0.05);
-    p.lineTo(-0.05, 0.045);
+    p.moveTo(-0.33, 0.022); // pick point, bent a little down
+    p.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
+    p.lineTo(0.06, -0.036);
+    p.lineTo(0.075, -0.048); // the square poll swells out
+    p.lineTo(0.2, -0.048);
+    p.lineTo(0.2, 0.048);
+    p.lineTo(0.075, 0.048);
+    p.lineTo(0.06, 0.038);
+    p.lineTo(-0.04, 0.038);
+    p.cubicTo(-0.12, 0.038, -0.24, 0.035, -0.33, 0.022);
     p.closeSubpath();
     return p;
+}
+
+QPainterPath headTop()
+{
+    QPainterPath p;
+    p.moveTo(-0.33, 0.022);
+    p.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
+    p.lineTo(0.06, -0.036);
+    p.lineTo(0.075, -0.048);
+    p.lineTo(0.2, -0.048);
+    p.lineTo(0.2 + kTop.x(), -0.048 + kTop.y());
+    p.lineTo(0.075 + kTop.x(), -0.048 + kTop.y());
+    p.lineTo(0.06 + kTop.x(), -0.036 + kTop.y() * 0.8);
+    p.lineTo(-0.04 + kTop.x(), -0.036 + kTop.y() * 0.8);
+    p.cubicTo(-0.1 + kTop.x(), -0.035 + kTop.y() * 0.7, -0.22, -0.01 + kTop.y() * 0.3, -0.33,
+              0.022);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath headEnd()
+{
+    QPainterPath p;
+    p.moveTo(0.2, -0.048);
+    p.lineTo(0.2 + kTop.x(), -0.048 + kTop.y());
+    p.lineTo(0.2 + kTop.x(), 0.048 + kTop.y());
+    p.lineTo(0.2, 0.048);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath headPath()
+{
+    return headSide().united(headTop()).united(headEnd());
 }
 
 QPainterPath handlePath()
@@ -68,8 +106,11 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         m.fillPath(headPath(), Qt::black);
         m.fillPath(handlePath(), Qt::black);
     }
-    const int off = std::max(1, static_cast<int>(std::lround(1.6 * v.scale)));
-    castShadow(img, mask, off, off, std::max(1, static_cast<int>(v.scale)), 0.55);
+    // The hammer lies a little above the rock on its head, so its shadow falls clear of it.
+    const int off = std::max(1, static_cast<int>(std::lround(2.4 * v.scale)));
+    castShadow(img, mask, off, off, std::max(1, static_cast<int>(std::lround(1.2 * v.scale))),
+               0.62);
+    castShadow(img, mask, off / 3, off / 3, std::max(1, static_cast<int>(0.4 * v.scale)), 0.3);
 
     QPainter p(&img);
     placeHammer(p, v, x, y, angle, length);
@@ -86,7 +127,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     // Grain: many fine lines of varying darkness, wandering slowly along the handle.
     for (int i = 0; i < 26; ++i) {
         const double gx = rng.range(-0.036, 0.036);
-        QPen grain(QColor(100 + rng.below(30), 62 + rng.below(20), 32, 40 + rng.below(90)));
+        QPen grain(QColor(100 + rng.below(30), 62 + rng.below(20), 32, 20 + rng.below(60)));
         grain.setWidthF(rng.range(0.0015, 0.005));
         p.setPen(grain);
         QPainterPath line;
@@ -109,39 +150,49 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     p.setPen(shine);
     p.drawLine(QPointF(-0.017, 0.06), QPointF(-0.022, 0.72));
     p.setClipping(false);
-    // Forged steel head: dark, with a bright streak where the upper face catches the light,
-    // bevels at the striking face and a worn bright tip on the pick.
-    QLinearGradient steel(QPointF(0, -0.06), QPointF(0, 0.06));
-    steel.setColorAt(0.0, QColor(96, 102, 108));
-    steel.setColorAt(0.12, QColor(170, 176, 180));
-    steel.setColorAt(0.24, QColor(226, 230, 232));
-    steel.setColorAt(0.36, QColor(132, 138, 144));
-    steel.setColorAt(0.7, QColor(70, 74, 80));
-    steel.setColorAt(1.0, QColor(40, 43, 47));
-    p.fillPath(headPath(), steel);
+    // Forged steel head: the top face catches the light, the side is in half-light with a
+    // bright streak along its upper edge, the striking face at the far end is in shade.
+    QLinearGradient side(QPointF(0, -0.048), QPointF(0, 0.048));
+    side.setColorAt(0.0, QColor(150, 156, 162));
+    side.setColorAt(0.15, QColor(112, 118, 124));
+    side.setColorAt(0.6, QColor(74, 78, 84));
+    side.setColorAt(1.0, QColor(46, 49, 54));
+    p.fillPath(headSide(), side);
+    QLinearGradient top(QPointF(-0.3, 0), QPointF(0.2, 0));
+    top.setColorAt(0.0, QColor(214, 218, 222));
+    top.setColorAt(0.5, QColor(196, 202, 206));
+    top.setColorAt(1.0, QColor(168, 174, 180));
+    p.fillPath(headTop(), top);
+    p.fillPath(headEnd(), QColor(86, 90, 96));
     p.setClipPath(headPath());
-    for (int i = 0; i < 40; ++i) { // pits and scuffs in the steel
-        const double hx = rng.range(-0.28, 0.23), hy = rng.range(-0.06, 0.06);
+    for (int i = 0; i < 40; ++i) { // pits, scuffs and rust in the steel
+        const double hx = rng.range(-0.3, 0.2), hy = rng.range(-0.08, 0.05);
         p.setPen(Qt::NoPen);
-        p.setBrush(rng.chance(0.5) ? QColor(40, 36, 34, 70) : QColor(150, 96, 60, 60));
+        p.setBrush(rng.chance(0.6) ? QColor(40, 36, 34, 60) : QColor(150, 96, 60, 60));
         p.drawEllipse(QPointF(hx, hy), rng.range(0.002, 0.006), rng.range(0.001, 0.003));
     }
-    QLinearGradient face(QPointF(0.16, 0), QPointF(0.235, 0)); // bevelled striking face
-    face.setColorAt(0, QColor(255, 255, 255, 0));
-    face.setColorAt(0.75, QColor(255, 255, 255, 0));
-    face.setColorAt(1, QColor(236, 238, 240, 150));
-    p.fillRect(QRectF(0.16, -0.07, 0.08, 0.14), face);
-    QLinearGradient tip(QPointF(-0.3, 0), QPointF(-0.2, 0));
-    tip.setColorAt(0, QColor(220, 224, 226, 150));
-    tip.setColorAt(1, QColor(220, 224, 226, 0));
-    p.fillRect(QRectF(-0.31, -0.07, 0.11, 0.14), tip);
+    QLinearGradient tip(QPointF(-0.33, 0), QPointF(-0.22, 0)); // worn bright point
+    tip.setColorAt(0, QColor(228, 230, 232, 160));
+    tip.setColorAt(1, QColor(228, 230, 232, 0));
+    p.fillRect(QRectF(-0.34, -0.09, 0.12, 0.14), tip);
     p.setClipping(false);
+    QPen rim(QColor(236, 238, 240, 150)); // the edge between top and side faces
+    rim.setWidthF(0.004);
+    p.setPen(rim);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath upper;
+    upper.moveTo(-0.31, 0.016);
+    upper.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
+    upper.lineTo(0.06, -0.036);
+    upper.lineTo(0.075, -0.048);
+    upper.lineTo(0.2, -0.048);
+    p.drawPath(upper);
     // The handle's end and its wedge showing through the eye.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 108, 62));
-    p.drawRect(QRectF(-0.022, -0.042, 0.044, 0.084));
+    p.drawRect(QRectF(-0.022 + kTop.x() * 0.5, -0.036 + kTop.y() * 0.9, 0.044, 0.026));
     p.setBrush(QColor(92, 92, 96));
-    p.drawRect(QRectF(-0.004, -0.04, 0.008, 0.08));
+    p.drawRect(QRectF(-0.004 + kTop.x() * 0.5, -0.036 + kTop.y() * 0.9, 0.008, 0.026));
     QPen edge(QColor(34, 36, 40, 170));
     edge.setWidthF(0.005);
     p.setPen(edge);

@@ -6,6 +6,7 @@
 #include "rocks_kit.h"
 #include "shells.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace paint {
@@ -158,30 +159,208 @@ QImage rippledSandstone(const View &v)
     return img;
 }
 
+namespace {
+
+// The kinds of pebble a river brings down, each with its own look.
+enum class Clast { Quartz, Granite, Chert, RedSandstone, Limestone, Schist };
+
+struct ClastSpec {
+    double x, y, r, elong, angle, flat, burial, tiltX, tiltY;
+    double squareness;          // 2 rounded .. 4 blocky
+    double cutAngle, cutOffset; // a broken face, when cutOffset < 1
+    Clast kind;
+    Rgb colour;
+    uint32_t seed;
+};
+
+Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w)
+{
+    const uint32_t sd = c.seed;
+    const double tex = fbm(wx * 0.6, wy * 0.6, sd, 3);
+    Rgb col = c.colour * (0.92 + 0.14 * tex);
+    switch (c.kind) {
+    case Clast::Quartz: { // milky, with rusty cracks
+        const double crack = std::fabs(valueNoise(wx * 0.35 + 9, wy * 0.35, sd + 1));
+        col = mix(col, Rgb{176, 128, 92}, 0.5 * smoothstep(0.05, 0.0, crack));
+        break;
+    }
+    case Clast::Granite: { // salt and pepper crystals
+        const double g = hashUnit(static_cast<int>(std::floor(wx * 2.2)),
+                                  static_cast<int>(std::floor(wy * 2.2)), sd + 2);
+        col = col * (g < 0.2 ? 0.8 : (g > 0.85 ? 1.1 : 1.0));
+        if (g > 0.93)
+            col = mix(col, Rgb{200, 160, 150}, 0.5);
+        break;
+    }
+    case Clast::Chert: // dark, smooth, faint bands
+        col = col * (0.97 + 0.04 * std::sin((u * 3 + w * 1.5 + tex) * 4));
+        break;
+    case Clast::RedSandstone: {
+        const double g = hashUnit(static_cast<int>(std::floor(wx * 3)),
+                                  static_cast<int>(std::floor(wy * 3)), sd + 3);
+        col = col * (0.94 + 0.12 * g);
+        col = mix(col, Rgb{200, 180, 150}, 0.35 * smoothstep(0.5, 0.9, std::sin(u * 9 + tex * 3)));
+        break;
+    }
+    case Clast::Limestone: { // white calcite veins
+        const double vein = std::fabs(valueNoise(wx * 0.25, wy * 0.25 + 4, sd + 4));
+        col = mix(col, Rgb{232, 226, 212}, 0.7 * smoothstep(0.04, 0.0, vein));
+        break;
+    }
+    case Clast::Schist: // fine shiny laminae
+        col = col * (0.95 + 0.06 * std::sin(w * 14 + tex * 4));
+        break;
+    }
+    return col;
+}
+
+void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
+{
+    Rng rng(seed);
+    std::vector<ClastSpec> clasts;
+    // Pebbles sorted in beds: a coarse bed across the upper part, finer gravel below it,
+    // coarse again at the bottom.
+    auto bedSize = [](double x, double y) {
+        const double t = y + 8 * fbm(x * 0.03, y * 0.03, 3111, 2);
+        return 0.55 + 0.45 * smoothstep(62, 44, t) + 0.35 * smoothstep(92, 112, t);
+    };
+    const double rmax = 13;
+    const double cell = 2 * rmax;
+    const double x0 = -14, y0 = -14, x1 = 164, y1 = 135;
+    const int gw = static_cast<int>((x1 - x0) / cell) + 1;
+    const int gh = static_cast<int>((y1 - y0) / cell) + 1;
+    std::vector<std::vector<int>> grid(static_cast<size_t>(gw) * gh);
+    const int tries = 26000;
+    for (int i = 0; i < tries; ++i) {
+        const double t = static_cast<double>(i) / tries;
+        const double x = rng.range(x0, x1), y = rng.range(y0, y1);
+        const double r = lerp(rmax, 0.7, std::pow(t, 0.45)) * bedSize(x, y) * rng.range(0.75, 1.0);
+        if (r > 4 && keepOut.contains(x, y))
+            continue;
+        const int gx = std::clamp(static_cast<int>((x - x0) / cell), 0, gw - 1);
+        const int gy = std::clamp(static_cast<int>((y - y0) / cell), 0, gh - 1);
+        bool free = true;
+        for (int j = std::max(0, gy - 1); free && j <= std::min(gh - 1, gy + 1); ++j)
+            for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
+                for (int n : grid[static_cast<size_t>(j) * gw + k]) {
+                    const ClastSpec &o = clasts[static_cast<size_t>(n)];
+                    // Neighbours touch and overlap a little, as in a packed gravel.
+                    const double reach = (o.r * (0.55 + 0.3 * o.elong) + r * 0.85) * 0.92;
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                        free = false;
+                        break;
+                    }
+                }
+        if (!free)
+            continue;
+        ClastSpec c;
+        c.x = x;
+        c.y = y;
+        c.r = r;
+        c.elong = rng.range(0.55, 0.95);
+        c.angle = rng.range(0, M_PI);
+        c.flat = rng.range(0.25, 0.7);
+        c.burial = rng.chance(0.35) ? rng.range(0.2, 0.55) : rng.range(0.0, 0.15);
+        c.tiltX = rng.range(-0.12, 0.12);
+        c.tiltY = rng.range(-0.12, 0.12);
+        c.squareness = rng.chance(0.25) ? rng.range(3.0, 4.5) : rng.range(2.0, 2.6);
+        c.cutOffset = rng.chance(0.18) ? rng.range(0.2, 0.7) : 2.0;
+        c.cutAngle = rng.range(0, 2 * M_PI);
+        c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
+        const double pick = rng.uniform();
+        if (pick < 0.2) {
+            c.kind = Clast::Quartz;
+            c.colour = Rgb{214, 208, 196};
+        } else if (pick < 0.38) {
+            c.kind = Clast::Granite;
+            c.colour = Rgb{168, 160, 150};
+        } else if (pick < 0.46) {
+            c.kind = Clast::Chert;
+            c.colour = Rgb{88, 86, 84};
+        } else if (pick < 0.72) {
+            c.kind = Clast::RedSandstone;
+            c.colour = rng.chance(0.5) ? Rgb{150, 86, 66} : Rgb{172, 112, 84};
+        } else if (pick < 0.88) {
+            c.kind = Clast::Limestone;
+            c.colour = rng.chance(0.5) ? Rgb{184, 160, 116} : Rgb{196, 184, 160};
+        } else {
+            c.kind = Clast::Schist;
+            c.colour = Rgb{110, 112, 104};
+        }
+        c.colour = c.colour * rng.range(0.85, 1.08);
+        grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(clasts.size()));
+        clasts.push_back(c);
+    }
+    // The largest first, so smaller pebbles wedged between them overlap their edges.
+    for (const ClastSpec &c : clasts) {
+        const double ca = std::cos(c.angle), sa = std::sin(c.angle);
+        const double rx = c.r, ry = c.r * c.elong;
+        const double ext = c.r * 1.15;
+        const double amp = 0.06 + 0.1 * hashUnit(static_cast<int>(c.seed), 1, 3112);
+        forWorldRect(
+            s.view, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
+            [&](int px, int py, double wx, double wy) {
+                const double dx = wx - c.x, dy = wy - c.y;
+                const double u = (dx * ca + dy * sa) / rx;
+                const double w = (-dx * sa + dy * ca) / ry;
+                const double ang = std::atan2(w, u);
+                const double lobe =
+                    1 + amp * valueNoise(std::cos(ang) * 1.4 + 5, std::sin(ang) * 1.4, c.seed + 3);
+                const double e = c.squareness;
+                double d = std::pow(std::pow(std::fabs(u), e) + std::pow(std::fabs(w), e), 2 / e) /
+                           (lobe * lobe);
+                // A broken pebble: one flat face cut across it, with a sharp edge.
+                const double cutDist =
+                    c.cutOffset - (u * std::cos(c.cutAngle) + w * std::sin(c.cutAngle));
+                if (d >= 1 || cutDist < 0)
+                    return;
+                const double dome = std::sqrt(1 - d);
+                double hgt = dome * ry * c.flat + (c.tiltX * dx + c.tiltY * dy) * dome + 0.6 -
+                             c.burial * ry * c.flat * 1.4;
+                if (cutDist < 0.25) // the fresh face slopes steeply down to the break
+                    hgt -= (0.25 - cutDist) * ry * 0.5;
+                float &cur = s.h(px, py);
+                if (hgt <= cur)
+                    return;
+                cur = static_cast<float>(hgt);
+                Rgb col = clastColour(c, wx, wy, u, w);
+                if (cutDist < 0.25)
+                    col = col * 1.08; // fresh, unweathered
+                s.a(px, py) = col;
+            });
+    }
+}
+
+} // namespace
+
 QImage conglomerate(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 31, Rgb{168, 96, 72}, Rgb{124, 66, 50}, 0.5);
-    const std::vector<Rgb> palette = {{146, 144, 138}, {214, 208, 194}, {176, 140, 88},
-                                      {146, 80, 62},   {100, 96, 92},   {186, 170, 148},
-                                      {116, 90, 72}};
-    PebbleField field;
-    field.x0 = -10;
-    field.y0 = -10;
-    field.x1 = 160;
-    field.y1 = 131;
-    field.rmax = 12.5;
-    field.rmin = 2.0;
-    field.count = 260;
-    field.keepOut = QRectF(-10, 0, 40, 116); // room for the hammer
-    stampPebbles(s, 3101, field, palette);
+    // Coarse sand grains of the matrix, so it is not one flat tone.
+    for (int py = 0; py < v.height; ++py)
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const Cell g = voronoi(x * 1.3, y * 1.3, 3120, 0.9);
+            const double grain = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2.2));
+            s.h(px, py) += static_cast<float>(0.18 * grain);
+            const double tone = (g.id % 89) / 89.0;
+            Rgb &a = s.a(px, py);
+            a = a * (0.86 + 0.22 * tone);
+            if (g.id % 13 == 0)
+                a = mix(a, Rgb{210, 196, 170}, 0.5 * grain);
+            a = mix(a, Rgb{150, 110, 88},
+                    0.35 * smoothstep(0.2, 0.6, fbm(x * 0.07, y * 0.07, 3121, 3)));
+        }
+    stampClasts(s, 3101, QRectF(-12, 0, 44, 120)); // room for the hammer
+    dustHollows(s, Rgb{150, 92, 70}, 2.0, 0.4, 0.35);
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;
     light.shadowDepth = 0.7;
-    light.cavity = 0.4;
+    light.cavity = 0.3;
     QImage img = shade(s, light);
-    paintHammer(img, v, 16, 12, 92, 100);
+    paintHammer(img, v, 28, 16, 92, 96);
     finish(img, v, 32, Finish{});
     return img;
 }
