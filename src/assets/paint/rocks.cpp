@@ -29,7 +29,7 @@ void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
             double h = 0.25 * broad + 0.12 * mid + 0.03 * fineN;
             Rgb c = mix(base, dark, clamp01(0.45 + broad * 0.8 + mid * 0.25));
             c = c * (0.96 + 0.05 * fineN);
-            if (pore < 0.035) {
+            if (pore < 0.05 * smoothstep(-0.1, 0.4, mid + broad)) {
                 h -= 0.12;
                 c = c * 0.8;
             } else if (pore > 0.985) {
@@ -64,19 +64,21 @@ QImage shellyLimestone(const View &out)
     const int fine = out.scale < 2 ? 2 : 1;
     const View v = finerView(out, fine);
     Surface s(v);
-    const Rgb matrixTone{184, 156, 116};
-    limeMud(s, 11, matrixTone, Rgb{156, 130, 96});
-    const Rgb tones[] = {{228, 216, 190}, {214, 204, 182}, {220, 196, 156}, {236, 228, 208},
-                         {200, 180, 146}, {222, 210, 178}, {206, 190, 164}};
-    auto pickTone = [&](Rng &rng) { return tones[rng.below(7)] * rng.range(0.94, 1.04); };
+    const Rgb matrixTone{172, 160, 136};
+    limeMud(s, 11, matrixTone, Rgb{140, 130, 112});
+    // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
+    const Rgb tones[] = {{224, 214, 192}, {236, 232, 222}, {186, 184, 178},
+                         {212, 186, 172}, {176, 146, 112}, {146, 140, 132},
+                         {218, 204, 176}, {200, 196, 186}, {196, 166, 140}};
+    auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.92, 1.05); };
     Rng rng(1101);
     // Shell walls cut by the surface: thin curved bands of calcite between the valves.
-    for (int i = 0; i < 70; ++i) {
-        const double len = rng.range(2, 6);
+    for (int i = 0; i < 170; ++i) {
+        const double len = rng.range(2, 8);
         stampShellSection(s, static_cast<uint32_t>(rng.next()), rng.range(-5, 155),
                           rng.range(-5, 119), len, rng.range(0, 2 * M_PI),
                           rng.range(0.25, 0.6) * (rng.chance(0.5) ? 1 : -1), rng.range(0.6, 1.1),
-                          rng.range(0.0, 0.3), pickTone(rng));
+                          rng.range(-0.1, 0.2), pickTone(rng));
     }
     auto valve = [&](double sizeLo, double sizeHi, double baseLo, double baseHi, double brokenP,
                      double cutLo) {
@@ -92,7 +94,7 @@ QImage shellyLimestone(const View &out)
         sh.cutAngle = rng.range(0, 2 * M_PI);
         sh.cutOffset = rng.range(cutLo, 0.3);
         sh.convexity = rng.range(0.6, 1.15);
-        sh.inside = rng.chance(0.22);
+        sh.inside = rng.chance(0.42);
         sh.fill = sh.inside && rng.chance(0.7) ? rng.range(0.2, 0.65) : 0;
         sh.fillColour = matrixTone * rng.range(0.95, 1.05);
         sh.base = rng.range(baseLo, baseHi);
@@ -105,23 +107,34 @@ QImage shellyLimestone(const View &out)
         stampShell(s, sh);
     };
     // Fragments first, then whole and broken valves, the largest last and highest.
-    for (int i = 0; i < 1300; ++i)
-        valve(1.5, 6, 0.0, 0.4, 0.95, -0.8);
-    for (int i = 0; i < 520; ++i)
-        valve(4.5, 9, -0.1, 0.9, 0.45, -0.45);
-    for (int i = 0; i < 110; ++i)
-        valve(9, 20, -0.2, 1.5, 0.3, -0.45);
-    stain(s, 13, Rgb{180, 146, 104}, 0.4);
-    dustHollows(s, Rgb{196, 174, 136}, 2.0, 0.5, 0.45);
+    // Their bases lie below the mud's surface, so the rock covers their edges unevenly.
+    for (int i = 0; i < 1100; ++i)
+        valve(1.3, 5, -0.4, 0.2, 0.8, -0.4);
+    for (int i = 0; i < 760; ++i)
+        valve(4.5, 9, -1.0, 0.3, 0.45, -0.45);
+    for (int i = 0; i < 150; ++i)
+        valve(9, 20, -1.6, 0.4, 0.3, -0.45);
+    // Weathering wears the face nearly flat: crowns are planed off, the shells stand only a
+    // little proud of the cement.
+    // Only the broad relief is planed: ribs and growth lines keep their depth.
+    std::vector<float> broad = s.height;
+    boxBlur(broad, v.width, v.height, std::max(1, static_cast<int>(2.5 * v.scale)));
+    for (size_t i = 0; i < broad.size(); ++i) {
+        const double b = broad[i];
+        s.height[i] += static_cast<float>(1.0 * std::tanh(b / 1.0) + 0.15 * b - b);
+    }
+    stain(s, 13, Rgb{176, 150, 112}, 0.3);
+    dustHollows(s, Rgb{170, 160, 140}, 1.5, 0.4, 0.4);
     Light light;
-    light.relief = 1.25;
-    light.shadowReach = 5;
-    light.shadowDepth = 0.6;
-    light.cavity = 0.35;
-    light.cavityRadius = 2.5;
+    light.relief = 1.2;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.5;
+    light.cavity = 0.08;
+    light.cavityRadius = 1.5;
     QImage img = averageDown(shade(s, light), fine);
     Finish fin;
-    fin.vignette = 0.2;
+    fin.vignette = 0.1;
+    fin.desaturate = 0.1;
     finish(img, out, 12, fin);
     return img;
 }
