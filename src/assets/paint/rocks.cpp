@@ -139,36 +139,87 @@ QImage shellyLimestone(const View &out)
     return img;
 }
 
+namespace {
+
+// Current ripples on the slab: gentle stoss slopes facing the upper left, steep lee faces
+// towards the lower right, crests that wander, vary in spacing and height, and fork.
+double currentRipple(double x, double y, double &lee)
+{
+    const double angle = 0.95, wavelength = 13.5;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double wx = x + 9 * fbm(x * 0.018, y * 0.018, 21, 3);
+    const double wy = y + 9 * fbm(x * 0.018 + 5, y * 0.018, 22, 3);
+    double phase = (wx * ca + wy * sa) / wavelength;
+    phase += 0.35 * fbm(x * 0.012 + 3, y * 0.012, 28, 2); // uneven spacing
+    // Pairs of opposite dislocations: crests that fork or end.
+    const double forks[][2] = {{62, 52}, {86, 70}, {24, 96}, {40, 112}, {118, 20}, {132, 44}};
+    for (int i = 0; i < 6; i += 2) {
+        phase += std::atan2(y - forks[i][1], x - forks[i][0]) / (2 * M_PI);
+        phase -= std::atan2(y - forks[i + 1][1], x - forks[i + 1][0]) / (2 * M_PI);
+    }
+    const double f = phase - std::floor(phase);
+    const double stoss = 0.7 + 0.08 * valueNoise(x * 0.05, y * 0.05, 29);
+    double hgt;
+    if (f < stoss) {
+        hgt = std::pow(f / stoss, 1.3);
+        lee = 0;
+    } else {
+        const double t = (f - stoss) / (1 - stoss);
+        hgt = 1 - t * t * (3 - 2 * t);
+        lee = std::sin(M_PI * t);
+    }
+    // Crest height varies along the crest.
+    return hgt * (0.75 + 0.35 * fbm(x * 0.04, y * 0.04, 30, 2));
+}
+
+} // namespace
+
 QImage rippledSandstone(const View &v)
 {
     Surface s(v);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            // Crests run from lower left to upper right, across the light.
-            const double prof = rippleHeight(x, y, 13.5, 0.95);
-            const double grain = valueNoise(x * 1.6, y * 1.6, 23) * 0.12;
-            const double hgt = prof * 1.9 + grain + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            double lee = 0;
+            const double prof = currentRipple(x, y, lee);
+            // Sand grains: each its own tone; a few dark heavy-mineral grains gather in the
+            // troughs, with the odd shell chip.
+            const Cell g = voronoi(x * 3.0, y * 3.0, 23, 0.95);
+            const double gTone = (g.id % 101) / 101.0;
+            const double bump = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2));
+            const double hgt = prof * 2.0 + 0.03 * bump + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
             s.h(px, py) = static_cast<float>(hgt);
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
-            Rgb c = mix(Rgb{160, 146, 124}, Rgb{118, 104, 88}, clamp01(0.5 + broad));
-            c = mix(c, Rgb{176, 160, 134}, prof * 0.25); // crests dry paler
-            const double speck = hashUnit(static_cast<int>(std::floor(x * 2.2)),
-                                          static_cast<int>(std::floor(y * 2.2)), 26);
-            c = c * (0.94 + (speck > 0.9 ? 0.12 : 0.0) - (speck < 0.07 ? 0.14 : 0.0));
+            Rgb c = mix(Rgb{172, 162, 144}, Rgb{130, 122, 108}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{184, 178, 162}, prof * 0.2); // crests paler, drier
+            // Damp patches: the troughs hold moisture longer in places.
+            const double damp =
+                smoothstep(0.1, 0.5, fbm(x * 0.04, y * 0.04, 31, 3)) * smoothstep(0.5, 0.1, prof);
+            c = c * (1 - 0.22 * damp);
+            c = c * (0.9 + 0.18 * gTone);
+            const double trough = smoothstep(0.35, 0.05, prof);
+            if (g.id % 19 == 0 &&
+                hashUnit(static_cast<int>(g.id), 7, 32) < 0.04 + 0.7 * trough * trough)
+                c = mix(c, Rgb{52, 48, 46}, 0.7 * smoothstep(0.9, 0.4, g.d1));
+            else if (g.id % 211 == 3)
+                c = mix(c, Rgb{226, 220, 206}, 0.8 * smoothstep(0.9, 0.4, g.d1));
+            c = mix(c, Rgb{118, 112, 104}, 0.25 * lee * (0.5 + 0.5 * trough));
             s.a(px, py) = c;
         }
     }
     Light light;
     light.relief = 1.2;
-    light.ambient = 0.3;
+    light.ambient = 0.32;
     light.diffuse = 0.85;
-    light.elevation = 32;
+    light.elevation = 30;
     light.shadowReach = 8;
-    light.shadowDepth = 0.35;
-    light.cavity = 0.1;
+    light.shadowDepth = 0.4;
+    light.cavity = 0.05;
     QImage img = shade(s, light);
-    finish(img, v, 27, Finish{});
+    Finish fin;
+    fin.vignette = 0.08;
+    fin.desaturate = 0.1;
+    finish(img, v, 27, fin);
     return img;
 }
 
