@@ -44,7 +44,11 @@ double cliffTop(double x)
 {
     const double top =
         4.5 + 2.6 * fbm(x * 0.045, 0.5, 131, 3) + 1.2 * valueNoise(x * 0.3, 1.5, 131);
-    return std::clamp(top, 1.5, 8.0);
+    // The ridge falls away to the left, where the sky shows behind it; the right-hand part,
+    // where the stage windows point, stays in the rock.
+    const double fall = std::pow(smoothstep(84, 0, x), 1.3) * 30 +
+                        4 * std::fabs(fbm(x * 0.12, 0.8, 191, 2)) * smoothstep(84, 30, x);
+    return std::clamp(top, 1.5, 8.0) + fall;
 }
 double cliffBase(double x)
 {
@@ -60,13 +64,13 @@ double redTop(double x)
 {
     const double t =
         201 + 0.1 * (x - 70) + 16 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
-    return std::min(t, 221.0);
+    return std::min(t + 12 * smoothstep(96, 8, x), 221.0);
 }
 double redBottom(double x)
 {
     const double b = 263 - 0.12 * (x - 70) + 15 * fbm(x * 0.045, 5.5, 135, 3) +
                      2.5 * valueNoise(x * 0.3, 5.5, 135);
-    return std::max(b, 242.0);
+    return std::max(b - 10 * smoothstep(96, 8, x), 242.0);
 }
 double fieldTop(double x)
 {
@@ -91,8 +95,13 @@ double hazeAt(double y)
 void sky(double x, double y, float &h, Rgb &c)
 {
     h = 0;
-    c = mix(Rgb{150, 182, 220}, Rgb{200, 214, 230}, clamp01(y / 9));
-    c = mix(c, Rgb{232, 236, 240}, 0.4 * smoothstep(0.2, 0.8, fbm(x * 0.04, y * 0.2, 138, 3)));
+    c = mix(Rgb{142, 174, 214}, Rgb{204, 216, 230}, clamp01(y / 40));
+    // Soft fair-weather clouds.
+    const double cloud = fbm(x * 0.035, y * 0.07, 138, 4);
+    c = mix(c, Rgb{238, 240, 242}, 0.7 * smoothstep(0.05, 0.5, cloud));
+    c = mix(c, Rgb{196, 200, 210},
+            0.3 * smoothstep(0.3, 0.6, cloud) *
+                smoothstep(0.1, 0.4, fbm(x * 0.1, y * 0.1, 192, 2)));
 }
 
 void cliff(double x, double y, float &h, Rgb &c)
@@ -124,6 +133,13 @@ void cliff(double x, double y, float &h, Rgb &c)
         const double k = smoothstep(0.72, 0.85, shrub);
         hgt += 0.8 * k;
         col = mix(col, Rgb{72, 88, 52} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
+    }
+    // Garrigue along the top of the cliff, dark against the sky.
+    const double rim = y - cliffTop(x);
+    const double scrub = smoothstep(2.8, 0.6, rim + 1.6 * valueNoise(x * 0.5, y * 0.3, 193));
+    if (scrub > 0) {
+        hgt += 1.2 * scrub;
+        col = mix(col, Rgb{78, 86, 58} * (0.8 + 0.3 * valueNoise(x * 1.5, y * 1.5, 194)), scrub);
     }
     // Scree fans at the foot of the cliff.
     const double base = cliffBase(x);
