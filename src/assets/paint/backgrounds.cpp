@@ -410,7 +410,7 @@ void plantTrees(Surface &s)
                    Crown::Cypress);
     }
     // Trees around the farm.
-    stampCrown(s, 103, 314, 5.5, 4, Rgb{76, 96, 50}, 177, Crown::Umbrella);
+    stampCrown(s, 121, 316, 5.5, 4, Rgb{76, 96, 50}, 177, Crown::Umbrella);
     stampCrown(s, 47, 318, 4.0, 4, Rgb{84, 100, 54}, 178);
     // Stones in the ploughed field, larger nearer.
     for (int i = 0; i < 90; ++i) {
@@ -427,6 +427,10 @@ void farmhouse(QImage &img, const View &v)
 {
     QPainter p(&img);
     setWorld(p, v);
+    // Drawn at the size of the farm yard, grown about the foot of its front wall.
+    p.translate(83, 324);
+    p.scale(1.3, 1.3);
+    p.translate(-74, -324);
     p.setPen(Qt::NoPen);
     // Shadow on the slope, down and to the right.
     p.setBrush(QColor(30, 34, 24, 90));
@@ -452,6 +456,29 @@ void farmhouse(QImage &img, const View &v)
     // Barn against it, lower, with its own roof.
     p.setBrush(QColor(170, 150, 120));
     p.drawRect(QRectF(86, 314, 10, 10));
+    // Rubble stone walls under a worn render: stones of varied tone, patches of bare render.
+    {
+        QPainterPath walls = gable;
+        walls.addRect(QRectF(64, 310.5, 22, 13.5));
+        walls.addRect(QRectF(86, 314, 10, 10));
+        p.save();
+        p.setClipPath(walls);
+        Rng rng(195);
+        for (int i = 0; i < 260; ++i) {
+            const double sx = rng.range(51, 97), sy = rng.range(305, 325);
+            const int tone = rng.below(3);
+            p.setBrush(tone == 0
+                           ? QColor(120, 100, 80, 50)
+                           : (tone == 1 ? QColor(250, 240, 220, 50) : QColor(150, 130, 100, 40)));
+            p.drawEllipse(QPointF(sx, sy), rng.range(0.4, 0.9), rng.range(0.25, 0.5));
+        }
+        // Damp and grime rising from the ground.
+        QLinearGradient damp(QPointF(0, 320), QPointF(0, 324));
+        damp.setColorAt(0, QColor(70, 60, 50, 0));
+        damp.setColorAt(1, QColor(70, 60, 50, 90));
+        p.fillRect(QRectF(50, 319, 48, 6), damp);
+        p.restore();
+    }
     // Roofs of round tiles, lines running down the slope of the roof.
     QPainterPath roof;
     roof.moveTo(57.5, 305.5);
