@@ -89,12 +89,12 @@ QImage shellyLimestone(const View &out)
         sh.size = sizeLo * std::pow(sizeHi / sizeLo, std::pow(rng.uniform(), 1.2));
         sh.angle = rng.range(0, 2 * M_PI);
         sh.seed = static_cast<uint32_t>(rng.next());
-        sh.ribs = 14 + rng.below(16);
+        sh.ribs = 9 + rng.below(11);
         sh.broken = rng.chance(brokenP);
         sh.cutAngle = rng.range(0, 2 * M_PI);
         sh.cutOffset = rng.range(cutLo, 0.3);
         sh.convexity = rng.range(0.6, 1.15);
-        sh.inside = rng.chance(0.42);
+        sh.inside = rng.chance(0.33);
         sh.fill = sh.inside && rng.chance(0.7) ? rng.range(0.2, 0.65) : 0;
         sh.fillColour = matrixTone * rng.range(0.95, 1.05);
         sh.base = rng.range(baseLo, baseHi);
@@ -121,7 +121,7 @@ QImage shellyLimestone(const View &out)
     boxBlur(broad, v.width, v.height, std::max(1, static_cast<int>(2.5 * v.scale)));
     for (size_t i = 0; i < broad.size(); ++i) {
         const double b = broad[i];
-        s.height[i] += static_cast<float>(1.0 * std::tanh(b / 1.0) + 0.15 * b - b);
+        s.height[i] += static_cast<float>(1.6 * std::tanh(b / 1.6) + 0.15 * b - b);
     }
     stain(s, 13, Rgb{176, 150, 112}, 0.3);
     dustHollows(s, Rgb{170, 160, 140}, 1.5, 0.4, 0.4);
