@@ -157,7 +157,7 @@ void cliff(double x, double y, float &h, Rgb &c)
 // Between the trees: shade under the crowns, grass and bare rock in the clearings.
 void clearing(double x, double y, float &h, Rgb &c)
 {
-    const double open = smoothstep(0.4, 0.55, fbm(x * 0.06, y * 0.06, 180, 2));
+    const double open = smoothstep(0.24, 0.4, fbm(x * 0.06, y * 0.06, 180, 2));
     const double rock = smoothstep(0.1, 0.5, fbm(x * 0.15, y * 0.15, 181, 3));
     Rgb ground = mix(Rgb{128, 124, 80}, Rgb{176, 170, 150}, rock);
     ground = ground * (0.85 + 0.25 * valueNoise(x * 1.3, y * 1.3, 182));
@@ -373,19 +373,21 @@ void stampStone(Surface &s, double x, double y, double rx, double ry, double ang
 void plantTrees(Surface &s)
 {
     Rng rng(176);
-    const Rgb species[] = {{62, 80, 46}, {54, 70, 44}, {92, 108, 56}, {100, 104, 62}, {72, 92, 50}};
+    // Holm oak, downy oak, pine, olive-grey scrub, a lighter deciduous green.
+    const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
+                           {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
     // The wooded slope: crowns larger towards the viewer, distant ones hazier.
     for (double y = 106; y < 214;) {
         const double r = 1.3 + 2.6 * clamp01((y - 106) / 110);
-        for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.1, 1.7)) {
+        for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.2, 2.1)) {
             const double yy = y + rng.range(-0.6, 0.6) * r;
             if (yy < treeLine(x) - r * 0.5 && !rng.chance(0.08))
                 continue;
             if (yy > redTop(x) + r * 0.2 && !rng.chance(0.15))
                 continue;
-            if (fbm(x * 0.06, yy * 0.06, 180, 2) > 0.42) // clearings of grass and rock
+            if (fbm(x * 0.06, yy * 0.06, 180, 2) > 0.3) // clearings of grass and rock
                 continue;
-            Rgb col = species[rng.below(5)] * rng.range(0.85, 1.12);
+            Rgb col = species[rng.below(7)] * rng.range(0.85, 1.12);
             col = mix(col, kHaze, hazeAt(yy) * 0.8);
             const double pick = rng.uniform();
             const Crown kind =
