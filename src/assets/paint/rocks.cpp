@@ -249,8 +249,7 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w)
         break;
     }
     case Clast::Granite: { // salt and pepper crystals
-        const double g = hashUnit(static_cast<int>(std::floor(wx * 2.2)),
-                                  static_cast<int>(std::floor(wy * 2.2)), sd + 2);
+        const double g = (voronoi(wx * 1.8, wy * 1.8, sd + 2, 0.9).id % 97) / 97.0;
         col = col * (g < 0.2 ? 0.8 : (g > 0.85 ? 1.1 : 1.0));
         if (g > 0.93)
             col = mix(col, Rgb{200, 160, 150}, 0.5);
@@ -263,7 +262,7 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w)
         const double g = hashUnit(static_cast<int>(std::floor(wx * 3)),
                                   static_cast<int>(std::floor(wy * 3)), sd + 3);
         col = col * (0.94 + 0.12 * g);
-        col = mix(col, Rgb{200, 180, 150}, 0.35 * smoothstep(0.5, 0.9, std::sin(u * 9 + tex * 3)));
+        col = mix(col, Rgb{196, 170, 140}, 0.2 * smoothstep(0.5, 0.9, std::sin(u * 9 + tex * 3)));
         break;
     }
     case Clast::Limestone: { // white calcite veins
