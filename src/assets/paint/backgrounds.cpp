@@ -115,9 +115,9 @@ void cliff(double x, double y, float &h, Rgb &c)
     // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
     const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.008, 190));
     double hgt = column * 5 + ridge * ridge * 7 + 0.7 * std::sqrt(bf * (1 - bf));
-    const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.03 + bed * 0.37, 143));
-    if (joint < 0.06)
-        hgt -= 0.9 * (1 - joint / 0.06);
+    const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.012 + bed * 0.15, 143));
+    if (joint < 0.04)
+        hgt -= 0.5 * (1 - joint / 0.04);
     Rgb col =
         mix(Rgb{226, 218, 198}, Rgb{196, 188, 170}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145));
@@ -128,11 +128,11 @@ void cliff(double x, double y, float &h, Rgb &c)
     col =
         mix(col, Rgb{206, 174, 128}, 0.45 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
     // Shrubs cling to the ledges.
-    const double shrub = fbm(x * 0.3, y * 0.3, 148, 2) + 0.5 * smoothstep(0.25, 0.0, bf);
-    if (shrub > 0.72) {
-        const double k = smoothstep(0.72, 0.85, shrub);
+    const double shrub = fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf);
+    if (shrub > 0.8) {
+        const double k = smoothstep(0.8, 0.95, shrub);
         hgt += 0.8 * k;
-        col = mix(col, Rgb{72, 88, 52} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
+        col = mix(col, Rgb{92, 102, 64} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
     }
     // Garrigue along the top of the cliff, dark against the sky.
     const double rim = y - cliffTop(x);
