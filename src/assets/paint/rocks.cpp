@@ -187,7 +187,14 @@ QImage rippledSandstone(const View &v)
             const Cell g = voronoi(x * 3.0, y * 3.0, 23, 0.95);
             const double gTone = (g.id % 101) / 101.0;
             const double bump = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2));
-            const double hgt = prof * 2.0 + 0.03 * bump + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            double hgt = prof * 2.0 + 0.03 * bump + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            // Chips of shell washed into the troughs, lying flat, each its own shape.
+            const Cell chip = voronoi(x * 0.45 + 0.4 * y * 0.45, y * 0.45 * 1.6, 33, 0.9);
+            const double chipK =
+                (chip.id % 41 == 0 && prof < 0.35)
+                    ? smoothstep(0.3, 0.2, chip.d1 + 0.08 * valueNoise(x * 2, y * 2, 34))
+                    : 0.0;
+            hgt += 0.12 * chipK;
             s.h(px, py) = static_cast<float>(hgt);
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
             Rgb c = mix(Rgb{172, 162, 144}, Rgb{130, 122, 108}, clamp01(0.5 + broad));
@@ -204,6 +211,8 @@ QImage rippledSandstone(const View &v)
             else if (g.id % 211 == 3)
                 c = mix(c, Rgb{226, 220, 206}, 0.8 * smoothstep(0.9, 0.4, g.d1));
             c = mix(c, Rgb{118, 112, 104}, 0.25 * lee * (0.5 + 0.5 * trough));
+            if (chipK > 0)
+                c = mix(c, chip.id % 3 == 0 ? Rgb{150, 140, 130} : Rgb{222, 214, 198}, chipK);
             s.a(px, py) = c;
         }
     }
