@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stage windows' gradient background and the tall present-day hillside.
+#include "backgrounds.h"
 #include "pictures.h"
 #include "props.h"
 
@@ -31,140 +32,586 @@ QImage gradientBackground(int w, int h)
 
 namespace {
 
-// Band boundaries of the hillside, in rows, wavering a little across the picture.
-struct Bands {
-    double skyEnd, cliffEnd, woodEnd, redEnd, vineEnd;
-};
-
-Bands bandsAt(double x)
+// The hillside seen from its foot: far cliffs at the top, the near field at the bottom. The
+// boundaries between the parts are in world rows; the stage windows point at rows 10 (the
+// limestone cliffs), 230 (the red outcrop) and 420 (the dark field).
+double frac(double v)
 {
-    Bands b;
-    b.skyEnd = 3 + 4 * (0.5 + 0.5 * valueNoise(x * 0.05, 0, 131));
-    b.cliffEnd = 122 + 8 * valueNoise(x * 0.04, 1, 132);
-    b.woodEnd = 200 + 4 * valueNoise(x * 0.05, 2, 133);
-    b.redEnd = 270 + 4 * valueNoise(x * 0.05, 3, 134);
-    b.vineEnd = 390 + 5 * valueNoise(x * 0.04, 4, 135);
-    return b;
+    return v - std::floor(v);
 }
 
-void cliffs(double x, double y, float &h, Rgb &c)
+double cliffTop(double x)
 {
-    const double joint = valueNoise(x * 0.12, y * 0.015, 136);
-    const double bed = std::sin(y * 0.35 + 2 * fbm(x * 0.03, y * 0.03, 137, 2));
-    const double face = fbm(x * 0.04, y * 0.02, 138, 4);
-    h = static_cast<float>(face * 4 + std::fabs(joint) * 2.5 + (bed > 0.85 ? 0.8 : 0.0));
-    c = mix(Rgb{224, 216, 196}, Rgb{182, 172, 152}, clamp01(0.5 + face));
-    c = c * (std::fabs(joint) < 0.06 ? 0.7 : 1.0);
-    if (fbm(x * 0.1, y * 0.1, 139, 2) > 0.45) // shrubs clinging to ledges
-        c = Rgb{92, 104, 62};
+    const double top =
+        4.5 + 2.6 * fbm(x * 0.045, 0.5, 131, 3) + 1.2 * valueNoise(x * 0.3, 1.5, 131);
+    // The ridge falls away to the left, where the sky shows behind it; the right-hand part,
+    // where the stage windows point, stays in the rock.
+    const double fall = std::pow(smoothstep(84, 0, x), 1.3) * 30 +
+                        4 * std::fabs(fbm(x * 0.12, 0.8, 191, 2)) * smoothstep(84, 30, x);
+    return std::clamp(top, 1.5, 8.0) + fall;
+}
+double cliffBase(double x)
+{
+    return 106 + 16 * fbm(x * 0.035, 2.5, 132, 3) + 10 * fbm(x * 0.12, 2.5, 139, 2);
+}
+double treeLine(double x)
+{
+    return cliffBase(x) + 3 + 16 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
+}
+// The slope is not a layer cake: every boundary wanders and leans with the lie of the ground,
+// while row 230 stays in the red rock and row 420 in the dark field.
+double redTop(double x)
+{
+    const double t =
+        201 + 0.1 * (x - 70) + 16 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
+    return std::min(t + 12 * smoothstep(96, 8, x), 221.0);
+}
+double redBottom(double x)
+{
+    const double b = 263 - 0.12 * (x - 70) + 15 * fbm(x * 0.045, 5.5, 135, 3) +
+                     2.5 * valueNoise(x * 0.3, 5.5, 135);
+    return std::max(b - 10 * smoothstep(96, 8, x), 242.0);
+}
+double fieldTop(double x)
+{
+    const double t = 388 + 0.1 * (x - 70) + 16 * fbm(x * 0.04, 6.5, 136, 3) +
+                     2.5 * valueNoise(x * 0.3, 6.5, 136);
+    return std::min(t, 410.0);
+}
+// The farm track running down through the vines, and the farmhouse beside it.
+double trackX(double y)
+{
+    return 26 + 0.42 * (y - 270) + 3 * fbm(y * 0.03, 7.5, 137, 2);
+}
+const QRectF kFarmYard(50, 292, 52, 36);
+
+const Rgb kHaze{198, 210, 224};
+
+double hazeAt(double y)
+{
+    return 0.4 * (1 - smoothstep(0, 300, y));
 }
 
-void woods(double x, double y, float &h, Rgb &c)
+void sky(double x, double y, float &h, Rgb &c)
 {
-    const Cell cell = voronoi(x / 9, y / 7, 140, 0.9);
-    const double crown = std::sqrt(std::max(0.0, 1.0 - cell.d1 * cell.d1 * 1.6));
-    h = static_cast<float>(crown * 5 + valueNoise(x * 0.8, y * 0.8, 141) * 0.4);
-    const double tone = (cell.id % 100) / 100.0;
-    c = mix(Rgb{60, 86, 44}, Rgb{96, 118, 60}, tone) * (0.85 + 0.3 * crown);
+    h = 0;
+    c = mix(Rgb{142, 174, 214}, Rgb{204, 216, 230}, clamp01(y / 40));
+    // Soft fair-weather clouds.
+    const double cloud = fbm(x * 0.035, y * 0.07, 138, 4);
+    c = mix(c, Rgb{238, 240, 242}, 0.7 * smoothstep(0.05, 0.5, cloud));
+    c = mix(c, Rgb{196, 200, 210},
+            0.3 * smoothstep(0.3, 0.6, cloud) *
+                smoothstep(0.1, 0.4, fbm(x * 0.1, y * 0.1, 192, 2)));
 }
 
-void redRock(double x, double y, float &h, Rgb &c)
+void cliff(double x, double y, float &h, Rgb &c)
 {
-    const double bed = std::sin(y * 0.6 + 1.5 * fbm(x * 0.04, y * 0.04, 142, 2));
-    const double face = fbm(x * 0.05, y * 0.05, 143, 4);
-    h = static_cast<float>(face * 3 + bed * 0.5);
-    c = mix(Rgb{182, 82, 58}, Rgb{140, 58, 42}, clamp01(0.5 + face + 0.2 * bed));
+    const double warp = 4 * fbm(x * 0.04, y * 0.02, 140, 2);
+    // Buttresses and recesses run down the face; beds of harder limestone cross it.
+    const double column = fbm((x + warp) * 0.05, y * 0.006, 141, 4);
+    const double bedCoord = (y - 0.06 * x + 2.5 * fbm(x * 0.03, y * 0.03, 142, 2)) / 6.5;
+    const int bed = static_cast<int>(std::floor(bedCoord));
+    const double bf = frac(bedCoord);
+    // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
+    const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.008, 190));
+    double hgt = column * 5 + ridge * ridge * 7 + 0.7 * std::sqrt(bf * (1 - bf));
+    const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.012 + bed * 0.15, 143));
+    if (joint < 0.04)
+        hgt -= 0.5 * (1 - joint / 0.04);
+    Rgb col =
+        mix(Rgb{226, 218, 198}, Rgb{196, 188, 170}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
+    col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145));
+    // Dark streaks where water runs down the face; ochre where rock fell away recently.
+    const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
+                          (0.6 + 0.4 * valueNoise(x * 0.1, y * 0.05, 149));
+    col = mix(col, Rgb{118, 116, 110}, 0.45 * streak);
+    col =
+        mix(col, Rgb{206, 174, 128}, 0.45 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
+    // Shrubs cling to the ledges.
+    const double shrub = fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf);
+    if (shrub > 0.8) {
+        const double k = smoothstep(0.8, 0.95, shrub);
+        hgt += 0.8 * k;
+        col = mix(col, Rgb{92, 102, 64} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
+    }
+    // Garrigue along the top of the cliff, dark against the sky.
+    const double rim = y - cliffTop(x);
+    const double scrub = smoothstep(2.8, 0.6, rim + 1.6 * valueNoise(x * 0.5, y * 0.3, 193));
+    if (scrub > 0) {
+        hgt += 1.2 * scrub;
+        col = mix(col, Rgb{78, 86, 58} * (0.8 + 0.3 * valueNoise(x * 1.5, y * 1.5, 194)), scrub);
+    }
+    // Scree fans at the foot of the cliff.
+    const double base = cliffBase(x);
+    if (y > base) {
+        const double k = smoothstep(base, base + 2, y);
+        const double speck = hashUnit(static_cast<int>(std::floor(x * 1.5)),
+                                      static_cast<int>(std::floor(y * 1.5)), 151);
+        hgt = lerp(hgt, 0.4 * valueNoise(x * 1.5, y * 1.5, 152), k);
+        col = mix(col, Rgb{180, 174, 160} * (0.85 + 0.25 * speck), k);
+    }
+    h = static_cast<float>(hgt);
+    c = col;
 }
 
-void vineyards(double x, double y, double top, float &h, Rgb &c)
+// Between the trees: shade under the crowns, grass and bare rock in the clearings.
+void clearing(double x, double y, float &h, Rgb &c)
 {
-    // Rows climb the slope, closer together higher up as they recede.
-    const double depth = (y - top) / 120.0;
-    const double spacing = 4 + 6 * depth;
-    const double row =
-        std::sin((y + 0.08 * x + 2 * valueNoise(x * 0.03, y * 0.03, 144)) * 2 * M_PI / spacing);
-    const double leaf = smoothstep(0.1, 0.6, row) * (0.7 + 0.3 * valueNoise(x * 0.5, y * 0.5, 145));
-    h = static_cast<float>(leaf * 1.5);
-    c = mix(Rgb{176, 146, 104}, Rgb{78, 112, 46}, leaf);
+    const double open = smoothstep(0.24, 0.4, fbm(x * 0.06, y * 0.06, 180, 2));
+    const double rock = smoothstep(0.1, 0.5, fbm(x * 0.15, y * 0.15, 181, 3));
+    Rgb ground = mix(Rgb{128, 124, 80}, Rgb{176, 170, 150}, rock);
+    ground = ground * (0.85 + 0.25 * valueNoise(x * 1.3, y * 1.3, 182));
+    c = mix(Rgb{46, 54, 36}, ground, open);
+    h = static_cast<float>(0.5 * rock * open + 0.1 * valueNoise(x * 0.3, y * 0.3, 183));
 }
 
-void darkGround(double x, double y, float &h, Rgb &c)
+void redOutcrop(double x, double y, float &h, Rgb &c)
 {
-    const double clod = fbm(x * 0.15, y * 0.15, 146, 4);
-    h = static_cast<float>(clod * 2.5);
-    c = mix(Rgb{74, 64, 56}, Rgb{44, 38, 34}, clamp01(0.5 + clod));
-    if (hashUnit(static_cast<int>(x * 0.7), static_cast<int>(y * 0.7), 147) > 0.97)
-        c = Rgb{120, 112, 100}; // scattered stones
+    const double warp = 3 * fbm(x * 0.05, y * 0.05, 153, 2);
+    // Harder sandy beds stand out as ledges between soft red mudstone.
+    const double bedCoord = (y + 0.14 * (x - 70) + warp) / 7.0;
+    const double bf = frac(bedCoord);
+    const bool hard = hashUnit(static_cast<int>(std::floor(bedCoord)), 0, 154) > 0.55;
+    // Gullies cut down the slope.
+    const double gx = x + 7 * fbm(x * 0.03, y * 0.03, 155, 3);
+    const double channel = smoothstep(0.22, 0.0, std::fabs(valueNoise(gx * 0.15, y * 0.02, 156)));
+    double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 : 0.6 * bf;
+    hgt += -1.8 * channel + 0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
+    Rgb col = hard ? Rgb{190, 108, 78} : Rgb{168, 78, 56};
+    col = mix(col, Rgb{142, 66, 58}, 0.5 * smoothstep(0.2, 0.7, fbm(x * 0.03, y * 0.08, 158, 2)));
+    col = col * (0.92 + 0.1 * valueNoise(x * 0.9, y * 0.9, 159));
+    if (valueNoise(x * 0.45, y * 0.45, 160) > 0.78) // pale reduction spots
+        col = mix(col, Rgb{168, 156, 128}, 0.6);
+    // Grass on the gentler parts and along the top edge.
+    const double edge = smoothstep(4, 0, y - redTop(x)) + smoothstep(5, 0, redBottom(x) - y);
+    const double grass = smoothstep(0.4, 0.7, fbm(x * 0.08, y * 0.08, 161, 3) + 0.5 * edge);
+    col = mix(col, Rgb{120, 118, 70} * (0.8 + 0.3 * valueNoise(x * 1.4, y * 1.4, 162)), grass);
+    h = static_cast<float>(hgt + 0.3 * grass);
+    c = col;
 }
 
-void farmhouse(QImage &img)
+void vineyard(double x, double y, double scale, float &h, Rgb &c)
+{
+    const double near = clamp01((y - 270) / 125);
+    Rgb soil = mix(Rgb{170, 104, 72}, Rgb{150, 118, 88}, near);
+    soil = soil * (0.9 + 0.15 * fbm(x * 0.2, y * 0.2, 163, 3));
+    const double tx = trackX(y);
+    const double trackHalf = 0.9 + 1.6 * near;
+    if (std::fabs(x - tx) < trackHalf) {
+        const double across = (x - tx) / trackHalf;
+        const double rut = smoothstep(0.15, 0.0, std::fabs(std::fabs(across) - 0.5));
+        h = static_cast<float>(-0.1 * rut);
+        c = Rgb{200, 180, 146} * (0.92 - 0.1 * rut + 0.1 * valueNoise(x * 2, y * 2, 164));
+        return;
+    }
+    // Rows run up the slope and converge with distance; each parcel has its own direction.
+    const bool left = x < tx;
+    const double vx = left ? 12 : 96, vy = left ? 170 : 150;
+    const double spread = left ? 0.028 : 0.024;
+    const double ang = std::atan2(x - vx, y - vy);
+    const double row = ang / spread + (left ? 0.3 : 0);
+    const double spacingPx = (y - vy) * spread * scale;
+    const double aa = smoothstep(1.2, 2.6, spacingPx);
+    const double d = std::fabs(frac(row) - 0.5) * 2; // 0 on a row, 1 between rows
+    // Plants along the row, closer together with distance.
+    const double plant = -(240.0 * 240.0 / 1.8) / (y - vy);
+    const double bump = 0.5 + 0.5 * std::cos(2 * M_PI * plant);
+    const double width = 0.5 + 0.12 * valueNoise(x * 0.6, y * 0.6, 165);
+    double leaf = smoothstep(width, width - 0.25, d) * (0.75 + 0.25 * bump);
+    leaf = lerp(0.45, leaf, aa);
+    Rgb green = left ? Rgb{86, 112, 52} : Rgb{100, 120, 56};
+    green = green * (0.8 + 0.35 * valueNoise(x * 1.1, y * 1.1, 166));
+    // Grassed inter-rows in the right-hand parcel, bare soil in the other.
+    const Rgb between = left ? soil : mix(soil, Rgb{132, 128, 80}, 0.55);
+    h = static_cast<float>(leaf * (0.7 + 0.6 * near) + 0.1 * fbm(x * 0.4, y * 0.4, 167, 2));
+    c = mix(between, green, leaf);
+    // A grassy verge along the foot of the vineyard.
+    const double verge = smoothstep(fieldTop(x) - 6, fieldTop(x) - 1, y);
+    if (verge > 0) {
+        const double tuft = valueNoise(x * 0.9, y * 1.4, 168);
+        c = mix(c, Rgb{118, 118, 66} * (0.8 + 0.35 * tuft), verge);
+        h = static_cast<float>(lerp(h, 0.8 + 0.6 * tuft, verge));
+    }
+}
+
+void darkField(double x, double y, float &h, Rgb &c)
+{
+    // Ploughed dark earth: furrows and clods grow larger towards the viewer.
+    const double near = clamp01((y - 390) / 140);
+    const double grain = 0.6 + 2.6 * near;
+    const double pitch = 2.0 + 9.0 * near;
+    double phase =
+        (140.0 / 9.0) * std::log(pitch) + 0.012 * x + 0.35 * fbm(x * 0.03, y * 0.03, 170, 2);
+    const double furrow = 0.5 - 0.5 * std::cos(2 * M_PI * phase);
+    const Cell cell = voronoi(x / (1.1 * grain), y / (0.8 * grain), 171, 0.95);
+    const double clod = std::sqrt(std::max(0.0, 1 - cell.d1 * cell.d1 * 1.8));
+    const double crack = smoothstep(0.12, 0.0, cell.d2 - cell.d1);
+    const double hgt = furrow * 0.45 * grain + clod * 0.3 * grain - crack * 0.15 * grain +
+                       0.05 * grain * valueNoise(x * 3 / grain, y * 3 / grain, 172);
+    Rgb col = mix(Rgb{78, 64, 52}, Rgb{44, 37, 32}, clamp01(0.5 + fbm(x * 0.04, y * 0.04, 173, 3)));
+    col = mix(col, Rgb{104, 90, 76}, 0.5 * clod * furrow); // dry tops of the clods
+    col = col * (0.9 + 0.2 * ((cell.id % 97) / 97.0));
+    const double speck = hashUnit(static_cast<int>(std::floor(x * 2 / grain)),
+                                  static_cast<int>(std::floor(y * 2 / grain)), 174);
+    if (speck > 0.99)
+        col = mix(col, Rgb{130, 122, 108}, 0.6);
+    h = static_cast<float>(hgt);
+    c = col;
+}
+
+// One tree or bush, lit by the shading afterwards. Oaks are clusters of rounded lobes, pines
+// and cypresses taper to a point, umbrella pines spread flat on a bare trunk.
+enum class Crown { Oak, Cypress, Umbrella };
+
+void stampCrown(Surface &s, double x, double y, double r, double base, Rgb colour, uint32_t seed,
+                Crown kind = Crown::Oak)
+{
+    Rng rng(seed);
+    struct Lobe {
+        double x, y, r;
+        Rgb c;
+    };
+    std::vector<Lobe> lobes;
+    double trunk = 0; // length of bare trunk below the crown
+    if (kind == Crown::Oak) {
+        const int n = 3 + rng.below(4);
+        for (int i = 0; i < n; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d = rng.range(0.2, 0.55) * r;
+            lobes.push_back({x + d * std::cos(a), y + d * std::sin(a) * 0.8 - 0.1 * r,
+                             r * rng.range(0.5, 0.72), colour * rng.range(0.88, 1.1)});
+        }
+        lobes.push_back({x, y, r * 0.7, colour});
+        trunk = r * 0.5;
+    } else if (kind == Crown::Cypress) {
+        // Stacked lobes narrowing upwards.
+        const double tall = r * rng.range(2.2, 3.0);
+        for (double t = 0; t < 1; t += 0.16) {
+            const double rr = r * 0.55 * (1 - 0.8 * t) * rng.range(0.85, 1.1);
+            lobes.push_back({x + rng.range(-0.1, 0.1) * r, y + r * 0.4 - tall * t, rr,
+                             colour * rng.range(0.9, 1.05)});
+        }
+        trunk = r * 0.2;
+    } else {
+        const int n = 4 + rng.below(3);
+        for (int i = 0; i < n; ++i) {
+            const double d = rng.range(-0.8, 0.8) * r;
+            lobes.push_back({x + d, y - r * 0.6 + rng.range(-0.15, 0.1) * r,
+                             r * rng.range(0.35, 0.5) * (1 - 0.3 * std::fabs(d) / r),
+                             colour * rng.range(0.9, 1.08)});
+        }
+        trunk = r * 1.1;
+    }
+    double top = y, bottom = y;
+    for (const Lobe &l : lobes) {
+        top = std::min(top, l.y - l.r * 1.2);
+        bottom = std::max(bottom, l.y + l.r * 1.2);
+    }
+    // A trunk under the crown of the nearer trees, in the crown's shade.
+    if (trunk > 0 && r > 1.6) {
+        const double tw = 0.1 * r + 0.15;
+        const double ty0 = y, ty1 = y + r * 0.4 + trunk;
+        forWorldRect(s.view, x - tw, ty0, x + tw, ty1, [&](int px, int py, double wx, double wy) {
+            const double u = (wx - x) / tw;
+            if (std::fabs(u) > 1 || wy < ty0 || wy > ty1)
+                return;
+            const double hgt = base + 0.3 * r * std::sqrt(1 - u * u);
+            float &cur = s.h(px, py);
+            if (hgt <= cur)
+                return;
+            cur = static_cast<float>(hgt);
+            s.a(px, py) = Rgb{70, 58, 46} * (0.8 + 0.2 * valueNoise(wx * 3, wy * 3, seed));
+        });
+    }
+    const double ext = r * 2;
+    forWorldRect(s.view, x - ext, top, x + ext, bottom, [&](int px, int py, double wx, double wy) {
+        double best = -1e9;
+        Rgb col;
+        for (const Lobe &l : lobes) {
+            const double dx = (wx - l.x) / l.r, dy = (wy - l.y) / l.r;
+            const double ragged = 0.18 * valueNoise(wx * 2.5 / l.r, wy * 2.5 / l.r, seed + 3);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > (1 + ragged) * (1 + ragged))
+                continue;
+            const double hh = l.r * 0.8 * std::sqrt(std::max(0.0, 1 - d2)) - (l.y - y) * 0.15;
+            if (hh > best) {
+                best = hh;
+                col = l.c;
+            }
+        }
+        if (best < -1e8)
+            return;
+        // Leaf clusters: small bumps that catch the light, dark gaps between them.
+        const double clump = valueNoise(wx * 3.2 / std::sqrt(r), wy * 3.2 / std::sqrt(r), seed + 1);
+        const double hgt = base + r * 0.4 + best + 0.15 * r * clump;
+        float &cur = s.h(px, py);
+        if (hgt <= cur)
+            return;
+        cur = static_cast<float>(hgt);
+        s.a(px, py) = col * (0.8 + 0.28 * (clump * 0.5 + 0.5));
+    });
+}
+
+void stampStone(Surface &s, double x, double y, double rx, double ry, double angle, Rgb colour)
+{
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double r = std::max(rx, ry);
+    forWorldRect(s.view, x - r, y - r, x + r, y + r, [&](int px, int py, double wx, double wy) {
+        const double dx = wx - x, dy = wy - y;
+        const double u = (dx * ca + dy * sa) / rx, w = (-dx * sa + dy * ca) / ry;
+        const double d = u * u + w * w;
+        if (d >= 1)
+            return;
+        const double hgt = 0.2 + std::sqrt(1 - d) * ry * 0.7;
+        float &cur = s.h(px, py);
+        if (hgt <= cur)
+            return;
+        cur = static_cast<float>(hgt);
+        s.a(px, py) = colour * (0.9 + 0.1 * valueNoise(wx * 2, wy * 2, 175));
+    });
+}
+
+void plantTrees(Surface &s)
+{
+    Rng rng(176);
+    // Holm oak, downy oak, pine, olive-grey scrub, a lighter deciduous green.
+    const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
+                           {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
+    // The wooded slope: crowns larger towards the viewer, distant ones hazier.
+    for (double y = 106; y < 214;) {
+        const double r = 1.3 + 2.6 * clamp01((y - 106) / 110);
+        for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.2, 2.1)) {
+            const double yy = y + rng.range(-0.6, 0.6) * r;
+            if (yy < treeLine(x) - r * 0.5 && !rng.chance(0.08))
+                continue;
+            if (yy > redTop(x) + r * 0.2 && !rng.chance(0.15))
+                continue;
+            if (fbm(x * 0.06, yy * 0.06, 180, 2) > 0.3) // clearings of grass and rock
+                continue;
+            Rgb col = species[rng.below(7)] * rng.range(0.85, 1.12);
+            col = mix(col, kHaze, hazeAt(yy) * 0.8);
+            const double pick = rng.uniform();
+            const Crown kind =
+                pick < 0.72 ? Crown::Oak : (pick < 0.88 ? Crown::Cypress : Crown::Umbrella);
+            stampCrown(s, x, yy, r * rng.range(0.75, 1.3), 2 + 0.02 * yy, col,
+                       static_cast<uint32_t>(rng.next()), kind);
+        }
+        y += r * 0.9;
+    }
+    // Bushes on the outcrop and a hedge of trees along the farm track.
+    for (int i = 0; i < 22; ++i) {
+        const double x = rng.range(0, 141), y = rng.range(212, 272);
+        if (std::fabs(y - 230) < 6)
+            continue;
+        stampCrown(s, x, y, rng.range(1.4, 2.6), 3, species[rng.below(5)] * 0.95,
+                   static_cast<uint32_t>(rng.next()));
+    }
+    for (double y = 276; y < 388; y += rng.range(5, 9)) {
+        const double r = 2.0 + 2.5 * (y - 270) / 120;
+        stampCrown(s, trackX(y) + 2.4 + r * 0.8, y, r * rng.range(0.8, 1.1), 3,
+                   Rgb{44, 60, 38} * rng.range(0.9, 1.15), static_cast<uint32_t>(rng.next()),
+                   Crown::Cypress);
+    }
+    // Trees around the farm.
+    stampCrown(s, 121, 316, 5.5, 4, Rgb{76, 96, 50}, 177, Crown::Umbrella);
+    stampCrown(s, 47, 318, 4.0, 4, Rgb{84, 100, 54}, 178);
+    // Stones in the ploughed field, larger nearer.
+    for (int i = 0; i < 90; ++i) {
+        const double y = rng.range(398, 534);
+        const double near = clamp01((y - 390) / 140);
+        const double r = (0.4 + 2.4 * near) * rng.range(0.5, 1.2);
+        const Rgb tones[] = {{150, 144, 132}, {196, 188, 170}, {120, 112, 100}, {160, 130, 96}};
+        stampStone(s, rng.range(-2, 143), y, r, r * rng.range(0.55, 0.9), rng.range(0, M_PI),
+                   tones[rng.below(4)] * rng.range(0.8, 1.05));
+    }
+}
+
+void farmhouse(QImage &img, const View &v)
 {
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    setWorld(p, v);
+    // Drawn at the size of the farm yard, grown about the foot of its front wall.
+    p.translate(83, 324);
+    p.scale(1.3, 1.3);
+    p.translate(-74, -324);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 36, 30, 90)); // shadow on the slope, down-right
-    p.drawRect(QRectF(52, 318, 44, 10));
-    p.setBrush(QColor(226, 206, 168)); // lit gable wall
-    p.drawRect(QRectF(46, 302, 18, 18));
-    p.setBrush(QColor(176, 156, 124)); // long wall in shade
-    p.drawRect(QRectF(64, 304, 28, 16));
+    // Shadow on the slope, down and to the right.
+    p.setBrush(QColor(30, 34, 24, 90));
+    QPainterPath shadow;
+    shadow.moveTo(60, 324);
+    shadow.lineTo(96, 324);
+    shadow.lineTo(99, 328);
+    shadow.lineTo(64, 329);
+    shadow.closeSubpath();
+    p.drawPath(shadow);
+    // Main house: the gable end facing left catches the sun; the long front is in half-light.
+    QPainterPath gable;
+    gable.moveTo(52, 324);
+    gable.lineTo(52, 311);
+    gable.lineTo(58, 306);
+    gable.lineTo(64, 310);
+    gable.lineTo(64, 324);
+    gable.closeSubpath();
+    p.setBrush(QColor(224, 206, 172));
+    p.drawPath(gable);
+    p.setBrush(QColor(186, 166, 134));
+    p.drawRect(QRectF(64, 310.5, 22, 13.5));
+    // Barn against it, lower, with its own roof.
+    p.setBrush(QColor(170, 150, 120));
+    p.drawRect(QRectF(86, 314, 10, 10));
+    // Rubble stone walls under a worn render: stones of varied tone, patches of bare render.
+    {
+        QPainterPath walls = gable;
+        walls.addRect(QRectF(64, 310.5, 22, 13.5));
+        walls.addRect(QRectF(86, 314, 10, 10));
+        p.save();
+        p.setClipPath(walls);
+        Rng rng(195);
+        for (int i = 0; i < 260; ++i) {
+            const double sx = rng.range(51, 97), sy = rng.range(305, 325);
+            const int tone = rng.below(3);
+            p.setBrush(tone == 0
+                           ? QColor(120, 100, 80, 50)
+                           : (tone == 1 ? QColor(250, 240, 220, 50) : QColor(150, 130, 100, 40)));
+            p.drawEllipse(QPointF(sx, sy), rng.range(0.4, 0.9), rng.range(0.25, 0.5));
+        }
+        // Damp and grime rising from the ground.
+        QLinearGradient damp(QPointF(0, 320), QPointF(0, 324));
+        damp.setColorAt(0, QColor(70, 60, 50, 0));
+        damp.setColorAt(1, QColor(70, 60, 50, 90));
+        p.fillRect(QRectF(50, 319, 48, 6), damp);
+        p.restore();
+    }
+    // Roofs of round tiles, lines running down the slope of the roof.
     QPainterPath roof;
-    roof.moveTo(44, 303);
-    roof.lineTo(55, 294);
-    roof.lineTo(92, 296);
-    roof.lineTo(94, 305);
-    roof.lineTo(64, 305);
+    roof.moveTo(57.5, 305.5);
+    roof.lineTo(86.5, 306.5);
+    roof.lineTo(87.5, 311);
+    roof.lineTo(63.5, 311);
     roof.closeSubpath();
-    p.setBrush(QColor(176, 86, 56));
+    QLinearGradient tiles(QPointF(0, 305.5), QPointF(0, 311));
+    tiles.setColorAt(0, QColor(190, 104, 70));
+    tiles.setColorAt(1, QColor(156, 84, 60));
+    p.setBrush(tiles);
     p.drawPath(roof);
-    p.setBrush(QColor(54, 40, 32)); // door and windows
-    p.drawRect(QRectF(52, 311, 5, 9));
-    p.drawRect(QRectF(70, 309, 4, 4));
-    p.drawRect(QRectF(82, 309, 4, 4));
-    p.setBrush(QColor(48, 70, 36)); // a cypress beside it
-    p.drawEllipse(QPointF(100, 306), 3.2, 12);
+    QPainterPath barnRoof;
+    barnRoof.moveTo(85.5, 311);
+    barnRoof.lineTo(96.5, 311.5);
+    barnRoof.lineTo(97, 314.5);
+    barnRoof.lineTo(85.5, 314.5);
+    barnRoof.closeSubpath();
+    p.setBrush(QColor(150, 86, 62));
+    p.drawPath(barnRoof);
+    QPen tileLine(QColor(110, 56, 40, 120));
+    tileLine.setWidthF(0.25);
+    p.setPen(tileLine);
+    for (double x = 59; x < 87; x += 0.9)
+        p.drawLine(QPointF(x + 0.3, 306.2), QPointF(x + 0.9 * (x - 57) / 30, 310.8));
+    // Eave shadow, windows with shutters, door.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 70, 54, 150));
+    p.drawRect(QRectF(64, 311, 22, 1));
+    p.setBrush(QColor(58, 48, 40));
+    p.drawRect(QRectF(67, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(74, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(81, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(70, 318.5, 3, 5.5));
+    p.drawRect(QRectF(57, 314, 2, 2.4));
+    p.setBrush(QColor(84, 104, 86));
+    for (double x : {66.2, 69.4, 73.2, 76.4, 80.2, 83.4})
+        p.drawRect(QRectF(x, 313.4, 0.8, 2.8));
+    p.setBrush(QColor(74, 60, 48));
+    p.drawRect(QRectF(88, 317, 5, 7)); // barn door
+    // A cypress beside the house.
+    QPainterPath cypress;
+    cypress.moveTo(49.5, 324);
+    cypress.cubicTo(47.6, 318, 48.2, 309, 50.2, 300);
+    cypress.cubicTo(52.2, 309, 52.8, 318, 50.9, 324);
+    cypress.closeSubpath();
+    QLinearGradient cy(QPointF(48, 0), QPointF(52.5, 0));
+    cy.setColorAt(0, QColor(66, 86, 50));
+    cy.setColorAt(1, QColor(30, 44, 28));
+    p.setBrush(cy);
+    p.drawPath(cypress);
+}
+
+// Tufts of dry grass at the verge and on the field, drawn as fine blades.
+void grassTufts(QImage &img, const View &v)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    Rng rng(179);
+    for (int i = 0; i < 110; ++i) {
+        const double x = rng.range(-2, 143);
+        const double y = i < 70 ? fieldTop(x) + rng.range(-1, 4) : rng.range(400, 532);
+        const double near = clamp01((y - 380) / 150);
+        const double len = (1.2 + 4 * near) * rng.range(0.6, 1.2);
+        const QColor col = rng.chance(0.5) ? QColor(150, 140, 90, 200) : QColor(104, 110, 62, 200);
+        QPen pen(col);
+        pen.setWidthF(0.18 + 0.25 * near);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        const int blades = 4 + rng.below(5);
+        for (int b = 0; b < blades; ++b) {
+            const double lean = rng.range(-0.7, 0.7);
+            const double l = len * rng.range(0.6, 1.0);
+            QPainterPath blade;
+            blade.moveTo(x + rng.range(-0.3, 0.3) * len * 0.3, y);
+            blade.quadTo(x + lean * l * 0.3, y - l * 0.6, x + lean * l * 0.7, y - l);
+            p.drawPath(blade);
+        }
+    }
 }
 
 } // namespace
 
-QImage hillside()
+QImage hillside(double scale)
 {
-    const View v = thumbView(141, 530);
+    View v;
+    v.width = static_cast<int>(std::lround(141 * scale));
+    v.height = static_cast<int>(std::lround(530 * scale));
+    v.scale = scale;
     Surface s(v);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            const Bands b = bandsAt(x);
             float &h = s.h(px, py);
             Rgb &c = s.a(px, py);
-            if (y < b.skyEnd) {
-                h = 40;
-                c = mix(Rgb{150, 186, 226}, Rgb{190, 212, 232}, y / 8);
-            } else if (y < b.cliffEnd) {
-                cliffs(x, y, h, c);
-                h += 20;
-            } else if (y < b.woodEnd) {
-                woods(x, y, h, c);
-                h += 10;
-            } else if (y < b.redEnd) {
-                redRock(x, y, h, c);
-                h += 6;
-            } else if (y < b.vineEnd) {
-                vineyards(x, y, b.redEnd, h, c);
-            } else {
-                darkGround(x, y, h, c);
-            }
+            if (y < cliffTop(x))
+                sky(x, y, h, c);
+            else if (y < treeLine(x) + 4)
+                cliff(x, y, h, c);
+            else if (y < redTop(x))
+                clearing(x, y, h, c);
+            else if (y < redBottom(x))
+                redOutcrop(x, y, h, c);
+            else if (y < fieldTop(x))
+                vineyard(x, y, scale, h, c);
+            else
+                darkField(x, y, h, c);
+            if (y >= cliffTop(x))
+                c = mix(c, kHaze, hazeAt(y));
         }
     }
+    plantTrees(s);
     Light light;
-    light.relief = 0.8;
+    light.relief = 0.9;
     light.shadowReach = 3;
-    light.shadowDepth = 0.4;
-    light.cavity = 0.15;
+    light.shadowDepth = 0.45;
+    light.cavity = 0.1;
+    light.cavityRadius = 2;
     QImage img = shade(s, light);
-    farmhouse(img);
-    finish(img, v, 148, Finish{});
+    farmhouse(img, v);
+    grassTufts(img, v);
+    Finish fin;
+    fin.vignette = 0.1;
+    fin.desaturate = 0.1;
+    finish(img, v, 148, fin);
     return img;
+}
+
+QImage hillside()
+{
+    return hillside(1.0);
 }
 
 } // namespace paint

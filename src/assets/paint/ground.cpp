@@ -100,7 +100,11 @@ void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::ve
                 const double dx = wx - p.x, dy = wy - p.y;
                 const double u = (dx * ca + dy * sa) / p.rx;
                 const double w = (-dx * sa + dy * ca) / p.ry;
-                const double d = u * u + w * w;
+                // Worn, not machined: the outline bulges and flattens a little.
+                const double ang = std::atan2(w, u);
+                const double lobe =
+                    1 + 0.09 * valueNoise(std::cos(ang) * 1.2 + 5, std::sin(ang) * 1.2, p.seed + 3);
+                const double d = (u * u + w * w) / (lobe * lobe);
                 if (d >= 1)
                     return;
                 const double hgt = std::sqrt(1 - d) * p.ry * f.flatness + 0.3;

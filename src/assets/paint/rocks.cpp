@@ -3,62 +3,176 @@
 #include "ground.h"
 #include "pictures.h"
 #include "props.h"
+#include "rocks_kit.h"
 #include "shells.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace paint {
 
-QImage shellyLimestone(const View &v)
+namespace {
+
+// Fine-grained lime mud between the shells: smooth at a distance, with small pores and a
+// few glinting calcite grains close up.
+void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
 {
+    const View &v = s.view;
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double broad = fbm(x * 0.05, y * 0.05, seed, 3);
+            const double mid = fbm(x * 0.4, y * 0.4, seed + 3, 2);
+            const double fineN = valueNoise(x * 2.2, y * 2.2, seed + 5);
+            const double pore = hashUnit(static_cast<int>(std::floor(x * 2.5)),
+                                         static_cast<int>(std::floor(y * 2.5)), seed + 9);
+            double h = 0.25 * broad + 0.12 * mid + 0.03 * fineN;
+            Rgb c = mix(base, dark, clamp01(0.45 + broad * 0.8 + mid * 0.25));
+            c = c * (0.96 + 0.05 * fineN);
+            if (pore < 0.05 * smoothstep(-0.1, 0.4, mid + broad)) {
+                h -= 0.12;
+                c = c * 0.8;
+            } else if (pore > 0.985) {
+                c = mix(c, Rgb{236, 228, 210}, 0.5);
+            }
+            s.h(px, py) = static_cast<float>(h);
+            s.a(px, py) = c;
+        }
+    }
+}
+
+// Iron staining and grime in broad patches over shells and matrix alike.
+void stain(Surface &s, uint32_t seed, Rgb tint, double strength)
+{
+    const View &v = s.view;
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double n =
+                fbm(x * 0.05, y * 0.05, seed, 4) + 0.3 * valueNoise(x * 0.5, y * 0.5, seed + 1);
+            Rgb &a = s.a(px, py);
+            a = mix(a, tint, smoothstep(-0.15, 0.5, n) * strength);
+        }
+    }
+}
+
+} // namespace
+
+QImage shellyLimestone(const View &out)
+{
+    // Small views are painted finer and averaged down, so rims and ribs stay smooth.
+    const int fine = out.scale < 2 ? 2 : 1;
+    const View v = finerView(out, fine);
     Surface s(v);
-    sandyMatrix(s, 11, Rgb{188, 160, 118}, Rgb{150, 122, 86}, 0.4);
+    const Rgb matrixTone{172, 160, 136};
+    limeMud(s, 11, matrixTone, Rgb{140, 130, 112});
+    // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
+    const Rgb tones[] = {{224, 214, 192}, {236, 232, 222}, {186, 184, 178},
+                         {212, 186, 172}, {176, 146, 112}, {146, 140, 132},
+                         {218, 204, 176}, {200, 196, 186}, {196, 166, 140}};
+    auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.92, 1.05); };
     Rng rng(1101);
-    // Small fragments first, then whole and broken valves, so nothing bare is left.
-    for (int i = 0; i < 320; ++i) {
-        Shell sh;
-        sh.x = rng.range(-8, 158);
-        sh.y = rng.range(-8, 122);
-        sh.size = rng.range(3, 7);
-        sh.angle = rng.range(0, 2 * M_PI);
-        sh.ribs = 10 + rng.below(10);
-        sh.broken = true;
-        sh.cutAngle = rng.range(0, 2 * M_PI);
-        sh.cutOffset = rng.range(-0.3, 0.2);
-        sh.inside = rng.chance(0.4);
-        sh.base = rng.range(0.0, 0.3);
-        sh.colour = mix(Rgb{178, 158, 122}, Rgb{198, 182, 148}, rng.uniform());
-        sh.band = sh.colour * 0.82;
-        stampShell(s, sh);
+    // Shell walls cut by the surface: thin curved bands of calcite between the valves.
+    for (int i = 0; i < 170; ++i) {
+        const double len = rng.range(2, 8);
+        stampShellSection(s, static_cast<uint32_t>(rng.next()), rng.range(-5, 155),
+                          rng.range(-5, 119), len, rng.range(0, 2 * M_PI),
+                          rng.range(0.25, 0.6) * (rng.chance(0.5) ? 1 : -1), rng.range(0.6, 1.1),
+                          rng.range(-0.1, 0.2), pickTone(rng));
     }
-    for (int i = 0; i < 150; ++i) {
+    auto valve = [&](double sizeLo, double sizeHi, double baseLo, double baseHi, double brokenP,
+                     double cutLo) {
         Shell sh;
-        sh.x = rng.range(-10, 160);
-        sh.y = rng.range(-10, 124);
-        sh.size = rng.range(8, 18);
+        sh.x = rng.range(-12, 162);
+        sh.y = rng.range(-12, 126);
+        // Many small valves, few large ones.
+        sh.size = sizeLo * std::pow(sizeHi / sizeLo, std::pow(rng.uniform(), 1.2));
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.ribs = 12 + rng.below(12);
-        sh.broken = rng.chance(0.35);
+        sh.seed = static_cast<uint32_t>(rng.next());
+        sh.ribs = 9 + rng.below(11);
+        sh.broken = rng.chance(brokenP);
         sh.cutAngle = rng.range(0, 2 * M_PI);
-        sh.cutOffset = rng.range(-0.2, 0.3);
-        sh.inside = rng.chance(0.3);
-        sh.base = rng.range(0.2, 1.6);
-        const double tone = rng.uniform();
-        sh.colour = mix(Rgb{190, 172, 136}, Rgb{208, 194, 162}, tone);
-        if (rng.chance(0.2))
-            sh.colour = Rgb{188, 164, 126};
-        sh.band = mix(sh.colour, Rgb{170, 140, 104}, 0.6);
+        sh.cutOffset = rng.range(cutLo, 0.3);
+        sh.convexity = rng.range(0.6, 1.15);
+        sh.inside = rng.chance(0.33);
+        sh.fill = sh.inside && rng.chance(0.7) ? rng.range(0.2, 0.65) : 0;
+        sh.fillColour = matrixTone * rng.range(0.95, 1.05);
+        sh.base = rng.range(baseLo, baseHi);
+        sh.squash = rng.chance(0.35) ? rng.range(0.55, 0.9) : rng.range(0.9, 1.0);
+        sh.slopeU = rng.range(-0.05, 0.05);
+        sh.slopeV = rng.range(-0.05, 0.05);
+        sh.wear = std::pow(rng.uniform(), 1.5);
+        sh.colour = pickTone(rng);
+        sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.3, 0.6));
         stampShell(s, sh);
+    };
+    // Fragments first, then whole and broken valves, the largest last and highest.
+    // Their bases lie below the mud's surface, so the rock covers their edges unevenly.
+    for (int i = 0; i < 1100; ++i)
+        valve(1.3, 5, -0.4, 0.2, 0.8, -0.4);
+    for (int i = 0; i < 760; ++i)
+        valve(4.5, 9, -1.0, 0.3, 0.45, -0.45);
+    for (int i = 0; i < 150; ++i)
+        valve(9, 20, -1.6, 0.4, 0.3, -0.45);
+    // Weathering wears the face nearly flat: crowns are planed off, the shells stand only a
+    // little proud of the cement.
+    // Only the broad relief is planed: ribs and growth lines keep their depth.
+    std::vector<float> broad = s.height;
+    boxBlur(broad, v.width, v.height, std::max(1, static_cast<int>(2.5 * v.scale)));
+    for (size_t i = 0; i < broad.size(); ++i) {
+        const double b = broad[i];
+        s.height[i] += static_cast<float>(1.6 * std::tanh(b / 1.6) + 0.15 * b - b);
     }
+    stain(s, 13, Rgb{176, 150, 112}, 0.3);
+    dustHollows(s, Rgb{170, 160, 140}, 1.5, 0.4, 0.4);
     Light light;
-    light.relief = 1.3;
-    light.shadowReach = 6;
-    light.shadowDepth = 0.7;
-    light.cavity = 0.35;
-    QImage img = shade(s, light);
-    finish(img, v, 12, Finish{});
+    light.relief = 1.2;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.5;
+    light.cavity = 0.08;
+    light.cavityRadius = 1.5;
+    QImage img = averageDown(shade(s, light), fine);
+    Finish fin;
+    fin.vignette = 0.1;
+    fin.desaturate = 0.1;
+    finish(img, out, 12, fin);
     return img;
 }
+
+namespace {
+
+// Current ripples on the slab: gentle stoss slopes facing the upper left, steep lee faces
+// towards the lower right, crests that wander, vary in spacing and height, and fork.
+double currentRipple(double x, double y, double &lee)
+{
+    const double angle = 0.95, wavelength = 13.5;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double wx = x + 9 * fbm(x * 0.018, y * 0.018, 21, 3);
+    const double wy = y + 9 * fbm(x * 0.018 + 5, y * 0.018, 22, 3);
+    double phase = (wx * ca + wy * sa) / wavelength;
+    phase += 0.35 * fbm(x * 0.012 + 3, y * 0.012, 28, 2); // uneven spacing
+    // Pairs of opposite dislocations: crests that fork or end.
+    const double forks[][2] = {{62, 52}, {86, 70}, {24, 96}, {40, 112}, {118, 20}, {132, 44}};
+    for (int i = 0; i < 6; i += 2) {
+        phase += std::atan2(y - forks[i][1], x - forks[i][0]) / (2 * M_PI);
+        phase -= std::atan2(y - forks[i + 1][1], x - forks[i + 1][0]) / (2 * M_PI);
+    }
+    const double f = phase - std::floor(phase);
+    const double stoss = 0.7 + 0.08 * valueNoise(x * 0.05, y * 0.05, 29);
+    double hgt;
+    if (f < stoss) {
+        hgt = std::pow(f / stoss, 1.3);
+        lee = 0;
+    } else {
+        const double t = (f - stoss) / (1 - stoss);
+        hgt = 1 - t * t * (3 - 2 * t);
+        lee = std::sin(M_PI * t);
+    }
+    // Crest height varies along the crest.
+    return hgt * (0.75 + 0.35 * fbm(x * 0.04, y * 0.04, 30, 2));
+}
+
+} // namespace
 
 QImage rippledSandstone(const View &v)
 {
@@ -66,57 +180,259 @@ QImage rippledSandstone(const View &v)
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            // Crests run from lower left to upper right, across the light.
-            const double prof = rippleHeight(x, y, 13.5, 0.95);
-            const double grain = valueNoise(x * 1.6, y * 1.6, 23) * 0.12;
-            const double hgt = prof * 1.9 + grain + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            double lee = 0;
+            const double prof = currentRipple(x, y, lee);
+            // Sand grains: each its own tone; a few dark heavy-mineral grains gather in the
+            // troughs, with the odd shell chip.
+            const Cell g = voronoi(x * 3.0, y * 3.0, 23, 0.95);
+            const double gTone = (g.id % 101) / 101.0;
+            const double bump = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2));
+            double hgt = prof * 2.0 + 0.03 * bump + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            // Chips of shell washed into the troughs, lying flat, each its own shape.
+            const Cell chip = voronoi(x * 0.45 + 0.4 * y * 0.45, y * 0.45 * 1.6, 33, 0.9);
+            const double chipK =
+                (chip.id % 41 == 0 && prof < 0.35)
+                    ? smoothstep(0.3, 0.2, chip.d1 + 0.08 * valueNoise(x * 2, y * 2, 34))
+                    : 0.0;
+            hgt += 0.12 * chipK;
             s.h(px, py) = static_cast<float>(hgt);
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
-            Rgb c = mix(Rgb{160, 146, 124}, Rgb{118, 104, 88}, clamp01(0.5 + broad));
-            c = mix(c, Rgb{176, 160, 134}, prof * 0.25); // crests dry paler
-            const double speck = hashUnit(static_cast<int>(std::floor(x * 2.2)),
-                                          static_cast<int>(std::floor(y * 2.2)), 26);
-            c = c * (0.94 + (speck > 0.9 ? 0.12 : 0.0) - (speck < 0.07 ? 0.14 : 0.0));
+            Rgb c = mix(Rgb{172, 162, 144}, Rgb{130, 122, 108}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{184, 178, 162}, prof * 0.2); // crests paler, drier
+            // Damp patches: the troughs hold moisture longer in places.
+            const double damp =
+                smoothstep(0.1, 0.5, fbm(x * 0.04, y * 0.04, 31, 3)) * smoothstep(0.5, 0.1, prof);
+            c = c * (1 - 0.22 * damp);
+            c = c * (0.9 + 0.18 * gTone);
+            const double trough = smoothstep(0.35, 0.05, prof);
+            if (g.id % 19 == 0 &&
+                hashUnit(static_cast<int>(g.id), 7, 32) < 0.04 + 0.7 * trough * trough)
+                c = mix(c, Rgb{52, 48, 46}, 0.7 * smoothstep(0.9, 0.4, g.d1));
+            else if (g.id % 211 == 3)
+                c = mix(c, Rgb{226, 220, 206}, 0.8 * smoothstep(0.9, 0.4, g.d1));
+            c = mix(c, Rgb{118, 112, 104}, 0.25 * lee * (0.5 + 0.5 * trough));
+            if (chipK > 0)
+                c = mix(c, chip.id % 3 == 0 ? Rgb{150, 140, 130} : Rgb{222, 214, 198}, chipK);
             s.a(px, py) = c;
         }
     }
     Light light;
     light.relief = 1.2;
-    light.ambient = 0.3;
+    light.ambient = 0.32;
     light.diffuse = 0.85;
-    light.elevation = 32;
+    light.elevation = 30;
     light.shadowReach = 8;
-    light.shadowDepth = 0.35;
-    light.cavity = 0.1;
+    light.shadowDepth = 0.4;
+    light.cavity = 0.05;
     QImage img = shade(s, light);
-    finish(img, v, 27, Finish{});
+    Finish fin;
+    fin.vignette = 0.08;
+    fin.desaturate = 0.1;
+    finish(img, v, 27, fin);
     return img;
 }
+
+namespace {
+
+// The kinds of pebble a river brings down, each with its own look.
+enum class Clast { Quartz, Granite, Chert, RedSandstone, Limestone, Schist };
+
+struct ClastSpec {
+    double x, y, r, elong, angle, flat, burial, tiltX, tiltY;
+    double squareness;          // 2 rounded .. 4 blocky
+    double cutAngle, cutOffset; // a broken face, when cutOffset < 1
+    Clast kind;
+    Rgb colour;
+    uint32_t seed;
+};
+
+Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w)
+{
+    const uint32_t sd = c.seed;
+    const double tex = fbm(wx * 0.6, wy * 0.6, sd, 3);
+    Rgb col = c.colour * (0.92 + 0.14 * tex);
+    switch (c.kind) {
+    case Clast::Quartz: { // milky, with rusty cracks
+        const double crack = std::fabs(valueNoise(wx * 0.35 + 9, wy * 0.35, sd + 1));
+        col = mix(col, Rgb{176, 128, 92}, 0.5 * smoothstep(0.05, 0.0, crack));
+        break;
+    }
+    case Clast::Granite: { // salt and pepper crystals
+        const double g = (voronoi(wx * 1.8, wy * 1.8, sd + 2, 0.9).id % 97) / 97.0;
+        col = col * (g < 0.2 ? 0.8 : (g > 0.85 ? 1.1 : 1.0));
+        if (g > 0.93)
+            col = mix(col, Rgb{200, 160, 150}, 0.5);
+        break;
+    }
+    case Clast::Chert: // dark, smooth, faint bands
+        col = col * (0.97 + 0.04 * std::sin((u * 3 + w * 1.5 + tex) * 4));
+        break;
+    case Clast::RedSandstone: {
+        const double g = hashUnit(static_cast<int>(std::floor(wx * 3)),
+                                  static_cast<int>(std::floor(wy * 3)), sd + 3);
+        col = col * (0.94 + 0.12 * g);
+        col = mix(col, Rgb{196, 170, 140}, 0.2 * smoothstep(0.5, 0.9, std::sin(u * 9 + tex * 3)));
+        break;
+    }
+    case Clast::Limestone: { // white calcite veins
+        const double vein = std::fabs(valueNoise(wx * 0.25, wy * 0.25 + 4, sd + 4));
+        col = mix(col, Rgb{232, 226, 212}, 0.7 * smoothstep(0.04, 0.0, vein));
+        break;
+    }
+    case Clast::Schist: // fine shiny laminae
+        col = col * (0.95 + 0.06 * std::sin(w * 14 + tex * 4));
+        break;
+    }
+    return col;
+}
+
+void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
+{
+    Rng rng(seed);
+    std::vector<ClastSpec> clasts;
+    // Pebbles sorted in beds: a coarse bed across the upper part, finer gravel below it,
+    // coarse again at the bottom.
+    auto bedSize = [](double x, double y) {
+        const double t = y + 8 * fbm(x * 0.03, y * 0.03, 3111, 2);
+        return 0.55 + 0.45 * smoothstep(62, 44, t) + 0.35 * smoothstep(92, 112, t);
+    };
+    const double rmax = 13;
+    const double cell = 2 * rmax;
+    const double x0 = -14, y0 = -14, x1 = 164, y1 = 135;
+    const int gw = static_cast<int>((x1 - x0) / cell) + 1;
+    const int gh = static_cast<int>((y1 - y0) / cell) + 1;
+    std::vector<std::vector<int>> grid(static_cast<size_t>(gw) * gh);
+    const int tries = 26000;
+    for (int i = 0; i < tries; ++i) {
+        const double t = static_cast<double>(i) / tries;
+        const double x = rng.range(x0, x1), y = rng.range(y0, y1);
+        const double r = lerp(rmax, 0.7, std::pow(t, 0.45)) * bedSize(x, y) * rng.range(0.75, 1.0);
+        if (r > 4 && keepOut.contains(x, y))
+            continue;
+        const int gx = std::clamp(static_cast<int>((x - x0) / cell), 0, gw - 1);
+        const int gy = std::clamp(static_cast<int>((y - y0) / cell), 0, gh - 1);
+        bool free = true;
+        for (int j = std::max(0, gy - 1); free && j <= std::min(gh - 1, gy + 1); ++j)
+            for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
+                for (int n : grid[static_cast<size_t>(j) * gw + k]) {
+                    const ClastSpec &o = clasts[static_cast<size_t>(n)];
+                    // Neighbours touch and overlap a little, as in a packed gravel.
+                    const double reach = (o.r * (0.55 + 0.3 * o.elong) + r * 0.85) * 0.92;
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                        free = false;
+                        break;
+                    }
+                }
+        if (!free)
+            continue;
+        ClastSpec c;
+        c.x = x;
+        c.y = y;
+        c.r = r;
+        c.elong = rng.range(0.55, 0.95);
+        c.angle = rng.range(0, M_PI);
+        c.flat = rng.range(0.25, 0.7);
+        c.burial = rng.chance(0.35) ? rng.range(0.2, 0.55) : rng.range(0.0, 0.15);
+        c.tiltX = rng.range(-0.12, 0.12);
+        c.tiltY = rng.range(-0.12, 0.12);
+        c.squareness = rng.chance(0.25) ? rng.range(3.0, 4.5) : rng.range(2.0, 2.6);
+        c.cutOffset = rng.chance(0.18) ? rng.range(0.2, 0.7) : 2.0;
+        c.cutAngle = rng.range(0, 2 * M_PI);
+        c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
+        const double pick = rng.uniform();
+        if (pick < 0.2) {
+            c.kind = Clast::Quartz;
+            c.colour = Rgb{214, 208, 196};
+        } else if (pick < 0.38) {
+            c.kind = Clast::Granite;
+            c.colour = Rgb{168, 160, 150};
+        } else if (pick < 0.46) {
+            c.kind = Clast::Chert;
+            c.colour = Rgb{88, 86, 84};
+        } else if (pick < 0.72) {
+            c.kind = Clast::RedSandstone;
+            c.colour = rng.chance(0.5) ? Rgb{150, 86, 66} : Rgb{172, 112, 84};
+        } else if (pick < 0.88) {
+            c.kind = Clast::Limestone;
+            c.colour = rng.chance(0.5) ? Rgb{184, 160, 116} : Rgb{196, 184, 160};
+        } else {
+            c.kind = Clast::Schist;
+            c.colour = Rgb{110, 112, 104};
+        }
+        c.colour = c.colour * rng.range(0.85, 1.08);
+        grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(clasts.size()));
+        clasts.push_back(c);
+    }
+    // The largest first, so smaller pebbles wedged between them overlap their edges.
+    for (const ClastSpec &c : clasts) {
+        const double ca = std::cos(c.angle), sa = std::sin(c.angle);
+        const double rx = c.r, ry = c.r * c.elong;
+        const double ext = c.r * 1.15;
+        const double amp = 0.06 + 0.1 * hashUnit(static_cast<int>(c.seed), 1, 3112);
+        forWorldRect(
+            s.view, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
+            [&](int px, int py, double wx, double wy) {
+                const double dx = wx - c.x, dy = wy - c.y;
+                const double u = (dx * ca + dy * sa) / rx;
+                const double w = (-dx * sa + dy * ca) / ry;
+                const double ang = std::atan2(w, u);
+                const double lobe =
+                    1 + amp * valueNoise(std::cos(ang) * 1.4 + 5, std::sin(ang) * 1.4, c.seed + 3);
+                const double e = c.squareness;
+                double d = std::pow(std::pow(std::fabs(u), e) + std::pow(std::fabs(w), e), 2 / e) /
+                           (lobe * lobe);
+                // A broken pebble: one flat face cut across it, with a sharp edge.
+                const double cutDist =
+                    c.cutOffset - (u * std::cos(c.cutAngle) + w * std::sin(c.cutAngle));
+                if (d >= 1 || cutDist < 0)
+                    return;
+                const double dome = std::sqrt(1 - d);
+                double hgt = dome * ry * c.flat + (c.tiltX * dx + c.tiltY * dy) * dome + 0.6 -
+                             c.burial * ry * c.flat * 1.4;
+                if (cutDist < 0.25) // the fresh face slopes steeply down to the break
+                    hgt -= (0.25 - cutDist) * ry * 0.5;
+                float &cur = s.h(px, py);
+                if (hgt <= cur)
+                    return;
+                cur = static_cast<float>(hgt);
+                Rgb col = clastColour(c, wx, wy, u, w);
+                if (cutDist < 0.25)
+                    col = col * 1.08; // fresh, unweathered
+                s.a(px, py) = col;
+            });
+    }
+}
+
+} // namespace
 
 QImage conglomerate(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 31, Rgb{168, 96, 72}, Rgb{124, 66, 50}, 0.5);
-    const std::vector<Rgb> palette = {{146, 144, 138}, {214, 208, 194}, {176, 140, 88},
-                                      {146, 80, 62},   {100, 96, 92},   {186, 170, 148},
-                                      {116, 90, 72}};
-    PebbleField field;
-    field.x0 = -10;
-    field.y0 = -10;
-    field.x1 = 160;
-    field.y1 = 131;
-    field.rmax = 12.5;
-    field.rmin = 2.0;
-    field.count = 260;
-    field.keepOut = QRectF(-10, 0, 40, 116); // room for the hammer
-    stampPebbles(s, 3101, field, palette);
+    // Coarse sand grains of the matrix, so it is not one flat tone.
+    for (int py = 0; py < v.height; ++py)
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const Cell g = voronoi(x * 1.3, y * 1.3, 3120, 0.9);
+            const double grain = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2.2));
+            s.h(px, py) += static_cast<float>(0.18 * grain);
+            const double tone = (g.id % 89) / 89.0;
+            Rgb &a = s.a(px, py);
+            a = a * (0.86 + 0.22 * tone);
+            if (g.id % 13 == 0)
+                a = mix(a, Rgb{210, 196, 170}, 0.5 * grain);
+            a = mix(a, Rgb{150, 110, 88},
+                    0.35 * smoothstep(0.2, 0.6, fbm(x * 0.07, y * 0.07, 3121, 3)));
+        }
+    stampClasts(s, 3101, QRectF(-12, 0, 44, 120)); // room for the hammer
+    dustHollows(s, Rgb{150, 92, 70}, 2.0, 0.4, 0.35);
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;
     light.shadowDepth = 0.7;
-    light.cavity = 0.4;
+    light.cavity = 0.3;
     QImage img = shade(s, light);
-    paintHammer(img, v, 16, 12, 92, 100);
+    paintHammer(img, v, 28, 16, 92, 96);
     finish(img, v, 32, Finish{});
     return img;
 }

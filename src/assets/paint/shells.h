@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sea shells stamped into a surface: fan-shaped bivalves with radial ribs, whole or broken,
-// lying either way up, and spiral shells.
+// Sea shells stamped into a surface: bivalves (scallops with their ears, ribbed cockles,
+// smooth clams) whole or broken, lying either way up, and spiral shells. Every valve is an
+// individual: its outline, rib count and spacing, growth checks, colour bands and wear come
+// from its own seed.
 #pragma once
 
 #include "kit.h"
@@ -15,12 +17,28 @@ struct Shell {
     int ribs = 16;
     bool inside = false; // lying hollow side up
     bool broken = false;
-    double cutAngle = 0, cutOffset = 0; // broken shells lose what lies beyond a line
+    double cutAngle = 0, cutOffset = 0; // broken shells lose what lies beyond a ragged line
     Rgb colour{228, 214, 186};
     Rgb band{196, 170, 136}; // growth rings
+    // Individual character. A zero seed takes one from the position, so callers that set
+    // only the fields above still get shells that differ from each other.
+    uint32_t seed = 0;
+    int kind = -1;        // 0 scallop, 1 cockle, 2 smooth clam; -1 picks from the seed
+    double wear = 0;      // 0 fresh .. 1 ribs rubbed flat, chalky
+    double squash = 1;    // < 1: seen tilted, narrower across
+    double slopeU = 0;    // tilt of the valve in the rock: height per world unit along it
+    double slopeV = 0;    // ... and across it
+    double convexity = 1; // scales how domed the valve is
+    double fill = 0;      // hollow-up valves: fraction of the bowl filled with sediment
+    Rgb fillColour{170, 146, 110};
 };
 
 void stampShell(Surface &s, const Shell &sh);
 void stampSpiral(Surface &s, double x, double y, double size, double angle, Rgb colour);
+
+// A shell wall cut by the rock surface: a thin curved band of calcite standing a little
+// proud of the matrix, as broken shells show in a sawn or weathered limestone.
+void stampShellSection(Surface &s, uint32_t seed, double x, double y, double length, double angle,
+                       double bend, double thickness, double base, Rgb colour);
 
 } // namespace paint
