@@ -103,10 +103,24 @@ QImage paintTrunk(const View &v)
                 c = mix(Rgb{112, 118, 104}, Rgb{90, 98, 86}, clamp01(0.5 + 0.7 * broad));
                 c = c * (0.98 + 0.015 * lam + 0.05 * mid + 0.05 * fine);
                 c = mix(c, Rgb{124, 110, 88}, 0.25 * stainF.at(x, y)); // iron staining
+                // Coarser grains and small pits where weathering loosened them.
+                const Cell sand = voronoi(x * 1.1, y * 1.1, 454, 0.9);
+                const double tone = hashUnit(static_cast<int>(sand.id), 0, 455);
+                c = c * (0.95 + 0.1 * tone);
+                hgt += 0.12 * smoothstep(0.0, 0.3, sand.d2 - sand.d1) - (tone < 0.012 ? 0.25 : 0.0);
+                // A joint runs down through the sandstone, its edges stained with rust.
+                const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+                                  0.5 * fbm(y * 0.5, 1.1, 458, 2);
+                const double jd = std::fabs(x - jx);
+                const double jw = 0.5 + 0.6 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
+                c = mix(c, Rgb{128, 100, 70}, 0.45 * smoothstep(4.0, jw, jd));
+                c = mix(c, Rgb{34, 34, 32}, smoothstep(jw, jw * 0.4, jd));
+                hgt -=
+                    1.2 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.3 * smoothstep(jx - 1, jx + 1, x);
                 // Flecks of carbonised plant debris lying along the bedding.
                 const double fx = x * 0.22, fy = y * 0.9;
                 const Cell fleck = voronoi(fx, fy, 451, 0.9);
-                if (fleck.id % 19 == 0) {
+                if (fleck.id % 53 == 0) {
                     const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
                     const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
                     c = mix(c, Rgb{52, 50, 44}, 0.6 * smoothstep(1.0, 0.5, dd));
@@ -132,7 +146,8 @@ QImage paintTrunk(const View &v)
                 const double tiltY = (hashUnit(col, row, 428) - 0.5) * 0.12;
                 const double cleatFrom = hashUnit(col, row, 429), cleatTo = hashUnit(col, row, 447);
                 const double inRow = std::fmod(depth + 100 * rowH, rowH) / rowH;
-                const double cleat = (inRow > 0.6 * cleatFrom && inRow < 0.4 + 0.6 * cleatTo)
+                const double cleat = (hashUnit(col, row, 459) < 0.6 && inRow > 0.6 * cleatFrom &&
+                                      inRow < 0.4 + 0.6 * cleatTo)
                                          ? smoothstep(0.07, 0.0, std::min(fx, 1 - fx))
                                          : 0.0;
                 hgt = -0.6 - 0.15 * (block % 5) / 5.0 + tiltX * (fx - 0.5) * cleatSpace +
@@ -231,7 +246,7 @@ QImage paintTrunk(const View &v)
                 const double bare = smoothstep(0.3, 0.45, fbm(u * 0.05 + 9, arc * 0.06, 445, 3));
                 const double pattern = (1 - 0.8 * bare) * (0.4 + 0.6 * (1 - worn * 0.5));
                 double th = dome +
-                            pattern * (0.55 * cushion - 0.55 * scar + 0.25 * scarRim + 0.12 * keel -
+                            pattern * (0.35 * cushion - 0.5 * scar + 0.25 * scarRim + 0.12 * keel -
                                        0.2 * groove) -
                             0.3 * bare;
                 // Fine longitudinal wrinkles of the flattened bark.
