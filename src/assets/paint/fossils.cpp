@@ -35,8 +35,9 @@ struct Colony {
     double radiusAt(double angle) const
     {
         const double c = std::cos(angle), s = std::sin(angle);
-        return 1.0 + 0.10 * valueNoise(c * 1.3 + 4, s * 1.3 + 4, 301) +
-               0.05 * valueNoise(c * 3.5 + 9, s * 3.5 + 9, 302);
+        return 1.0 + 0.12 * valueNoise(c * 1.3 + 4, s * 1.3 + 4, 301) +
+               0.07 * valueNoise(c * 3.5 + 9, s * 3.5 + 9, 302) +
+               0.03 * valueNoise(c * 9 + 2, s * 9 + 2, 304);
     }
     // 0 at the centre, 1 on the outline.
     double rho(double x, double y) const
@@ -171,8 +172,8 @@ QImage paintCoral(const View &v)
         return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
-        return col.rho(x, y) + 0.035 * fbm(x * 0.15, y * 0.15, 319, 2) +
-               0.02 * fbm(x * 0.5, y * 0.5, 327, 2);
+        return col.rho(x, y) + 0.05 * fbm(x * 0.15, y * 0.15, 319, 2) +
+               0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
     });
     const SmoothField warpX(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
@@ -194,8 +195,9 @@ QImage paintCoral(const View &v)
                                           static_cast<int>(std::floor(y * 2.2)), 313);
             // Grey micritic matrix, pitted by weathering, with specks of shell debris.
             const Cell pc = voronoi(x * 0.3, y * 0.3, 314, 0.9);
-            const double pitR = 0.06 + 0.22 * hashUnit(static_cast<int>(pc.id), 0, 315);
-            const double pit = pc.id % 5 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1) : 0.0;
+            const double pitR = 0.1 + 0.25 * hashUnit(static_cast<int>(pc.id), 0, 315);
+            const double pit =
+                pc.id % 9 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1 + 0.08 * mid) : 0.0;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
             double hgt = 0.9 * broad + 0.35 * mid + 0.06 * fine + 0.15 * rough - 0.5 * pit;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
@@ -275,8 +277,8 @@ QImage paintCoral(const View &v)
                 double cal = -a.depth * bowl;
                 double h = lerp(cal + septum * a.depth * (1.0 - 0.45 * along), 0.0, wall);
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.7;
-                Rgb skel = mix(Rgb{214, 208, 194}, Rgb{196, 190, 176}, 0.5 + 0.5 * a.tone);
-                Rgb fill = mix(Rgb{150, 146, 136}, Rgb{128, 124, 116}, 0.5 + 0.5 * a.tone);
+                Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
+                Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
                 Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
                 // Where two corallites meet, a dark seam runs along the middle of the wall.
                 const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
