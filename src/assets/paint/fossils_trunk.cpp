@@ -256,14 +256,14 @@ QImage paintTrunk(const View &v)
                 const double crack = smoothstep(0.7, 0.15, std::fabs(u - crackU));
                 th -= 1.2 * crack;
                 const double film = filmF.at(x, y);
-                Rgb bark = mix(Rgb{94, 88, 78}, Rgb{72, 68, 62}, clamp01(0.5 + 1.2 * broad));
+                Rgb bark = mix(Rgb{106, 108, 94}, Rgb{82, 84, 74}, clamp01(0.5 + 1.2 * broad));
                 bark = mix(bark, Rgb{46, 42, 38}, 0.75 * scar * pattern);
                 bark = mix(bark, Rgb{126, 120, 106}, 0.35 * scarRim * pattern);
                 bark = mix(bark, Rgb{50, 48, 44}, 0.65 * groove * pattern);
-                bark = mix(bark, Rgb{118, 116, 102}, 0.4 * bare);
+                bark = mix(bark, Rgb{116, 120, 104}, 0.4 * bare);
                 // A coaly film of the bark still clings in patches and shines.
-                const Rgb coal = mix(Rgb{36, 34, 32}, Rgb{54, 50, 44}, 0.5 + 0.5 * fine);
-                bark = mix(bark, coal, 0.85 * film * (1 - 0.5 * scar));
+                const Rgb coal = mix(Rgb{28, 28, 28}, Rgb{46, 44, 40}, 0.5 + 0.5 * fine);
+                bark = mix(bark, coal, 0.9 * film * (1 - 0.3 * scar));
                 bark = mix(bark, Rgb{30, 30, 30}, crack);
                 bark = bark * (0.96 + 0.05 * fine + (grain > 0.96 ? 0.08 : 0.0));
                 hgt = lerp(hgt, hgt + th, inside);
@@ -271,7 +271,7 @@ QImage paintTrunk(const View &v)
                 shine = lerp(shine, 0.6 * film, inside);
                 // Matrix laminae bend up round the trunk's edge, darkened by its outline.
                 const double margin = smoothstep(1.25, 1.0, rel) * (1 - inside);
-                c = mix(c, Rgb{58, 60, 54}, 0.5 * margin);
+                c = mix(c, Rgb{64, 66, 58}, 0.35 * margin);
                 hgt -= 0.3 * margin;
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
