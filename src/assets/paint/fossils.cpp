@@ -279,7 +279,7 @@ QImage paintCoral(const View &v)
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.7;
                 Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
                 Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
-                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
+                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.55));
                 // Where two corallites meet, a dark seam runs along the middle of the wall.
                 const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
                 colc = mix(colc, Rgb{96, 92, 86}, 0.75 * seam);

@@ -148,15 +148,19 @@ QImage paintClay(const View &v)
             const double crack2 = young * smoothstep(width * 0.5, width * 0.15, edge2) *
                                   smoothstep(0.1, 0.5, valueNoise(x * 0.1, y * 0.1, 361));
             const double crack = std::max(crack1, crack2);
-            const double lip = smoothstep(width + 3.5, width, edge) * (1 - crack1);
+            const double lip = smoothstep(width + 6.0, width, edge) * (1 - crack1);
             // Sand washed into the open cracks here and there.
             const double sandFill = smoothstep(0.1, 0.5, fbm(x * 0.07, y * 0.07, 362, 2));
 
-            double hgt = 2.0 + 0.5 * broad + 0.18 * mid + 0.05 * fine + 0.3 * lip * lip -
+            double hgt = 2.0 + 0.5 * broad + 0.18 * mid + 0.05 * fine + 0.7 * lip * lip -
                          crack * (2.4 - 1.2 * sandFill);
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
             clay = mix(clay, Rgb{156, 96, 74}, 0.5 * (c.id % 5) / 5.0); // each polygon its tone
             clay = clay * (0.95 + 0.07 * mid + 0.04 * fine);
+            // Red beds are variegated: purplish and ochre patches across the slab.
+            const double hue = fbm(x * 0.02 + 31, y * 0.02, 370, 3);
+            clay = mix(clay, Rgb{128, 82, 80}, 0.5 * smoothstep(0.1, 0.45, hue));
+            clay = mix(clay, Rgb{176, 122, 82}, 0.4 * smoothstep(-0.1, -0.45, hue));
             // Pale green reduction spots, a few, each its own size.
             const Cell spot = voronoi(x * 0.07, y * 0.07, 363, 0.8);
             const double spotR = 0.05 + 0.1 * hashUnit(static_cast<int>(spot.id), 0, 364);
