@@ -75,10 +75,10 @@ QImage paintTrunk(const View &v)
                0.5 * fbm(yy * 0.6, x * 0.01, 414, 2);
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
-        return 58.0 + 2.2 * fbm(x * 0.02, 0.3, 415, 3) + 0.5 * fbm(x * 0.2, 1.3, 416, 2);
+        return 58.0 + 3.0 * fbm(x * 0.02, 0.3, 415, 3) + 0.8 * fbm(x * 0.2, 1.3, 416, 2);
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
-        return 79.0 + 1.8 * fbm(x * 0.025, 4.3, 417, 3) + 0.4 * fbm(x * 0.2, 2.3, 418, 2);
+        return 79.0 + 2.5 * fbm(x * 0.025, 4.3, 417, 3) + 0.8 * fbm(x * 0.2, 2.3, 418, 2);
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
         return smoothstep(-0.15, 0.1, fbm(x * 0.07, y * 0.07, 419, 4));
@@ -177,6 +177,20 @@ QImage paintTrunk(const View &v)
                 c = mix(c, Rgb{78, 76, 70}, 0.3 * smoothstep(0.05, 0.0, root));
                 c = c * (1.0 + (grain > 0.96 ? 0.1 : 0.0));
                 hgt += 0.5 * smoothstep(bot + 1.5, bot, y);
+                // Chips of coal fallen from the seam lie along its foot.
+                const Cell chip = voronoi(x * 0.45, y * 0.45, 460, 0.9);
+                const double near = smoothstep(bot + 9, bot + 1, y);
+                if (hashUnit(static_cast<int>(chip.id), 0, 461) < 0.3 * near) {
+                    // Angular: the whole cell less a gap, each chip a tilted facet.
+                    const double body = smoothstep(0.08, 0.16, chip.d2 - chip.d1);
+                    if (body > 0) {
+                        const double facet = hashUnit(static_cast<int>(chip.id), 2, 463);
+                        hgt +=
+                            body * (0.7 + 0.4 * facet + (facet - 0.5) * (x * 0.45 - chip.cx) * 2.0);
+                        c = mix(c, Rgb{30, 30, 32} * (0.8 + 0.5 * facet), body);
+                        shine = 0.8 * body;
+                    }
+                }
             }
 
             // The trunk, pressed flat on the sandstone.
