@@ -26,7 +26,7 @@ struct Toe {
 // further back, the heel pad under IV; no two toes alike.
 struct Track {
     double hx = 96, hy = 80;          // back of the heel
-    double size = 1.15;               // all lengths below are multiplied by it
+    double size = 1.3;                // all lengths below are multiplied by it
     double heading = -M_PI / 2 + 0.2; // towards the top of the slab, turned a little right
     std::vector<Toe> toes;
 
@@ -76,11 +76,11 @@ struct Track {
         const double hcy = hy + (cy * 5.0 + cx * 1.5) * size;
         const double lu = ((x - hcx) * cx + (y - hcy) * cy) / size;
         const double lw = (-(x - hcx) * cy + (y - hcy) * cx) / size;
-        const double heel = (std::hypot(lu / 5.2, lw / (lu < 0 ? 4.0 : 4.4)) - 1.0) * 4.2 * size;
+        const double heel = (std::hypot(lu / 6.4, lw / (lu < 0 ? 4.6 : 5.4)) - 1.0) * 4.8 * size;
         double best = heel;
         which = -1;
         along = 0;
-        double blend = std::exp(-heel / 0.6);
+        double blend = std::exp(-heel / 0.9);
         for (size_t k = 0; k < toes.size(); ++k) {
             const Toe &t = toes[k];
             double dmin = 1e9, umin = 0;
@@ -102,14 +102,14 @@ struct Track {
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
                               (1.0 - 0.25 * umin) * pads * (0.2 + 0.8 * claw);
             const double sd = dmin - hw;
-            blend += std::exp(-sd / 0.6);
+            blend += std::exp(-sd / 0.9);
             if (sd < best) {
                 best = sd;
                 which = static_cast<int>(k);
                 along = umin;
             }
         }
-        return -0.6 * std::log(blend); // a smooth union: the toes run into the sole
+        return -0.9 * std::log(blend); // a smooth union: the toes run into the sole
     }
 };
 
@@ -143,16 +143,16 @@ QImage paintClay(const View &v)
             const double width = widthF.at(x, y);
             const Cell c2 = voronoi(x / small + 2 * wx, y / small + 2 * wy, 360, 0.9);
             const double edge2 = (c2.d2 - c2.d1) * small;
-            const double young = (c2.id % 4 == 0) ? 1.0 : 0.0; // only some split
+            // Some polygons split again, each along cracks that run from edge to edge.
+            const double young = (c.id % 5 == 1) ? 1.0 : 0.0;
             const double crack1 = smoothstep(width, width * 0.35, edge);
-            const double crack2 = young * smoothstep(width * 0.5, width * 0.15, edge2) *
-                                  smoothstep(0.1, 0.5, valueNoise(x * 0.1, y * 0.1, 361));
+            const double crack2 = young * smoothstep(width * 0.5, width * 0.15, edge2);
             const double crack = std::max(crack1, crack2);
             const double lip = smoothstep(width + 6.0, width, edge) * (1 - crack1);
             // Sand washed into the open cracks here and there.
             const double sandFill = smoothstep(0.1, 0.5, fbm(x * 0.07, y * 0.07, 362, 2));
 
-            double hgt = 2.0 + 0.5 * broad + 0.18 * mid + 0.05 * fine + 0.7 * lip * lip -
+            double hgt = 2.0 + 0.5 * broad + 0.14 * mid + 0.025 * fine + 0.7 * lip * lip -
                          crack * (2.4 - 1.2 * sandFill);
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
             clay = mix(clay, Rgb{156, 96, 74}, 0.5 * (c.id % 5) / 5.0); // each polygon its tone
@@ -165,8 +165,7 @@ QImage paintClay(const View &v)
             const Cell spot = voronoi(x * 0.07, y * 0.07, 363, 0.8);
             const double spotR = 0.05 + 0.1 * hashUnit(static_cast<int>(spot.id), 0, 364);
             if (spot.id % 7 == 0)
-                clay = mix(clay, Rgb{160, 150, 122},
-                           0.45 * smoothstep(spotR * 1.6, spotR * 0.5, spot.d1));
+                clay = mix(clay, Rgb{160, 150, 122}, 0.4 * smoothstep(spotR, spotR * 0.8, spot.d1));
 
             // The footprint.
             int toe = -1;
@@ -187,16 +186,15 @@ QImage paintClay(const View &v)
                 depth *= 0.9 + 0.2 * valueNoise(x * 0.3, y * 0.3, 365);
                 // Rounded walls and floor, so the light runs across the whole print.
                 const double inside =
-                    0.8 * smoothstep(0.3, -1.0, sd) + 0.2 * smoothstep(-1.0, -3.5, sd);
+                    0.7 * smoothstep(0.5, -1.4, sd) + 0.3 * smoothstep(-1.0, -4.0, sd);
                 // Mud squeezed out round the foot, most in front of the toes.
-                const double rim = (0.35 + 0.45 * smoothstep(0.2, 0.7, fwd)) *
-                                   std::exp(-(sd - 1.4) * (sd - 1.4) / 2.5) *
+                const double rim = (0.25 + 0.4 * smoothstep(0.2, 0.7, fwd)) *
+                                   std::exp(-(sd - 1.6) * (sd - 1.6) / 5.0) *
                                    (0.8 + 0.4 * valueNoise(x * 0.4, y * 0.4, 366));
                 hgt += rim * (1 - crack) - depth * inside;
                 // The floor kept a film of finer, darker mud.
-                clay =
-                    mix(clay, Rgb{100, 54, 44} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
-                        0.75 * smoothstep(0.0, 0.5, inside));
+                clay = mix(clay, Rgb{88, 46, 38} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
+                           0.8 * smoothstep(0.0, 0.6, inside));
                 clay = mix(clay, Rgb{182, 114, 86}, 0.3 * rim);
             }
             clay = mix(clay, Rgb{58, 32, 26}, crack * (1 - 0.55 * sandFill));
