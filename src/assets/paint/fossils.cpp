@@ -114,9 +114,9 @@ std::vector<Corallite> growColony(const Colony &col)
         c.minorReach = rng.range(0.3, 0.6);
         c.wall = rng.range(0.75, 1.25) * lerp(1.0, 0.8, r);
         c.depth = rng.range(0.7, 1.4);
-        c.columella = rng.chance(0.5) ? rng.range(0.5, 1.0) : 0.0;
+        c.columella = rng.chance(0.8) ? rng.range(0.6, 1.0) : 0.0;
         const double k = rng.uniform();
-        c.kind = k < 0.05 ? 1 : (k < 0.13 ? 2 : 0);
+        c.kind = k < 0.04 ? 1 : (k < 0.08 ? 2 : 0);
         c.brokenAngle = rng.range(0, 2 * M_PI);
         c.tone = rng.range(-1, 1);
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFFu);
@@ -182,7 +182,7 @@ QImage paintCoral(const View &v)
     const SmoothField veinF(v, 0.5, [](double x, double y) {
         const double d = y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
                               1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
-        const double width = 0.15 + 0.45 * clamp01(0.5 + fbm(x * 0.06, 3, 329, 2));
+        const double width = 0.25 + 0.55 * clamp01(0.5 + fbm(x * 0.06, 3, 329, 2));
         return smoothstep(width + 0.3, width, std::fabs(d));
     });
     for (int py = 0; py < v.height; ++py) {
@@ -197,9 +197,9 @@ QImage paintCoral(const View &v)
             const Cell pc = voronoi(x * 0.3, y * 0.3, 314, 0.9);
             const double pitR = 0.1 + 0.25 * hashUnit(static_cast<int>(pc.id), 0, 315);
             const double pit =
-                pc.id % 9 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1 + 0.08 * mid) : 0.0;
+                pc.id % 23 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1 + 0.08 * mid) : 0.0;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
-            double hgt = 0.9 * broad + 0.35 * mid + 0.06 * fine + 0.15 * rough - 0.5 * pit;
+            double hgt = 0.9 * broad + 0.35 * mid + 0.03 * fine + 0.15 * rough - 0.35 * pit;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = stone * (1.0 + 0.05 * rough);
@@ -212,7 +212,7 @@ QImage paintCoral(const View &v)
             const double vein = veinF.at(x, y);
 
             const double rho = rhoF.at(x, y);
-            const double colonyMask = smoothstep(1.02, 0.98, rho);
+            const double colonyMask = smoothstep(1.04, 0.88, rho + 0.1 * mid);
             if (colonyMask > 0) {
                 // Warped position: no wall quite straight.
                 const double qx = x + warpX.at(x, y);
@@ -257,18 +257,20 @@ QImage paintCoral(const View &v)
                 const double wallWear = (pair % 9 == 0) ? 0.55 : (pair % 4 == 0 ? 0.25 : 0.0);
 
                 // Septa: major and minor cycles of uneven length.
-                const double ang = std::atan2(qy - a.y, qx - a.x) + a.phase +
-                                   0.12 * valueNoise(dc * 0.6, a.seed % 97, a.seed);
+                // Septa run straight from the wall to the centre: measured without the warp.
+                const double sdx = x - a.x, sdy = y - a.y;
+                const double sdc = std::hypot(sdx, sdy);
+                const double ang = std::atan2(sdy, sdx) + a.phase;
                 const int n = 2 * a.septa;
                 const double step = 2 * M_PI / n;
                 const double fi = ang / step;
                 const int idx = ((static_cast<int>(std::floor(fi + 0.5)) % n) + n) % n;
-                const double lat = std::fabs(fi - std::floor(fi + 0.5)) * step * dc;
+                const double lat = std::fabs(fi - std::floor(fi + 0.5)) * step * sdc;
                 const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
                 const double reach =
                     (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.8 + 0.35 * jitter);
-                const double sHalf = (idx % 2 == 0 ? 0.32 : 0.24) * (1.3 - 0.6 * along);
-                double septum = smoothstep(sHalf + 0.22, sHalf - 0.08, lat) *
+                const double sHalf = (idx % 2 == 0 ? 0.22 : 0.15) * (1.2 - 0.5 * along);
+                double septum = smoothstep(sHalf + 0.12, sHalf - 0.06, lat) *
                                 smoothstep(reach + 0.02, reach - 0.1, along);
                 if (jitter < 0.06)
                     septum = 0; // a septum lost to weathering
@@ -284,6 +286,9 @@ QImage paintCoral(const View &v)
                 const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
                 colc = mix(colc, Rgb{96, 92, 86}, 0.75 * seam);
                 colc = mix(colc, skel, a.columella * smoothstep(0.9, 0.3, dc));
+                // The deep axial pit round the centre: the corallite's dark eye.
+                colc = mix(colc, Rgb{84, 78, 70},
+                           0.4 * smoothstep(1.9, 1.1, dc) * smoothstep(0.5, 0.9, dc));
                 if (a.kind == 1) {
                     // Calcite spar filling the calice: flat, milky, made of small crystals.
                     const Cell xt = voronoi(qx * 1.1, qy * 1.1, a.seed, 0.9);
@@ -300,19 +305,23 @@ QImage paintCoral(const View &v)
                     h = lerp(h, -a.depth * 1.3 + 0.3 * mid, gone);
                     colc = mix(colc, Rgb{136, 126, 110}, gone);
                 }
-                h -= (wallWear + 0.3 * wear) * wall + 0.25 * seam;
+                h -= (wallWear + 0.3 * wear + 0.35 * ((pair >> 8) % 7) / 7.0) * wall + 0.25 * seam;
                 colc = mix(colc, Rgb{150, 140, 124}, 0.35 * wear);
                 h += 0.25 * fine * 0.4;
-                const double relief = 0.6 + 0.5 * broad; // the colony stands proud of the matrix
-                const double hc = relief + 1.1 * h - 0.4 * smoothstep(0.85, 1.0, rho);
+                const double relief =
+                    0.3 + 0.5 * broad; // the colony stands a little proud of the matrix
+                const double hc = relief + 1.1 * h * smoothstep(1.02, 0.85, rho);
                 colc = colc * (0.96 + 0.05 * fine + (speck > 0.975 ? 0.08 : 0.0));
                 hgt = lerp(hgt, hc, colonyMask);
-                stone = mix(stone, colc, colonyMask);
+                // Matrix still clings to the colony's margin: colour fades before the relief does.
+                stone = mix(stone, colc,
+                            colonyMask * smoothstep(1.0, 0.8, rho + 0.12 * mid + 0.05 * broad));
             }
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
-            stone = mix(stone, Rgb{222, 218, 206}, vein * 0.8);
-            hgt += 0.1 * vein;
+            // The vein is younger than the colony: it cuts walls and calices alike.
+            stone = mix(stone, Rgb{222, 218, 206} * (0.96 + 0.05 * fine), vein * 0.85);
+            hgt = lerp(hgt, 0.6 + 0.9 * broad + 0.1 * mid, vein);
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
         }
