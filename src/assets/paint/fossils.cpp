@@ -53,9 +53,7 @@ std::vector<Corallite> growColony(const Colony &col)
 {
     Rng rng(303);
     std::vector<std::pair<double, double>> pts;
-    const auto spacing = [](double r) {
-        return lerp(0.225, 0.14, std::pow(std::min(r, 1.0), 1.4));
-    };
+    const auto spacing = [](double r) { return lerp(0.29, 0.16, std::pow(std::min(r, 1.0), 1.4)); };
     for (int i = 0; i < 40000 && pts.size() < 400; ++i) {
         const double x = rng.range(-1.12, 1.12), y = rng.range(-1.12, 1.12);
         const double r = std::hypot(x, y);
@@ -108,13 +106,13 @@ std::vector<Corallite> growColony(const Colony &col)
         Corallite c;
         c.x = col.cx + std::cos(a) * g * lobe * col.rx;
         c.y = col.cy + std::sin(a) * g * lobe * col.ry;
-        c.septa = 8 + rng.below(6);
+        c.septa = 6 + rng.below(4);
         c.phase = rng.range(0, 2 * M_PI);
-        c.majorReach = rng.range(0.72, 0.95);
-        c.minorReach = rng.range(0.3, 0.6);
+        c.majorReach = rng.range(0.55, 0.78);
+        c.minorReach = rng.range(0.25, 0.45);
         c.wall = rng.range(0.75, 1.25) * lerp(1.0, 0.8, r);
         c.depth = rng.range(0.7, 1.4);
-        c.columella = rng.chance(0.8) ? rng.range(0.6, 1.0) : 0.0;
+        c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
         const double k = rng.uniform();
         c.kind = k < 0.04 ? 1 : (k < 0.08 ? 2 : 0);
         c.brokenAngle = rng.range(0, 2 * M_PI);
@@ -172,8 +170,8 @@ QImage paintCoral(const View &v)
         return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
-        return col.rho(x, y) + 0.05 * fbm(x * 0.15, y * 0.15, 319, 2) +
-               0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
+        return col.rho(x, y) + 0.07 * fbm(x * 0.06, y * 0.06, 332, 2) +
+               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
     });
     const SmoothField warpX(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
@@ -269,23 +267,26 @@ QImage paintCoral(const View &v)
                 const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
                 const double reach =
                     (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.8 + 0.35 * jitter);
-                const double sHalf = (idx % 2 == 0 ? 0.22 : 0.15) * (1.2 - 0.5 * along);
+                const double sHalf = (idx % 2 == 0 ? 0.4 : 0.2) * (1.2 - 0.6 * along);
                 double septum = smoothstep(sHalf + 0.12, sHalf - 0.06, lat) *
                                 smoothstep(reach + 0.02, reach - 0.1, along);
                 if (jitter < 0.06)
-                    septum = 0; // a septum lost to weathering
+                    septum = 0;                      // a septum lost to weathering
+                septum *= smoothstep(1.0, 0.9, rho); // cut cells at the margin lost theirs
                 septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
                 const double bowl = std::pow(smoothstep(0.0, 0.85, along), 0.8);
                 double cal = -a.depth * bowl;
-                double h = lerp(cal + septum * a.depth * (1.0 - 0.45 * along), 0.0, wall);
+                double h = lerp(cal + 0.3 * septum * a.depth * (1.0 - 0.4 * along), 0.0, wall);
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.7;
                 Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
                 Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
-                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.55));
+                // Mud fills the calice deepest round its axis: a dark eye in every cell.
+                fill = mix(fill, Rgb{62, 57, 52}, 0.8 * smoothstep(0.5, 0.85, along));
+                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
                 // Where two corallites meet, a dark seam runs along the middle of the wall.
                 const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
                 colc = mix(colc, Rgb{96, 92, 86}, 0.75 * seam);
-                colc = mix(colc, skel, a.columella * smoothstep(0.9, 0.3, dc));
+                colc = mix(colc, skel, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
                 // The deep axial pit round the centre: the corallite's dark eye.
                 colc = mix(colc, Rgb{84, 78, 70},
                            0.4 * smoothstep(1.9, 1.1, dc) * smoothstep(0.5, 0.9, dc));
