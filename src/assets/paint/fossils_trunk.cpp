@@ -81,13 +81,16 @@ const std::vector<double> &cleatLines()
 struct Bark {
     double height = 0; // relief of the cushion pattern
     double groove = 0, scar = 0, keel = 0, crest = 0;
+    double tone = 0; // -1..1, each cushion kept or worn its own way
 };
 
 Bark barkAt(double u, double arc, double spacing)
 {
     const double lu = 6.8 * spacing, ls = 2.6 * spacing; // half-length and half-width
-    const double U = u / lu + 0.1 * fbm(u * 0.05, arc * 0.1, 443, 2);
-    const double S = arc / ls + 0.18 * fbm(u * 0.05 + 3, arc * 0.08, 444, 2);
+    const double U =
+        u / lu + 0.1 * fbm(u * 0.05, arc * 0.1, 443, 2) + 0.12 * fbm(u * 0.02, arc * 0.05, 447, 2);
+    const double S = arc / ls + 0.18 * fbm(u * 0.05 + 3, arc * 0.08, 444, 2) +
+                     0.3 * fbm(u * 0.015 + 7, arc * 0.04, 448, 2);
     const double shear = 0.22; // the rows wind round the trunk
     double d1 = 1e9, d2 = 1e9, bdu = 0, bds = 0;
     int bm = 0, bn = 0;
@@ -130,7 +133,8 @@ Bark barkAt(double u, double arc, double spacing)
     b.keel = smoothstep(0.09, 0.0, std::fabs(bds)) * smoothstep(0.3, 0.1, bdu) *
              smoothstep(-0.85, -0.5, bdu);
     b.height = 0.45 * b.crest - 0.3 * b.scar + 0.08 * b.keel - 0.12 * b.groove;
-    b.height *= 0.75 + 0.5 * worn;
+    b.tone = 2 * hashUnit(bm, bn, 437) - 1;
+    b.height *= (0.75 + 0.5 * worn) * (0.8 + 0.35 * b.tone);
     return b;
 }
 
@@ -147,8 +151,10 @@ QImage paintTrunk(const View &v)
         // Fine bedding: laminae a world unit or two thick, gently undulating.
         const double yy =
             y + 1.5 * fbm(x * 0.02, 0.5, 412, 2) + 0.4 * fbm(x * 0.1, y * 0.05, 413, 2);
-        return std::sin(yy * 2.3 + 2.0 * std::sin(yy * 0.37)) * 0.5 +
-               0.5 * fbm(yy * 0.6, x * 0.01, 414, 2);
+        // Laminae of uneven thickness: a few crisp, most faint and fading along the bed.
+        const double sets = std::sin(yy * 1.1 + 3.0 * fbm(yy * 0.15, 0.7, 482, 2));
+        return 0.35 * sets * (0.4 + 0.6 * clamp01(0.5 + fbm(x * 0.03, yy * 0.1, 483, 2))) +
+               0.6 * fbm(yy * 0.6, x * 0.01, 414, 2);
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         return 58.0 + 3.0 * fbm(x * 0.02, 0.3, 415, 3) + 0.8 * fbm(x * 0.2, 1.3, 416, 2);
@@ -169,15 +175,16 @@ QImage paintTrunk(const View &v)
             const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
             const double fine = valueNoise(x * 1.3, y * 1.3, 421);
             const double sand = valueNoise(x * 3.1, y * 3.1, 422);
+            const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
             double hgt = 0;
             Rgb c;
             double shine = 0;
             if (y < top) {
                 // Warm grey sandstone; its laminae show in colour more than in relief.
-                hgt = 1.6 + 0.35 * broad + 0.08 * mid + 0.03 * lam + 0.015 * sand;
+                hgt = 1.6 + 0.5 * broad + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
                 c = mix(Rgb{150, 142, 124}, Rgb{124, 120, 106}, clamp01(0.5 + 0.8 * broad));
-                c = c * (0.97 + 0.035 * lam + 0.04 * mid + 0.03 * fine + 0.025 * sand);
+                c = c * (0.97 + 0.03 * lam + 0.06 * mid + 0.03 * fine + 0.035 * sand);
                 c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
                 // A joint runs down through the sandstone, its edges stained with rust.
                 const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
@@ -191,7 +198,7 @@ QImage paintTrunk(const View &v)
                 // Flecks of carbonised plant debris lying along the bedding.
                 const double fx = x * 0.22, fy = y * 0.9;
                 const Cell fleck = voronoi(fx, fy, 451, 0.9);
-                if (fleck.id % 89 == 0) {
+                if (fleck.id % 157 == 0) {
                     const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
                     const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
                     c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
@@ -210,10 +217,12 @@ QImage paintTrunk(const View &v)
                 const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
                 const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
                 const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-                const double cx = x + 0.7 * fbm(x * 0.05, y * 0.25, 424, 2) +
+                const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
                                   0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
                 // Nearest cleat to the left and right that cuts this row.
-                auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.6; };
+                auto cuts = [&](size_t i) {
+                    return hashUnit(static_cast<int>(i), row, 474) < 0.45;
+                };
                 size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
                                                cleats.begin());
                 size_t l = r == 0 ? 0 : r - 1;
@@ -230,7 +239,7 @@ QImage paintTrunk(const View &v)
                 const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
                 const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
                                            : 0.35 * smoothstep(0.12, 0.0, nearCleat);
-                const double tiltX = -0.05 + 0.2 * hashUnit(blockId, 1, 427);
+                const double tiltX = -0.12 + 0.3 * hashUnit(blockId, 1, 427);
                 const double tiltY = -0.05 + 0.15 * hashUnit(blockId, 2, 428);
                 // Conchoidal fracture: shallow ripples round a point of each block's face.
                 const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
@@ -241,9 +250,9 @@ QImage paintTrunk(const View &v)
                       0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
                 c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
-                c = c * (0.92 + 0.06 * fine + 0.04 * sand);
+                c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
-                const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.12, dj * 1.5, 479));
+                const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
                 shine = (0.05 + 1.1 * b * streak) * (0.4 + 1.0 * hashUnit(blockId, 6, 478));
                 hgt -= 0.12 * (1 - b); // dull bands weather back a little
                 if (band.parting) {
@@ -259,7 +268,7 @@ QImage paintTrunk(const View &v)
                     hgt -= 0.6 * pw;
                     shine *= 1 - pw;
                 }
-                c = mix(c, Rgb{10, 10, 12}, cleat);
+                c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
                 shine *= 1 - cleat;
                 c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
                 // Where the sandstone lip overhangs the coal.
@@ -327,7 +336,7 @@ QImage paintTrunk(const View &v)
                 const Bark bark = barkAt(u, arc, spacing);
                 // Patches where the bark flaked off show the smoother cast beneath.
                 const double bare = smoothstep(0.5, 0.62, fbm(u * 0.05 + 9, arc * 0.06, 445, 3));
-                const double pattern = 1 - 0.75 * bare;
+                const double pattern = 1 - 0.45 * bare;
                 double th = dome + pattern * bark.height - 0.25 * bare;
                 th += 0.04 * valueNoise(u * 0.25, w * 1.6, 439); // wrinkles of the flattened bark
                 const double crack = smoothstep(0.55, 0.1, std::fabs(crackD));
@@ -335,14 +344,22 @@ QImage paintTrunk(const View &v)
                 const double film = filmF.at(x, y) * (1 - bare);
                 // The bark is a thin skin of coal over a cast of the sandstone.
                 Rgb col = mix(Rgb{118, 106, 88}, Rgb{96, 86, 72}, clamp01(0.5 + 1.2 * broad));
-                col = col * (0.86 + 0.22 * bark.crest);
-                col = mix(col, Rgb{44, 38, 32}, 0.8 * bark.groove * pattern);
+                col = col * (0.88 + 0.16 * bark.crest + 0.07 * bark.tone);
+                col = mix(col, Rgb{58, 52, 44}, 0.5 * bark.groove * pattern);
                 col = mix(col, Rgb{38, 32, 28}, 0.85 * bark.scar * pattern);
                 col = mix(col, Rgb{136, 124, 104}, 0.3 * bark.keel * pattern);
-                col = mix(col, Rgb{132, 116, 94}, 0.4 * bare);
+                col = mix(col, Rgb{128, 114, 94}, 0.25 * bare);
                 const Rgb coal = mix(Rgb{32, 30, 28}, Rgb{54, 50, 44}, 0.5 + 0.5 * fine);
                 col = mix(col, coal * (0.9 + 0.5 * bark.crest), 0.85 * film);
                 col = mix(col, Rgb{40, 36, 32}, crack);
+                // Sandstone still clings to the bark in crusts, thickest along the trunk's
+                // flanks, and hides the cushions beneath.
+                const double coverN = fbm(x * 0.08 + 5, y * 0.08, 480, 4) +
+                                      0.3 * smoothstep(0.55, 1.0, rel) +
+                                      0.12 * valueNoise(x * 0.6, y * 0.6, 481);
+                const double cover = smoothstep(0.46, 0.56, coverN) * (1 - crack);
+                th = lerp(th, th + 0.15 + 0.2 * mid - 0.7 * pattern * bark.height, cover);
+                col = mix(col, c * (0.8 + 0.05 * sand), 0.9 * cover);
                 hgt = lerp(hgt, hgt + th, inside);
                 c = mix(c, col, inside);
                 shine = lerp(shine, 0.08 + 0.3 * film, inside);
