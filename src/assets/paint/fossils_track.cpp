@@ -38,9 +38,9 @@ struct Track {
         };
         // spread (radians from the heading), base position along and across the foot,
         // length, tip curvature, base half-width, depth, pads.
-        const Spec specs[3] = {{-0.46, 10.5, -1.2, 21.0, 0.12, 3.3, 1.5, 2},
-                               {0.03, 11.5, 0.2, 29.5, -0.05, 3.6, 1.9, 3},
-                               {0.47, 8.0, 1.5, 24.5, -0.16, 3.2, 1.6, 4}};
+        const Spec specs[3] = {{-0.46, 10.5, -1.2, 21.0, 0.12, 4.0, 1.5, 2},
+                               {0.03, 11.5, 0.2, 29.5, -0.05, 4.3, 1.9, 3},
+                               {0.47, 8.0, 1.5, 24.5, -0.16, 3.9, 1.6, 4}};
         const double cx = std::cos(heading), cy = std::sin(heading);
         for (const Spec &sp : specs) {
             Toe t;
@@ -152,7 +152,11 @@ QImage paintClay(const View &v)
             // Sand washed into the open cracks here and there.
             const double sandFill = smoothstep(0.1, 0.5, fbm(x * 0.07, y * 0.07, 362, 2));
 
-            double hgt = 2.0 + 0.5 * broad + 0.14 * mid + 0.025 * fine + 0.7 * lip * lip -
+            // Each polygon settled on its own tilt as it dried.
+            const double tx = (x / big + wx - c.cx) * big, ty = (y / big + wy - c.cy) * big;
+            const double tilt = 0.12 * (hashUnit(static_cast<int>(c.id), 1, 371) - 0.5) * tx +
+                                0.12 * (hashUnit(static_cast<int>(c.id), 2, 372) - 0.5) * ty;
+            double hgt = 2.0 + 0.5 * broad + 0.2 * mid + 0.005 * fine + 0.4 * lip * lip + tilt -
                          crack * (2.4 - 1.2 * sandFill);
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
             clay = mix(clay, Rgb{156, 96, 74}, 0.5 * (c.id % 5) / 5.0); // each polygon its tone
@@ -165,7 +169,8 @@ QImage paintClay(const View &v)
             const Cell spot = voronoi(x * 0.07, y * 0.07, 363, 0.8);
             const double spotR = 0.05 + 0.1 * hashUnit(static_cast<int>(spot.id), 0, 364);
             if (spot.id % 7 == 0)
-                clay = mix(clay, Rgb{160, 150, 122}, 0.4 * smoothstep(spotR, spotR * 0.8, spot.d1));
+                clay = mix(clay, Rgb{160, 150, 122},
+                           0.3 * smoothstep(spotR, spotR * 0.5, spot.d1 + 0.04 * mid));
 
             // The footprint.
             int toe = -1;
@@ -193,15 +198,17 @@ QImage paintClay(const View &v)
                                    (0.8 + 0.4 * valueNoise(x * 0.4, y * 0.4, 366));
                 hgt += rim * (1 - crack) - depth * inside;
                 // The floor kept a film of finer, darker mud.
-                clay = mix(clay, Rgb{88, 46, 38} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
-                           0.8 * smoothstep(0.0, 0.6, inside));
+                clay =
+                    mix(clay, Rgb{108, 58, 46} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
+                        0.5 * smoothstep(0.0, 0.6, inside));
                 clay = mix(clay, Rgb{182, 114, 86}, 0.3 * rim);
             }
             clay = mix(clay, Rgb{58, 32, 26}, crack * (1 - 0.55 * sandFill));
             clay = mix(clay, Rgb{150, 118, 88}, crack * sandFill * 0.55);
-            const double speck = hashUnit(static_cast<int>(std::floor(x * 2.4)),
-                                          static_cast<int>(std::floor(y * 2.4)), 367);
-            clay = clay * (1.0 + (speck > 0.95 ? 0.1 : 0.0) - (speck < 0.04 ? 0.1 : 0.0));
+            // Scattered grains of mica and dark mineral, round rather than on a grid.
+            const double speck = valueNoise(x * 2.4, y * 2.4, 367);
+            clay = clay * (1.0 + 0.1 * smoothstep(0.55, 0.75, speck) -
+                           0.1 * smoothstep(-0.55, -0.75, speck));
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = clay;
         }
