@@ -189,8 +189,8 @@ QImage paintCoral(const View &v)
             const double broad = broadF.at(x, y);
             const double mid = midF.at(x, y);
             const double fine = valueNoise(x * 1.6, y * 1.6, 312);
-            const double speck = hashUnit(static_cast<int>(std::floor(x * 2.2)),
-                                          static_cast<int>(std::floor(y * 2.2)), 313);
+            // Specks of shell debris: round grains, not a grid of squares.
+            const double speck = 0.5 + 0.5 * valueNoise(x * 2.2, y * 2.2, 313);
             // Grey micritic matrix, pitted by weathering, with specks of shell debris.
             const Cell pc = voronoi(x * 0.3, y * 0.3, 314, 0.9);
             const double pitR = 0.1 + 0.25 * hashUnit(static_cast<int>(pc.id), 0, 315);
@@ -201,8 +201,8 @@ QImage paintCoral(const View &v)
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = stone * (1.0 + 0.05 * rough);
-            stone = stone * (0.95 + 0.06 * fine + (speck > 0.965 ? 0.16 : 0.0) -
-                             (speck < 0.03 ? 0.12 : 0.0));
+            stone = stone * (0.95 + 0.06 * fine + 0.16 * smoothstep(0.86, 0.93, speck) -
+                             0.12 * smoothstep(0.13, 0.06, speck));
             // Grey-green and ochre lichen crusts on the matrix.
             const double lichen = lichenF.at(x, y);
             const double ochre = ochreF.at(x, y);
@@ -271,8 +271,8 @@ QImage paintCoral(const View &v)
                 double septum = smoothstep(sHalf + 0.12, sHalf - 0.06, lat) *
                                 smoothstep(reach + 0.02, reach - 0.1, along);
                 if (jitter < 0.06)
-                    septum = 0;                      // a septum lost to weathering
-                septum *= smoothstep(1.0, 0.9, rho); // cut cells at the margin lost theirs
+                    septum = 0;                       // a septum lost to weathering
+                septum *= smoothstep(0.95, 0.8, rho); // cut cells at the margin lost theirs
                 septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
                 const double bowl = std::pow(smoothstep(0.0, 0.85, along), 0.8);
                 double cal = -a.depth * bowl;
@@ -312,7 +312,7 @@ QImage paintCoral(const View &v)
                 const double relief =
                     0.3 + 0.5 * broad; // the colony stands a little proud of the matrix
                 const double hc = relief + 1.1 * h * smoothstep(1.02, 0.85, rho);
-                colc = colc * (0.96 + 0.05 * fine + (speck > 0.975 ? 0.08 : 0.0));
+                colc = colc * (0.96 + 0.05 * fine + 0.08 * smoothstep(0.88, 0.95, speck));
                 hgt = lerp(hgt, hc, colonyMask);
                 // Matrix still clings to the colony's margin: colour fades before the relief does.
                 stone = mix(stone, colc,
