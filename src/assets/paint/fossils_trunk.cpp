@@ -124,8 +124,8 @@ Bark barkAt(double u, double arc, double spacing)
     // Each cushion a spindle inside its cell, so its tips slide past its neighbours'.
     const double halfW = 0.88 * (1 - std::pow(std::min(std::fabs(bdu), 1.0), 1.8));
     const double body = std::min(edge, (halfW - std::fabs(bds)) * ls);
-    b.groove = smoothstep(0.35 * spacing, 0.0, body);
-    b.crest = std::sqrt(clamp01(body / (1.3 * spacing)));
+    b.groove = smoothstep((0.32 + 0.3 * worn) * spacing, 0.0, body);
+    b.crest = std::sqrt(clamp01(body / (0.6 * spacing)));
     // The scar: a small rhomb wider than long, a third of the way down from the top.
     const double su = (bdu - 0.42) / 0.17, ss = bds / 0.5;
     const double sd = std::fabs(su) + std::fabs(ss);
@@ -345,7 +345,7 @@ QImage paintTrunk(const View &v)
                 // The bark is a thin skin of coal over a cast of the sandstone.
                 Rgb col = mix(Rgb{118, 106, 88}, Rgb{96, 86, 72}, clamp01(0.5 + 1.2 * broad));
                 col = col * (0.88 + 0.16 * bark.crest + 0.07 * bark.tone);
-                col = mix(col, Rgb{58, 52, 44}, 0.5 * bark.groove * pattern);
+                col = mix(col, Rgb{54, 48, 40}, 0.6 * bark.groove * pattern);
                 col = mix(col, Rgb{38, 32, 28}, 0.85 * bark.scar * pattern);
                 col = mix(col, Rgb{136, 124, 104}, 0.3 * bark.keel * pattern);
                 col = mix(col, Rgb{128, 114, 94}, 0.25 * bare);
