@@ -108,7 +108,7 @@ std::vector<Corallite> growColony(const Colony &col)
         c.y = col.cy + std::sin(a) * g * lobe * col.ry;
         c.septa = 6 + rng.below(4);
         c.phase = rng.range(0, 2 * M_PI);
-        c.majorReach = rng.range(0.55, 0.78);
+        c.majorReach = rng.range(0.5, 0.72);
         c.minorReach = rng.range(0.25, 0.45);
         c.wall = rng.range(0.75, 1.25) * lerp(1.0, 0.8, r);
         c.depth = rng.range(0.7, 1.4);
@@ -281,7 +281,7 @@ QImage paintCoral(const View &v)
                 Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
                 Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
                 // Mud fills the calice deepest round its axis: a dark eye in every cell.
-                fill = mix(fill, Rgb{62, 57, 52}, 0.8 * smoothstep(0.5, 0.85, along));
+                fill = mix(fill, Rgb{58, 53, 48}, 0.85 * smoothstep(0.4, 0.8, along));
                 Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
                 // Where two corallites meet, a dark seam runs along the middle of the wall.
                 const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
