@@ -204,8 +204,10 @@ QImage paintTrunk(const View &v)
                     c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
                 }
                 // The sandstone's broken edge over the coal: a lip lit from above.
-                hgt += 0.6 * smoothstep(top - 2.5, top - 0.3, y);
-                c = mix(c, Rgb{164, 156, 138}, 0.25 * smoothstep(top - 1.5, top - 0.2, y));
+                // Broken unevenly: rounded in places, sharp or chipped back in others.
+                const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+                hgt += (0.2 + 0.5 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                c = mix(c, Rgb{164, 156, 138}, 0.25 * lipK * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
                 // Coal, set back under the sandstone, broken into blocks along its cleat and
                 // along two partings of clay.
