@@ -1,201 +1,354 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three rocks of the region's history: coral limestone, cracked clay with a footprint,
-// coal-bearing sandstone with a tree-fern trunk.
+// Coral limestone: a colony of polygonal corallites weathered out of a grey limestone. The
+// cracked clay with its footprint and the sandstone with its tree-fern trunk live beside it in
+// fossils_track.cpp and fossils_trunk.cpp.
+#include "fossils_kit.h"
 #include "pictures.h"
-#include "props.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
 namespace {
 
-double speckle(double x, double y, uint32_t seed, double density)
+// One corallite: its site in world units and what makes it unlike its neighbours.
+struct Corallite {
+    double x = 0, y = 0;
+    int septa = 10;           // major septa; as many minor ones lie between them
+    double phase = 0;         // rotation of the septa
+    double majorReach = 0.85; // how far towards the centre major septa run (0 wall, 1 centre)
+    double minorReach = 0.5;
+    double wall = 0.9;  // half-thickness of the wall, world units
+    double depth = 1.0; // depth of the calice below the wall tops
+    double columella = 0;
+    int kind = 0; // 0 whole, 1 filled with calcite, 2 broken out
+    double brokenAngle = 0;
+    double tone = 0;
+    uint32_t seed = 0;
+};
+
+// The colony's outline: a lobed ellipse around (cx, cy).
+struct Colony {
+    double cx = 80, cy = 69, rx = 58, ry = 52;
+    double radiusAt(double angle) const
+    {
+        const double c = std::cos(angle), s = std::sin(angle);
+        return 1.0 + 0.12 * valueNoise(c * 1.3 + 4, s * 1.3 + 4, 301) +
+               0.07 * valueNoise(c * 3.5 + 9, s * 3.5 + 9, 302) +
+               0.03 * valueNoise(c * 9 + 2, s * 9 + 2, 304);
+    }
+    // 0 at the centre, 1 on the outline.
+    double rho(double x, double y) const
+    {
+        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return std::hypot(dx, dy) / radiusAt(std::atan2(dy, dx));
+    }
+};
+
+// Sites in a unit disc, spaced more closely towards the rim, relaxed twice half-way towards
+// their cells' centroids, then pushed outwards so the cells near the rim are squeezed radially.
+std::vector<Corallite> growColony(const Colony &col)
 {
-    return hashUnit(static_cast<int>(std::floor(x * density)),
-                    static_cast<int>(std::floor(y * density)), seed);
+    Rng rng(303);
+    std::vector<std::pair<double, double>> pts;
+    const auto spacing = [](double r) { return lerp(0.29, 0.16, std::pow(std::min(r, 1.0), 1.4)); };
+    for (int i = 0; i < 40000 && pts.size() < 400; ++i) {
+        const double x = rng.range(-1.12, 1.12), y = rng.range(-1.12, 1.12);
+        const double r = std::hypot(x, y);
+        if (r > 1.12)
+            continue;
+        const double s = spacing(r) * rng.range(0.85, 1.0);
+        bool free = true;
+        for (const auto &p : pts)
+            if ((p.first - x) * (p.first - x) + (p.second - y) * (p.second - y) < s * s) {
+                free = false;
+                break;
+            }
+        if (free)
+            pts.emplace_back(x, y);
+    }
+    for (int it = 0; it < 2; ++it) {
+        std::vector<double> sx(pts.size(), 0), sy(pts.size(), 0), n(pts.size(), 0);
+        const int grid = 160;
+        for (int j = 0; j < grid; ++j)
+            for (int i = 0; i < grid; ++i) {
+                const double x = -1.12 + 2.24 * (i + 0.5) / grid;
+                const double y = -1.12 + 2.24 * (j + 0.5) / grid;
+                if (std::hypot(x, y) > 1.12)
+                    continue;
+                size_t best = 0;
+                double bd = 1e9;
+                for (size_t k = 0; k < pts.size(); ++k) {
+                    const double d = (pts[k].first - x) * (pts[k].first - x) +
+                                     (pts[k].second - y) * (pts[k].second - y);
+                    if (d < bd) {
+                        bd = d;
+                        best = k;
+                    }
+                }
+                sx[best] += x;
+                sy[best] += y;
+                n[best] += 1;
+            }
+        for (size_t k = 0; k < pts.size(); ++k)
+            if (n[k] > 0) {
+                pts[k].first = lerp(pts[k].first, sx[k] / n[k], 0.5);
+                pts[k].second = lerp(pts[k].second, sy[k] / n[k], 0.5);
+            }
+    }
+    std::vector<Corallite> cells;
+    for (const auto &p : pts) {
+        const double r = std::hypot(p.first, p.second), a = std::atan2(p.second, p.first);
+        const double g = r * (1.2 - 0.2 * r * r); // radial squeeze towards the rim
+        const double lobe = col.radiusAt(a);
+        Corallite c;
+        c.x = col.cx + std::cos(a) * g * lobe * col.rx;
+        c.y = col.cy + std::sin(a) * g * lobe * col.ry;
+        c.septa = 6 + rng.below(4);
+        c.phase = rng.range(0, 2 * M_PI);
+        c.majorReach = rng.range(0.5, 0.72);
+        c.minorReach = rng.range(0.25, 0.45);
+        c.wall = rng.range(0.75, 1.25) * lerp(1.0, 0.8, r);
+        c.depth = rng.range(0.7, 1.4);
+        c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
+        const double k = rng.uniform();
+        c.kind = k < 0.04 ? 1 : (k < 0.08 ? 2 : 0);
+        c.brokenAngle = rng.range(0, 2 * M_PI);
+        c.tone = rng.range(-1, 1);
+        c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFFu);
+        cells.push_back(c);
+    }
+    return cells;
+}
+
+// Buckets of corallites so each point is tested against its neighbours only.
+struct CellGrid {
+    double size = 14;
+    int w = 0, h = 0;
+    std::vector<std::vector<int>> bins;
+    explicit CellGrid(const std::vector<Corallite> &cells)
+    {
+        w = static_cast<int>(170 / size) + 1;
+        h = static_cast<int>(160 / size) + 1;
+        bins.resize(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int gx = std::clamp(static_cast<int>((cells[i].x + 10) / size), 0, w - 1);
+            const int gy = std::clamp(static_cast<int>((cells[i].y + 10) / size), 0, h - 1);
+            bins[static_cast<size_t>(gy) * w + gx].push_back(static_cast<int>(i));
+        }
+    }
+    template <typename Fn> void around(double x, double y, int reach, Fn fn) const
+    {
+        const int gx = static_cast<int>(std::floor((x + 10) / size));
+        const int gy = static_cast<int>(std::floor((y + 10) / size));
+        for (int j = std::max(0, gy - reach); j <= std::min(h - 1, gy + reach); ++j)
+            for (int i = std::max(0, gx - reach); i <= std::min(w - 1, gx + reach); ++i)
+                for (int k : bins[static_cast<size_t>(j) * w + i])
+                    fn(k);
+    }
+};
+
+QImage paintCoral(const View &v)
+{
+    const Colony col;
+    const std::vector<Corallite> cells = growColony(col);
+    const CellGrid grid(cells);
+    Surface s(v);
+    const SmoothField broadF(v, 1.5,
+                             [](double x, double y) { return fbm(x * 0.025, y * 0.025, 310, 4); });
+    const SmoothField midF(v, 0.5,
+                           [](double x, double y) { return fbm(x * 0.12, y * 0.12, 311, 3); });
+    const SmoothField lichenF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.3, 0.5, fbm(x * 0.09, y * 0.09, 316, 4)) * 0.5;
+    });
+    const SmoothField ochreF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.35, 0.55, fbm(x * 0.11 + 40, y * 0.11, 317, 4)) * 0.35;
+    });
+    const SmoothField wearF(v, 1.0, [](double x, double y) {
+        return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
+    });
+    const SmoothField rhoF(v, 0.5, [&](double x, double y) {
+        return col.rho(x, y) + 0.07 * fbm(x * 0.06, y * 0.06, 332, 2) +
+               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
+    });
+    const SmoothField warpX(
+        v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
+    const SmoothField warpY(
+        v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09 + 7, y * 0.09, 321, 3); });
+    const SmoothField veinF(v, 0.5, [](double x, double y) {
+        const double d = y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
+                              1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
+        const double width = 0.25 + 0.55 * clamp01(0.5 + fbm(x * 0.06, 3, 329, 2));
+        return smoothstep(width + 0.3, width, std::fabs(d));
+    });
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double broad = broadF.at(x, y);
+            const double mid = midF.at(x, y);
+            const double fine = valueNoise(x * 1.6, y * 1.6, 312);
+            // Specks of shell debris: round grains, not a grid of squares.
+            const double speck = 0.5 + 0.5 * valueNoise(x * 2.2, y * 2.2, 313);
+            // Grey micritic matrix, pitted by weathering, with specks of shell debris.
+            const Cell pc = voronoi(x * 0.3, y * 0.3, 314, 0.9);
+            const double pitR = 0.1 + 0.25 * hashUnit(static_cast<int>(pc.id), 0, 315);
+            const double pit =
+                pc.id % 23 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1 + 0.08 * mid) : 0.0;
+            const double rough = valueNoise(x * 0.55, y * 0.55, 331);
+            double hgt = 0.9 * broad + 0.35 * mid + 0.03 * fine + 0.15 * rough - 0.35 * pit;
+            Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
+            stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
+            stone = stone * (1.0 + 0.05 * rough);
+            stone = stone * (0.95 + 0.06 * fine + 0.16 * smoothstep(0.86, 0.93, speck) -
+                             0.12 * smoothstep(0.13, 0.06, speck));
+            // Grey-green and ochre lichen crusts on the matrix.
+            const double lichen = lichenF.at(x, y);
+            const double ochre = ochreF.at(x, y);
+            // A calcite vein crossing the whole slab.
+            const double vein = veinF.at(x, y);
+
+            const double rho = rhoF.at(x, y);
+            const double colonyMask = smoothstep(1.04, 0.88, rho + 0.1 * mid);
+            if (colonyMask > 0) {
+                // Warped position: no wall quite straight.
+                const double qx = x + warpX.at(x, y);
+                const double qy = y + warpY.at(x, y);
+                const double wear = wearF.at(x, y);
+                int best = -1;
+                double bd = 1e18;
+                grid.around(qx, qy, 1, [&](int k) {
+                    const Corallite &c = cells[static_cast<size_t>(k)];
+                    const double d = (c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy);
+                    if (d < bd) {
+                        bd = d;
+                        best = k;
+                    }
+                });
+                const Corallite &a = cells[static_cast<size_t>(best)];
+                double edge = 1e9;
+                int other = best;
+                grid.around(qx, qy, 1, [&](int k) {
+                    if (k == best)
+                        return;
+                    const Corallite &b = cells[static_cast<size_t>(k)];
+                    const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
+                    const double d =
+                        ((qx - b.x) * (qx - b.x) + (qy - b.y) * (qy - b.y) - bd) / (2 * len);
+                    if (d < edge) {
+                        edge = d;
+                        other = k;
+                    }
+                });
+                // The colony's outer wall closes the cells cut by the outline.
+                const double rim = (1.0 - rho) * 0.5 * (col.rx + col.ry);
+                edge = std::min(edge, rim);
+                const double dc = std::sqrt(bd);
+                const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 centre
+                const double wallHalf =
+                    a.wall * (0.8 + 0.4 * valueNoise(qx * 0.7, qy * 0.7, 322)) *
+                    (0.5 * (1.0 + cells[static_cast<size_t>(other)].wall / a.wall));
+                const double wall = smoothstep(wallHalf + 0.35, wallHalf - 0.15, edge);
+                // Broken walls: some pairs of neighbours lost the wall between them.
+                const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
+                const double wallWear = (pair % 9 == 0) ? 0.55 : (pair % 4 == 0 ? 0.25 : 0.0);
+
+                // Septa: major and minor cycles of uneven length.
+                // Septa run straight from the wall to the centre: measured without the warp.
+                const double sdx = x - a.x, sdy = y - a.y;
+                const double sdc = std::hypot(sdx, sdy);
+                const double ang = std::atan2(sdy, sdx) + a.phase;
+                const int n = 2 * a.septa;
+                const double step = 2 * M_PI / n;
+                const double fi = ang / step;
+                const int idx = ((static_cast<int>(std::floor(fi + 0.5)) % n) + n) % n;
+                const double lat = std::fabs(fi - std::floor(fi + 0.5)) * step * sdc;
+                const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
+                const double reach =
+                    (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.8 + 0.35 * jitter);
+                const double sHalf = (idx % 2 == 0 ? 0.4 : 0.2) * (1.2 - 0.6 * along);
+                double septum = smoothstep(sHalf + 0.12, sHalf - 0.06, lat) *
+                                smoothstep(reach + 0.02, reach - 0.1, along);
+                if (jitter < 0.06)
+                    septum = 0;                       // a septum lost to weathering
+                septum *= smoothstep(0.95, 0.8, rho); // cut cells at the margin lost theirs
+                septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
+                const double bowl = std::pow(smoothstep(0.0, 0.85, along), 0.8);
+                double cal = -a.depth * bowl;
+                double h = lerp(cal + 0.3 * septum * a.depth * (1.0 - 0.4 * along), 0.0, wall);
+                h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.7;
+                Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
+                Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
+                // Mud fills the calice deepest round its axis: a dark eye in every cell.
+                fill = mix(fill, Rgb{58, 53, 48}, 0.85 * smoothstep(0.4, 0.8, along));
+                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
+                // Where two corallites meet, a dark seam runs along the middle of the wall.
+                const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
+                colc = mix(colc, Rgb{96, 92, 86}, 0.75 * seam);
+                colc = mix(colc, skel, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
+                // The deep axial pit round the centre: the corallite's dark eye.
+                colc = mix(colc, Rgb{84, 78, 70},
+                           0.4 * smoothstep(1.9, 1.1, dc) * smoothstep(0.5, 0.9, dc));
+                if (a.kind == 1) {
+                    // Calcite spar filling the calice: flat, milky, made of small crystals.
+                    const Cell xt = voronoi(qx * 1.1, qy * 1.1, a.seed, 0.9);
+                    const double facet = hashUnit(static_cast<int>(xt.id), 1, 325);
+                    const double inner = smoothstep(0.05, 0.2, along);
+                    h = lerp(h, -0.15 + 0.08 * facet, inner * (1 - wall));
+                    Rgb spar = mix(Rgb{212, 210, 202}, Rgb{170, 170, 166}, facet);
+                    spar = mix(spar, Rgb{146, 144, 138}, smoothstep(0.1, 0.0, xt.d2 - xt.d1));
+                    colc = mix(colc, spar, inner * (1 - wall));
+                } else if (a.kind == 2) {
+                    // Broken out: one side of the calice gone, a rough hollow full of dust.
+                    const double side = std::cos(std::atan2(qy - a.y, qx - a.x) - a.brokenAngle);
+                    const double gone = smoothstep(-0.3, 0.2, side) * smoothstep(0.0, 0.3, along);
+                    h = lerp(h, -a.depth * 1.3 + 0.3 * mid, gone);
+                    colc = mix(colc, Rgb{136, 126, 110}, gone);
+                }
+                h -= (wallWear + 0.3 * wear + 0.35 * ((pair >> 8) % 7) / 7.0) * wall + 0.25 * seam;
+                colc = mix(colc, Rgb{150, 140, 124}, 0.35 * wear);
+                h += 0.25 * fine * 0.4;
+                const double relief =
+                    0.3 + 0.5 * broad; // the colony stands a little proud of the matrix
+                const double hc = relief + 1.1 * h * smoothstep(1.02, 0.85, rho);
+                colc = colc * (0.96 + 0.05 * fine + 0.08 * smoothstep(0.88, 0.95, speck));
+                hgt = lerp(hgt, hc, colonyMask);
+                // Matrix still clings to the colony's margin: colour fades before the relief does.
+                stone = mix(stone, colc,
+                            colonyMask * smoothstep(1.0, 0.8, rho + 0.12 * mid + 0.05 * broad));
+            }
+            stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
+            stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
+            // The vein is younger than the colony: it cuts walls and calices alike.
+            stone = mix(stone, Rgb{222, 218, 206} * (0.96 + 0.05 * fine), vein * 0.85);
+            hgt = lerp(hgt, 0.6 + 0.9 * broad + 0.1 * mid, vein);
+            s.h(px, py) = static_cast<float>(hgt);
+            s.a(px, py) = stone;
+        }
+    }
+    settleDust(s, Rgb{150, 136, 114}, 3.0, 0.6, 0.45);
+    Light light;
+    light.relief = 1.0;
+    light.shadowReach = 3.5;
+    light.shadowDepth = 0.5;
+    light.cavity = 0.35;
+    light.cavityRadius = 2.5;
+    return shade(s, light);
 }
 
 } // namespace
 
 QImage coralLimestone(const View &v)
 {
-    if (v.scale < 2.0) {
-        // Septa are finer than a thumbnail's pixel: paint three times larger and reduce, so
-        // they still show as fine radiating lines.
-        View big = v;
-        big.width *= 3;
-        big.height *= 3;
-        big.scale *= 3;
-        return coralLimestone(big).scaled(v.width, v.height, Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
-    }
-    Surface s(v);
-    const double cellSize = 11.5;
-    for (int py = 0; py < v.height; ++py) {
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
-            const double qx = x / cellSize + 0.35 * fbm(x * 0.02, y * 0.02, 41, 2);
-            const double qy = y / cellSize + 0.35 * fbm(x * 0.02 + 9, y * 0.02, 42, 2);
-            const Cell c = voronoi(qx, qy, 43, 0.55);
-            const double edge = (c.d2 - c.d1) * cellSize; // world units to the wall
-            const double centre = c.d1 * cellSize;        // world units to the middle
-            const double th = std::atan2(qy - c.cy, qx - c.cx);
-            const int septa = 9 + static_cast<int>(c.id % 4);
-            const double sept = std::pow(0.5 + 0.5 * std::cos(th * septa + c.id % 7), 3.0);
-            const double wall = smoothstep(1.6, 0.3, edge);
-            const double bowl = smoothstep(0.0, 5.0, centre);
-            const double septH = sept * smoothstep(1.0, 2.2, centre) * smoothstep(0.3, 1.6, edge);
-            const double grain = valueNoise(x * 1.5, y * 1.5, 44) * 0.03;
-            const double weather = fbm(x * 0.03, y * 0.03, 45, 3);
-            s.h(px, py) =
-                static_cast<float>(wall * 1.1 + bowl * 0.5 + septH * 0.35 + grain + weather * 0.5);
-            Rgb stone = mix(Rgb{200, 198, 190}, Rgb{168, 164, 156}, clamp01(0.5 + weather));
-            stone = mix(stone, Rgb{184, 176, 160}, clamp01(fbm(x * 0.08, y * 0.08, 46, 2)));
-            Rgb c0 = mix(stone, Rgb{84, 80, 76}, wall * 0.9);
-            c0 = mix(c0, Rgb{214, 212, 204},
-                     smoothstep(1.2, 3.5, centre) * smoothstep(0.5, 2.5, edge) * 0.5);
-            c0 = mix(c0, Rgb{92, 88, 82}, septH * 0.9);
-            c0 = mix(c0, Rgb{96, 92, 88}, smoothstep(1.3, 0.4, centre)); // the small centre
-            const double sp = speckle(x, y, 47, 2.0);
-            c0 = c0 * (0.98 + (sp > 0.97 ? 0.05 : 0.0) - (sp < 0.02 ? 0.08 : 0.0));
-            s.a(px, py) = c0;
-        }
-    }
-    Light light;
-    light.relief = 1.0;
-    light.shadowReach = 3;
-    light.shadowDepth = 0.4;
-    light.cavity = 0.35;
-    light.cavityRadius = 2.0;
-    QImage img = shade(s, light);
-    finish(img, v, 48, Finish{});
-    return img;
-}
-
-namespace {
-
-// Depth of a three-toed footprint at a point, in world units; 0 outside it.
-double footprint(double x, double y)
-{
-    const double hx = 100, hy = 66; // heel
-    double depth = 0;
-    const double heel = std::hypot((x - hx) / 6.5, (y - hy) / 7.0);
-    depth = std::max(depth, smoothstep(1.0, 0.6, heel));
-    const double toeAngle[3] = {-2.05, -1.57, -1.09};
-    const double toeLen[3] = {21, 27, 21};
-    for (int i = 0; i < 3; ++i) {
-        const double ca = std::cos(toeAngle[i]), sa = std::sin(toeAngle[i]);
-        const double dx = x - hx, dy = y - hy;
-        const double u = dx * ca + dy * sa, w = -dx * sa + dy * ca;
-        if (u < 0 || u > toeLen[i] + 2)
-            continue;
-        const double half = 3.0 * (1.0 - 0.5 * u / toeLen[i]);
-        const double tip = smoothstep(toeLen[i] + 2, toeLen[i] - 1, u);
-        depth = std::max(depth, smoothstep(1.0, 0.55, std::fabs(w) / half) * tip);
-    }
-    return depth;
-}
-
-} // namespace
-
-QImage crackedClay(const View &v)
-{
-    Surface s(v);
-    const double cellSize = 24;
-    for (int py = 0; py < v.height; ++py) {
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
-            const double qx = x / cellSize + 0.22 * fbm(x * 0.06, y * 0.06, 51, 3);
-            const double qy = y / cellSize + 0.22 * fbm(x * 0.06 + 3, y * 0.06, 52, 3);
-            const Cell c = voronoi(qx, qy, 53, 0.85);
-            const double edge = (c.d2 - c.d1) * cellSize;
-            const double width = 1.1 + 0.9 * valueNoise(x * 0.08, y * 0.08, 54);
-            const double nearFoot = smoothstep(26, 34, std::hypot(x - 100, y - 52));
-            const double crack = smoothstep(width, width * 0.4, edge) * nearFoot;
-            const double lip = smoothstep(width + 3.0, width, edge) * (1 - crack) * nearFoot;
-            const double grain = valueNoise(x * 1.4, y * 1.4, 55) * 0.1;
-            const double broad = fbm(x * 0.03, y * 0.03, 56, 3);
-            const double foot = footprint(x, y);
-            s.h(px, py) = static_cast<float>(2.0 - crack * 2.6 + lip * 0.35 + grain + broad * 0.4 -
-                                             foot * 2.4);
-            Rgb c0 = mix(Rgb{176, 104, 78}, Rgb{140, 78, 60}, clamp01(0.5 + broad));
-            c0 = mix(c0, Rgb{150, 96, 76},
-                     0.5 * clamp01(c.id % 5 / 5.0)); // each polygon its own tone
-            c0 = mix(c0, Rgb{62, 34, 28}, crack);
-            c0 = mix(c0, Rgb{104, 56, 42}, foot * 0.6);
-            const double sp = speckle(x, y, 57, 2.2);
-            c0 = c0 * (0.96 + (sp > 0.94 ? 0.08 : 0.0) - (sp < 0.04 ? 0.1 : 0.0));
-            s.a(px, py) = c0;
-        }
-    }
-    Light light;
-    light.relief = 1.1;
-    light.shadowReach = 4;
-    light.shadowDepth = 0.6;
-    light.cavity = 0.3;
-    QImage img = shade(s, light);
-    paintHammer(img, v, 22, 36, 145, 74); // handle running out at the left
-    finish(img, v, 58, Finish{});
-    return img;
-}
-
-QImage fernTrunkSandstone(const View &v)
-{
-    Surface s(v);
-    // The trunk's axis runs from (ax, ay) across the slab at a slight tilt.
-    const double ax = -10, ay = 24, dirx = std::cos(0.16), diry = std::sin(0.16);
-    const double radius = 14;
-    for (int py = 0; py < v.height; ++py) {
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
-            const double broad = fbm(x * 0.03, y * 0.03, 61, 3);
-            const double grain = valueNoise(x * 1.5, y * 1.5, 62) * 0.1;
-            const double bedTop = 58 + 3 * fbm(x * 0.02, 0, 63, 2);
-            const double bedBottom = 74 + 3 * fbm(x * 0.02, 5, 64, 2);
-            const bool coal = y > bedTop && y < bedBottom;
-            const double lam = std::sin(y * 1.7 + fbm(x * 0.05, y * 0.05, 65, 2) * 3);
-            double hgt = broad * 0.5 + grain + (coal ? 0.2 * lam : 0.0);
-            Rgb c0 = mix(Rgb{122, 132, 112}, Rgb{90, 100, 86}, clamp01(0.5 + broad));
-            c0 = mix(c0, Rgb{84, 94, 80}, clamp01(0.5 + 0.5 * std::sin(y * 0.5 + broad * 4)) * 0.4);
-            if (coal)
-                c0 = mix(Rgb{14, 14, 16}, Rgb{34, 34, 36}, 0.5 + 0.5 * lam);
-            const double sp = speckle(x, y, 66, 2.2);
-            c0 = c0 * (0.95 + (sp > 0.93 ? 0.12 : 0.0) - (sp < 0.05 ? 0.12 : 0.0));
-            // Trunk: a half-buried cylinder covered in oval leaf scars set in a diamond pattern.
-            const double u = (x - ax) * dirx + (y - ay) * diry;
-            const double w = -(x - ax) * diry + (y - ay) * dirx;
-            const double r = std::fabs(w) / radius;
-            if (r < 1.0) {
-                const double cyl = std::sqrt(1 - r * r);
-                const double arc = std::asin(std::clamp(w / radius, -1.0, 1.0)) * radius;
-                const double gu = u / 21.0, gw = arc / 14.0;
-                const double ru = gu + gw, rw = gu - gw; // diamond lattice
-                const double fu = ru - std::floor(ru) - 0.5, fw = rw - std::floor(rw) - 0.5;
-                const double du = (fu + fw) * 21.0 / 2, dw = (fu - fw) * 14.0 / 2;
-                const double oval = std::hypot(du / 6.0, dw / 4.2);
-                const double rim = smoothstep(0.7, 1.0, oval) * smoothstep(1.35, 1.0, oval);
-                const double pit = smoothstep(0.85, 0.4, oval);
-                hgt = 1.5 + cyl * radius * 0.8 + rim * 0.7 - pit * 0.5 + grain;
-                Rgb bark = mix(Rgb{112, 104, 92}, Rgb{86, 80, 72}, clamp01(0.5 + broad));
-                bark = mix(bark, Rgb{52, 48, 44}, pit * 0.8);
-                bark = mix(bark, Rgb{138, 130, 116}, rim * 0.5);
-                // Round trunk lit from the upper left: bright along its upper side.
-                const double roundLight =
-                    1.12 - 0.5 * (w / radius) - 0.25 * (w / radius) * (w / radius);
-                c0 = bark * (roundLight * (0.95 + (sp > 0.9 ? 0.1 : 0.0)));
-            }
-            s.h(px, py) = static_cast<float>(hgt);
-            s.a(px, py) = c0;
-        }
-    }
-    Light light;
-    light.relief = 1.0;
-    light.shadowReach = 7;
-    light.shadowDepth = 0.6;
-    light.cavity = 0.2;
-    QImage img = shade(s, light);
-    finish(img, v, 67, Finish{});
+    // Septa are finer than a thumbnail's pixel: paint at two pixels a unit and reduce.
+    QImage img = paintFine(v, 2.0, paintCoral);
+    lensFalloff(img, v, 0.35);
+    Finish f;
+    f.desaturate = 0.2;
+    f.grain = 4.5;
+    f.vignette = 0.2;
+    finish(img, v, 330, f);
     return img;
 }
 

@@ -1,0 +1,419 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Coal-bearing sandstone: a flattened, broken tree-fern trunk lying on a bedding surface of
+// grey sandstone, over the coal seam that its forest became.
+#include "fossils_kit.h"
+#include "pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace paint {
+
+namespace {
+
+// The trunk's axis, slightly bent, and its half-width, which narrows towards the broken top.
+struct Trunk {
+    double x0 = -12, y0 = 27; // where the axis enters from beyond the left edge
+    double angle = 0.075;     // general direction, radians below the horizontal
+    double length = 142;      // to the broken end, along the axis
+    double crackU = 64;       // where it snapped across when the bed was compacted
+    double radius(double u) const { return 15.5 - 3.0 * clamp01(u / length); }
+    // Position along the axis and signed distance across it.
+    void local(double x, double y, double &u, double &w) const
+    {
+        const double ca = std::cos(angle), sa = std::sin(angle);
+        u = (x - x0) * ca + (y - y0) * sa;
+        w = -(x - x0) * sa + (y - y0) * ca;
+        w -= 3.0 * std::sin(u * 0.018 + 0.4) + 0.6 * fbm(u * 0.05, 2, 401, 2); // gentle bend
+    }
+    // The jagged line of the snap, as a position along the axis for a given w.
+    double crackAt(double w) const
+    {
+        return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) + 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+    }
+};
+
+// Band pattern of the coal across the bedding: bright glassy bands, dull ones and thin grey
+// partings of clay, each of its own thickness.
+struct CoalBand {
+    double brightness = 0; // 0 dull .. 1 glassy
+    bool parting = false;
+};
+
+CoalBand coalBandAt(double depth) // depth below the seam's top, world units
+{
+    static const std::vector<std::pair<double, CoalBand>> bands = [] {
+        std::vector<std::pair<double, CoalBand>> out;
+        Rng rng(402);
+        double d = 0;
+        while (d < 40) {
+            CoalBand b;
+            const double r = rng.uniform();
+            b.parting = r < 0.06;
+            b.brightness = b.parting ? 0 : (r < 0.5 ? rng.range(0.75, 1.0) : rng.range(0, 0.3));
+            const double thick = b.parting ? rng.range(0.25, 0.5) : rng.range(0.5, 3.2);
+            d += thick;
+            out.emplace_back(d, b);
+        }
+        return out;
+    }();
+    for (const auto &b : bands)
+        if (depth < b.first)
+            return b.second;
+    return bands.back().second;
+}
+
+// The cleat: near-vertical joints at uneven spacing along the seam.
+const std::vector<double> &cleatLines()
+{
+    static const std::vector<double> lines = [] {
+        std::vector<double> out;
+        Rng rng(470);
+        for (double x = -20; x < 200; x += rng.range(4.0, 14.0))
+            out.push_back(x);
+        return out;
+    }();
+    return lines;
+}
+
+// Bark of a scale tree: spindle-shaped leaf cushions, long along the trunk, set in a
+// quincunx that spirals round it, each with a small leaf scar near its upper end.
+struct Bark {
+    double height = 0; // relief of the cushion pattern
+    double groove = 0, scar = 0, keel = 0, crest = 0;
+    double tone = 0; // -1..1, each cushion kept or worn its own way
+};
+
+Bark barkAt(double u, double arc, double spacing)
+{
+    const double lu = 6.8 * spacing, ls = 2.6 * spacing; // half-length and half-width
+    const double U =
+        u / lu + 0.1 * fbm(u * 0.05, arc * 0.1, 443, 2) + 0.12 * fbm(u * 0.02, arc * 0.05, 447, 2);
+    const double S = arc / ls + 0.18 * fbm(u * 0.05 + 3, arc * 0.08, 444, 2) +
+                     0.3 * fbm(u * 0.015 + 7, arc * 0.04, 448, 2);
+    const double shear = 0.22; // the rows wind round the trunk
+    double d1 = 1e9, d2 = 1e9, bdu = 0, bds = 0;
+    int bm = 0, bn = 0;
+    const int m0 = static_cast<int>(std::floor(U));
+    for (int m = m0 - 1; m <= m0 + 2; ++m) {
+        const int n0 = static_cast<int>(std::floor(S - shear * m));
+        for (int n = n0 - 1; n <= n0 + 2; ++n) {
+            if (((m + n) & 1) != 0)
+                continue;
+            const double ju = 0.1 * (hashUnit(m, n, 433) - 0.5);
+            const double js = 0.12 * (hashUnit(m, n, 434) - 0.5);
+            const double du = U - m - ju, ds = S - n - shear * m - js;
+            // Spindles: a rhomb whose tips are drawn out, and which leans a little.
+            const double dsl = ds - 0.25 * du * std::fabs(du);
+            const double d = std::pow(std::fabs(du), 1.3) + std::fabs(dsl);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                bm = m;
+                bn = n;
+                bdu = du;
+                bds = dsl;
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+    }
+    Bark b;
+    const double edge = (d2 - d1) * ls; // roughly world units to the groove
+    const double worn = hashUnit(bm, bn, 438);
+    // Each cushion a spindle inside its cell, so its tips slide past its neighbours'.
+    const double halfW = 0.88 * (1 - std::pow(std::min(std::fabs(bdu), 1.0), 1.8));
+    const double body = std::min(edge, (halfW - std::fabs(bds)) * ls);
+    b.groove = smoothstep((0.32 + 0.3 * worn) * spacing, 0.0, body);
+    b.crest = std::sqrt(clamp01(body / (0.6 * spacing)));
+    // The scar: a small rhomb wider than long, a third of the way down from the top.
+    const double su = (bdu - 0.42) / 0.17, ss = bds / 0.5;
+    const double sd = std::fabs(su) + std::fabs(ss);
+    b.scar = smoothstep(1.0, 0.7, sd) * (worn < 0.2 ? 0.4 : 1.0);
+    b.keel = smoothstep(0.09, 0.0, std::fabs(bds)) * smoothstep(0.3, 0.1, bdu) *
+             smoothstep(-0.85, -0.5, bdu);
+    b.height = 0.45 * b.crest - 0.3 * b.scar + 0.08 * b.keel - 0.12 * b.groove;
+    b.tone = 2 * hashUnit(bm, bn, 437) - 1;
+    b.height *= (0.75 + 0.5 * worn) * (0.8 + 0.35 * b.tone);
+    return b;
+}
+
+QImage paintTrunk(const View &v)
+{
+    const Trunk trunk;
+    Surface s(v);
+    std::vector<float> gloss(s.height.size(), 0.0f);
+    const SmoothField broadF(v, 1.5,
+                             [](double x, double y) { return fbm(x * 0.03, y * 0.03, 410, 4); });
+    const SmoothField midF(v, 0.5,
+                           [](double x, double y) { return fbm(x * 0.14, y * 0.14, 411, 3); });
+    const SmoothField lamF(v, 0.4, [](double x, double y) {
+        // Fine bedding: laminae a world unit or two thick, gently undulating.
+        const double yy =
+            y + 1.5 * fbm(x * 0.02, 0.5, 412, 2) + 0.4 * fbm(x * 0.1, y * 0.05, 413, 2);
+        // Laminae of uneven thickness: a few crisp, most faint and fading along the bed.
+        const double sets = std::sin(yy * 1.1 + 3.0 * fbm(yy * 0.15, 0.7, 482, 2));
+        return 0.35 * sets * (0.4 + 0.6 * clamp01(0.5 + fbm(x * 0.03, yy * 0.1, 483, 2))) +
+               0.6 * fbm(yy * 0.6, x * 0.01, 414, 2);
+    });
+    const SmoothField topF(v, 0.5, [](double x, double) {
+        return 58.0 + 3.0 * fbm(x * 0.02, 0.3, 415, 3) + 0.8 * fbm(x * 0.2, 1.3, 416, 2);
+    });
+    const SmoothField botF(v, 0.5, [](double x, double) {
+        return 79.0 + 2.5 * fbm(x * 0.025, 4.3, 417, 3) + 0.8 * fbm(x * 0.2, 2.3, 418, 2);
+    });
+    const SmoothField filmF(v, 0.5, [](double x, double y) {
+        return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
+    });
+    const SmoothField stainF(v, 1.0, [](double x, double y) {
+        return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
+    });
+    const std::vector<double> &cleats = cleatLines();
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
+            const double fine = valueNoise(x * 1.3, y * 1.3, 421);
+            const double sand = valueNoise(x * 3.1, y * 3.1, 422);
+            const double rough = valueNoise(x * 0.7, y * 0.7, 484);
+            const double top = topF.at(x, y), bot = botF.at(x, y);
+            double hgt = 0;
+            Rgb c;
+            double shine = 0;
+            if (y < top) {
+                // Warm grey sandstone; its laminae show in colour more than in relief.
+                hgt = 1.6 + 0.5 * broad + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
+                c = mix(Rgb{150, 142, 124}, Rgb{124, 120, 106}, clamp01(0.5 + 0.8 * broad));
+                c = c * (0.97 + 0.03 * lam + 0.06 * mid + 0.03 * fine + 0.035 * sand);
+                c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
+                // A joint runs down through the sandstone, its edges stained with rust.
+                const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+                                  0.5 * fbm(y * 0.5, 1.1, 458, 2);
+                const double jd = std::fabs(x - jx);
+                const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
+                c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
+                c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
+                hgt -=
+                    1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+                // Flecks of carbonised plant debris lying along the bedding.
+                const double fx = x * 0.22, fy = y * 0.9;
+                const Cell fleck = voronoi(fx, fy, 451, 0.9);
+                if (fleck.id % 157 == 0) {
+                    const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
+                    const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
+                    c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
+                }
+                // The sandstone's broken edge over the coal: a lip lit from above.
+                // Broken unevenly: rounded in places, sharp or chipped back in others.
+                const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+                hgt += (0.2 + 0.5 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                c = mix(c, Rgb{164, 156, 138}, 0.25 * lipK * smoothstep(top - 1.5, top - 0.2, y));
+            } else if (y < bot) {
+                // Coal, set back under the sandstone, broken into blocks along its cleat and
+                // along two partings of clay.
+                const double depth = y - top;
+                const double dj = depth + 0.3 * fbm(x * 0.1, y * 0.1, 423, 2);
+                const CoalBand band = coalBandAt(dj);
+                const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
+                const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
+                const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
+                const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
+                const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
+                const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
+                                  0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
+                // Nearest cleat to the left and right that cuts this row.
+                auto cuts = [&](size_t i) {
+                    return hashUnit(static_cast<int>(i), row, 474) < 0.45;
+                };
+                size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
+                                               cleats.begin());
+                size_t l = r == 0 ? 0 : r - 1;
+                const double nearCleat =
+                    std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
+                while (l > 0 && !cuts(l))
+                    --l;
+                while (r + 1 < cleats.size() && !cuts(r))
+                    ++r;
+                const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
+                const int blockId = static_cast<int>(l) * 3 + row;
+                const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
+                const bool openL = cuts(l) || l == 0;
+                const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
+                const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
+                                           : 0.35 * smoothstep(0.12, 0.0, nearCleat);
+                const double tiltX = -0.12 + 0.3 * hashUnit(blockId, 1, 427);
+                const double tiltY = -0.05 + 0.15 * hashUnit(blockId, 2, 428);
+                // Conchoidal fracture: shallow ripples round a point of each block's face.
+                const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
+                const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
+                const double conch =
+                    0.03 * std::sin(std::hypot(bx - ox, (by - oy) * 1.4) * 2.2 + blockId);
+                hgt = -0.5 - 0.4 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by + conch -
+                      0.9 * cleat + 0.02 * fine;
+                const double b = band.brightness;
+                c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
+                c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
+                // Glassy bands catch the light in streaks broken along the bedding.
+                const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
+                shine = (0.05 + 1.1 * b * streak) * (0.4 + 1.0 * hashUnit(blockId, 6, 478));
+                hgt -= 0.12 * (1 - b); // dull bands weather back a little
+                if (band.parting) {
+                    c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
+                    hgt -= 0.25;
+                    shine = 0;
+                }
+                // Clay partings between the rows of blocks.
+                const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
+                if (row > 0 || depth > split1 - 0.5) {
+                    const double pw = 0.6 * smoothstep(0.35, 0.05, part);
+                    c = mix(c, Rgb{92, 88, 80}, pw);
+                    hgt -= 0.6 * pw;
+                    shine *= 1 - pw;
+                }
+                c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
+                shine *= 1 - cleat;
+                c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
+                // Where the sandstone lip overhangs the coal.
+                hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+            } else {
+                // Grey seat-earth below the seam, with dark rootlet streaks.
+                hgt = 0.3 + 0.3 * broad + 0.06 * mid + 0.02 * fine;
+                c = mix(Rgb{132, 126, 112}, Rgb{110, 106, 96}, clamp01(0.5 + broad));
+                c = c * (0.97 + 0.04 * fine + 0.03 * sand);
+                const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
+                c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
+                hgt += 0.5 * smoothstep(bot + 1.5, bot, y);
+                // Chips of coal fallen from the seam, of every size, thinning out away from it
+                // and half sunk in the earth.
+                const double below = y - bot;
+                for (int k = 0; k < 2; ++k) {
+                    const double f = k == 0 ? 0.28 : 0.65;
+                    const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
+                    const int id = static_cast<int>(chip.id);
+                    const double chipY = chip.cy / f;
+                    const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
+                    if (hashUnit(id, 0, 461) > (k == 0 ? 0.35 : 0.3) * keep || below < 0.5)
+                        continue;
+                    const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
+                    const double gap = 0.5 - 0.5 * size;
+                    const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
+                    if (body <= 0)
+                        continue;
+                    const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
+                    hgt +=
+                        body * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.6 +
+                                (fb - 0.4) * (y * f - chip.cy) * 1.6);
+                    const bool stone = hashUnit(id, 4, 465) < 0.25;
+                    const Rgb chipC =
+                        stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
+                    c = mix(c, chipC, body);
+                    shine = stone ? 0.0 : 0.7 * body;
+                }
+            }
+
+            // The trunk, pressed flat on the sandstone.
+            double u, w;
+            trunk.local(x, y, u, w);
+            const double crackU = trunk.crackAt(w);
+            const double crackD = u - crackU;
+            if (crackD > 0) { // the far piece shifted a little when it snapped
+                u -= 1.6;
+                w += 1.1;
+            }
+            const double R = trunk.radius(u);
+            const double breakAt = trunk.length + 5.0 * fbm(w * 0.12, 7.7, 431, 2) +
+                                   3.0 * std::fabs(std::fmod(w * 0.21 + 10, 2.0) - 1.0);
+            const double edgeNoise = 1.4 * fbm(u * 0.06, w > 0 ? 3.3 : 8.1, 432, 3) +
+                                     0.5 * fbm(u * 0.4, w > 0 ? 1.3 : 6.1, 446, 2);
+            const double rel = std::fabs(w) / (R + edgeNoise);
+            if (y < top && rel < 1.15 && u < breakAt + 1) {
+                const double inside =
+                    smoothstep(1.02, 0.96, rel) * smoothstep(breakAt + 0.4, breakAt - 0.4, u);
+                const double r = std::min(rel, 0.999);
+                const double dome = 0.6 + std::pow(std::sqrt(1 - r * r), 0.6) * 1.4;
+                // Round the trunk as arc length, so cushions crowd towards its edges.
+                const double theta = std::asin(std::clamp(w / R, -0.999, 0.999));
+                const double arc = theta * R;
+                const double spacing = 1.05 - 0.3 * clamp01(u / trunk.length);
+                const Bark bark = barkAt(u, arc, spacing);
+                // Patches where the bark flaked off show the smoother cast beneath.
+                const double bare = smoothstep(0.5, 0.62, fbm(u * 0.05 + 9, arc * 0.06, 445, 3));
+                const double pattern = 1 - 0.45 * bare;
+                double th = dome + pattern * bark.height - 0.25 * bare;
+                th += 0.04 * valueNoise(u * 0.25, w * 1.6, 439); // wrinkles of the flattened bark
+                const double crack = smoothstep(0.55, 0.1, std::fabs(crackD));
+                th -= 1.0 * crack;
+                const double film = filmF.at(x, y) * (1 - bare);
+                // The bark is a thin skin of coal over a cast of the sandstone.
+                Rgb col = mix(Rgb{118, 106, 88}, Rgb{96, 86, 72}, clamp01(0.5 + 1.2 * broad));
+                col = col * (0.88 + 0.16 * bark.crest + 0.07 * bark.tone);
+                col = mix(col, Rgb{54, 48, 40}, 0.6 * bark.groove * pattern);
+                col = mix(col, Rgb{38, 32, 28}, 0.85 * bark.scar * pattern);
+                col = mix(col, Rgb{136, 124, 104}, 0.3 * bark.keel * pattern);
+                col = mix(col, Rgb{128, 114, 94}, 0.25 * bare);
+                const Rgb coal = mix(Rgb{32, 30, 28}, Rgb{54, 50, 44}, 0.5 + 0.5 * fine);
+                col = mix(col, coal * (0.9 + 0.5 * bark.crest), 0.85 * film);
+                col = mix(col, Rgb{40, 36, 32}, crack);
+                // Sandstone still clings to the bark in crusts, thickest along the trunk's
+                // flanks, and hides the cushions beneath.
+                const double coverN = fbm(x * 0.08 + 5, y * 0.08, 480, 4) +
+                                      0.3 * smoothstep(0.55, 1.0, rel) +
+                                      0.12 * valueNoise(x * 0.6, y * 0.6, 481);
+                const double cover = smoothstep(0.46, 0.56, coverN) * (1 - crack);
+                th = lerp(th, th + 0.15 + 0.2 * mid - 0.7 * pattern * bark.height, cover);
+                col = mix(col, c * (0.8 + 0.05 * sand), 0.9 * cover);
+                hgt = lerp(hgt, hgt + th, inside);
+                c = mix(c, col, inside);
+                shine = lerp(shine, 0.08 + 0.3 * film, inside);
+                // A dark coaly rim where the bark's edge was pressed into the bed.
+                const double rim = smoothstep(0.88, 0.98, rel) * smoothstep(1.1, 1.0, rel);
+                c = mix(c, Rgb{40, 36, 32}, 0.55 * rim);
+                hgt -= 0.15 * rim * (1 - inside);
+            }
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            s.height[i] = static_cast<float>(hgt);
+            s.albedo[i] = c;
+            gloss[i] = static_cast<float>(shine);
+        }
+    }
+    // Sheen: glassy coal and the bark's film mirror the light where their facets face it.
+    const int w = v.width, h = v.height;
+    for (int py = 1; py + 1 < h; ++py)
+        for (int px = 1; px + 1 < w; ++px) {
+            const size_t i = static_cast<size_t>(py) * w + px;
+            if (gloss[i] <= 0)
+                continue;
+            const double gx = (s.height[i + 1] - s.height[i - 1]) * v.scale * 0.5;
+            const double gy = (s.height[i + w] - s.height[i - w]) * v.scale * 0.5;
+            const double inv = 1.0 / std::sqrt(gx * gx + gy * gy + 1.0);
+            // Half-way between the light (upper left, 38 degrees up) and the camera above.
+            const double hx = -0.34, hy = -0.34, hz = 0.88;
+            const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
+            const double spec = (0.7 * std::pow(nh, 30.0) + 0.4 * std::pow(nh, 4.0)) * gloss[i];
+            s.albedo[i] = s.albedo[i] + Rgb{150, 152, 158} * spec;
+        }
+    settleDust(s, Rgb{140, 132, 114}, 2.0, 0.6, 0.3);
+    Light light;
+    light.relief = 1.0;
+    light.shadowReach = 5;
+    light.shadowDepth = 0.6;
+    light.cavity = 0.3;
+    return shade(s, light);
+}
+
+} // namespace
+
+QImage fernTrunkSandstone(const View &v)
+{
+    QImage img = paintFine(v, 2.0, paintTrunk);
+    lensFalloff(img, v, 0.35);
+    Finish f;
+    f.desaturate = 0.1;
+    f.grain = 2.5;
+    f.vignette = 0.2;
+    f.warmth = 0.3;
+    finish(img, v, 441, f);
+    return img;
+}
+
+} // namespace paint
