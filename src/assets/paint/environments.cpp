@@ -7,7 +7,9 @@
 #include "shells.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
@@ -227,11 +229,47 @@ QImage rippleShallows(const View &v)
     return img;
 }
 
+namespace {
+
+// The low-water channel of the river: its centre line and half width, in world units.
+double channelCentre(double x)
+{
+    return -25 + 9 * std::sin(x * 0.017 + 0.6) + 4 * fbm(x * 0.015, 3, 96, 3);
+}
+
+double channelHalfWidth(double x)
+{
+    return 24 + 6 * fbm(x * 0.02, 9, 97, 3);
+}
+
+// Ripples of the running water: short wavelets drawn out across the current, with the
+// standing waves a stone raises just downstream of it.
+double streamSurface(double x, double y)
+{
+    return 0.6 * fbm(x * 0.1, y * 0.3, 98, 3) + 0.16 * valueNoise(x * 0.3, y * 0.75, 99) +
+           0.035 * valueNoise(x * 0.9, y * 1.6, 100);
+}
+
+Rgb sampleBilinear(const QImage &img, double fx, double fy)
+{
+    const int w = img.width(), h = img.height();
+    fx = std::clamp(fx, 0.0, w - 1.001);
+    fy = std::clamp(fy, 0.0, h - 1.001);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const double tx = fx - x0, ty = fy - y0;
+    const auto *l0 = reinterpret_cast<const QRgb *>(img.constScanLine(y0));
+    const auto *l1 = reinterpret_cast<const QRgb *>(img.constScanLine(std::min(y0 + 1, h - 1)));
+    const int x1 = std::min(x0 + 1, w - 1);
+    return mix(mix(fromQRgb(l0[x0]), fromQRgb(l0[x1]), tx),
+               mix(fromQRgb(l1[x0]), fromQRgb(l1[x1]), tx), ty);
+}
+
+} // namespace
+
 QImage riverBed(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 91, Rgb{176, 166, 146}, Rgb{140, 130, 112}, 0.4);
-    auto channel = [](double x) { return -38 + 14 * std::sin(x * 0.018 + 0.6); };
     PebbleField big;
     big.x0 = -70;
     big.y0 = -80;
@@ -239,12 +277,15 @@ QImage riverBed(const View &v)
     big.y1 = 160;
     big.rmax = 11;
     big.rmin = 1.2;
-    big.count = 900;
+    big.count = 950;
     big.packing = 0.92;
-    // Bars of stones with sandy hollows between them, thinning towards the channel.
-    big.density = [channel](double x, double y) {
+    // Bars of stones with sandy hollows between them; the flood left gravel and sand along
+    // the channel and only scattered stones in its bed.
+    big.density = [](double x, double y) {
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
-        return clamp01(0.75 + bar * 1.6) * smoothstep(8, 22, std::fabs(y - channel(x)));
+        const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
+        const double margin = lerp(0.12, 1.0, smoothstep(0.9, 1.7, dc));
+        return clamp01(0.75 + bar * 1.6) * margin;
     };
     stampPebbles(s, 9301, big,
                  {{150, 148, 142},
@@ -254,27 +295,103 @@ QImage riverBed(const View &v)
                   {190, 186, 176},
                   {96, 92, 88},
                   {160, 130, 104}});
+    // The channel is scoured into the bed; the water stands at one level in it, so the
+    // larger stones break its surface and its edge follows them.
+    const double level = -1.3;
+    std::vector<float> wetness(s.height.size(), 0.0f);
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
+            const double scour = smoothstep(1.25, 0.0, dc);
+            float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
+            hh = static_cast<float>(hh * (1 - 0.55 * scour) - 4.2 * scour);
+            // Wet: under water, on the stones just above it, and along the margin the
+            // falling river has just left.
+            const double wet = std::max(
+                smoothstep(level + 1.1, level, hh),
+                0.85 * smoothstep(1.45 + 0.15 * valueNoise(x * 0.2, y * 0.2, 101), 1.05, dc));
+            wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
+            Rgb &a = s.a(px, py);
+            const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b;
+            Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
+                     static_cast<float>(lum + (a.g - lum) * 1.35),
+                     static_cast<float>(lum + (a.b - lum) * 1.35)};
+            a = mix(a, deep * 0.6, wet);
+        }
+    }
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;
     light.shadowDepth = 0.65;
     light.cavity = 0.35;
-    QImage img = shade(s, light);
-    // Shallow water in the channel: the stones show through, tinted and glinting.
-    for (int py = 0; py < v.height; ++py) {
-        const double y = v.wy(py);
-        if (y > 0)
-            break;
+    const QImage bed = shade(s, light);
+    QImage img = bed;
+    const int w = v.width, h = v.height;
+    auto hAt = [&](int x, int y) {
+        return s.height[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    // Sun from the upper left, camera looking down: the half vector for the glints.
+    const double lx = -0.45, ly = -0.45, lz = 0.77;
+    const double hx0 = lx, hy0 = ly, hz0 = lz + 1,
+                 hl = std::sqrt(hx0 * hx0 + hy0 * hy0 + hz0 * hz0);
+    const double hx = hx0 / hl, hy = hy0 / hl, hz = hz0 / hl;
+    const double e = 0.15; // world units, for the surface's slope
+    for (int py = 0; py < h; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px);
-            const double d = 14 - std::fabs(y - channel(x)) + 2 * valueNoise(x * 0.1, y * 0.1, 93);
-            if (d < 0)
-                continue;
-            const double streak = valueNoise(x * 0.05, y * 0.4, 94);
-            Rgb water = mix(Rgb{96, 112, 106}, Rgb{150, 170, 170}, clamp01(0.5 + streak));
-            const double a = smoothstep(0, 3, d) * 0.75;
-            line[px] = toQRgb(mix(fromQRgb(line[px]), water, a));
+        for (int px = 0; px < w; ++px) {
+            const size_t i = static_cast<size_t>(py) * w + px;
+            const double x = v.wx(px), y = v.wy(py);
+            const double bedH = s.height[i];
+            const double depth = level - bedH;
+            const double wet = wetness[i];
+            // The wet stones above the water shine where they face the sun.
+            if (depth <= 0.05) {
+                if (wet < 0.05)
+                    continue;
+                const double gx = (hAt(px + 1, py) - hAt(px - 1, py)) * v.scale * 0.5;
+                const double gy = (hAt(px, py + 1) - hAt(px, py - 1)) * v.scale * 0.5;
+                const double nl = std::sqrt(gx * gx + gy * gy + 1);
+                const double spec =
+                    std::pow(std::max(0.0, (-gx * hx - gy * hy + hz) / nl), 60.0) * wet;
+                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.55 * spec));
+                if (depth <= 0)
+                    continue;
+            }
+            const double s0 = streamSurface(x, y);
+            const double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
+            const double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
+            const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
+            // Refraction: the stones below are seen displaced by the tilted surface.
+            const double shift = std::min(depth, 3.0) * 0.9 * v.scale;
+            Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
+            // Sunlight focused by the wavelets into a net of bright lines on the bottom.
+            const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
+                                   y * 0.5 + 0.35 * valueNoise(x * 0.06 + 5, y * 0.1, 103), 104);
+            const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
+            below = below * (1.0 + 0.35 * caustic * std::exp(-depth * 0.25));
+            // Absorption: red goes first, the deeper water turns olive green.
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.3)),
+                         static_cast<float>(std::exp(-depth * 0.17)),
+                         static_cast<float>(std::exp(-depth * 0.2))};
+            const Rgb scatter{66, 80, 60};
+            Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
+                    below.g * tr.g + scatter.g * (1 - tr.g),
+                    below.b * tr.b + scatter.b * (1 - tr.b)};
+            // The surface mirrors a bright sky and the dark bank beyond by turns, as each
+            // wavelet tilts; it mirrors more where it tilts more.
+            const double tilt = std::sqrt(nx * nx + ny * ny);
+            const double fresnel = 0.1 + 0.45 * clamp01(tilt * 3.0);
+            const double facing = smoothstep(-0.12, 0.2, -ny + 0.3 * nx);
+            const Rgb sky = mix(Rgb{74, 84, 76}, Rgb{214, 222, 228}, facing);
+            col = mix(col, sky, clamp01(fresnel));
+            const double spec = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
+            col = col + Rgb{255, 252, 240} * (1.6 * smoothstep(0.15, 0.6, spec));
+            // A thin bright line where the water meets a stone or the bank.
+            const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
+            col = mix(col, Rgb{200, 204, 196}, meniscus);
+            const double edge = smoothstep(0.0, 0.2, depth);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
     }
     paintHammer(img, v, 48, 78, 28, 72);
