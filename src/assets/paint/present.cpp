@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photographs of today's world that explain the fossils: living corals, drying mud, a
-// reconstructed raptor, tree ferns in an equatorial forest.
+// Photographs of today's world that explain the fossils: drying mud, a reconstructed raptor,
+// tree ferns in an equatorial forest (the living reef has its own file).
 #include "flora.h"
 #include "pictures.h"
 #include "props.h"
@@ -11,116 +11,6 @@
 #include <vector>
 
 namespace paint {
-
-namespace {
-
-void brainCoral(QPainter &p, Rng &rng, QPointF c, double r, QColor colour)
-{
-    QPainterPath dome;
-    dome.addEllipse(c, r, r * 0.65);
-    QRadialGradient g(c - QPointF(r * 0.4, r * 0.45), r * 1.4);
-    g.setColorAt(0, colour.lighter(135));
-    g.setColorAt(1, colour.darker(170));
-    p.fillPath(dome, g);
-    p.save();
-    p.setClipPath(dome);
-    p.setPen(QPen(colour.darker(190), r * 0.06));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 9; ++i) { // meandering grooves
-        QPainterPath m;
-        double x = c.x() - r, y = c.y() - r * 0.6 + i * r * 0.15;
-        m.moveTo(x, y);
-        while (x < c.x() + r) {
-            x += r * 0.15;
-            y += rng.range(-0.12, 0.12) * r;
-            m.lineTo(x, y);
-        }
-        p.drawPath(m);
-    }
-    p.restore();
-}
-
-void branchingCoral(QPainter &p, Rng &rng, QPointF base, double size, QColor colour, int depth)
-{
-    const double a = -M_PI / 2 + rng.range(-0.6, 0.6);
-    const QPointF tip = base + QPointF(std::cos(a), std::sin(a)) * size;
-    QLinearGradient g(base, tip);
-    g.setColorAt(0, colour.darker(130));
-    g.setColorAt(1, colour.lighter(125));
-    p.setPen(QPen(QBrush(g), size * 0.22, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(base, tip);
-    if (depth > 0) {
-        for (int i = 0; i < 2; ++i)
-            branchingCoral(p, rng, tip, size * 0.7, colour, depth - 1);
-    }
-}
-
-void fish(QPainter &p, QPointF at, double size, bool left, QColor body, QColor stripe)
-{
-    p.save();
-    p.translate(at);
-    p.scale(left ? -size : size, size);
-    QPainterPath f;
-    f.moveTo(-1, 0);
-    f.cubicTo(-0.5, -0.6, 0.5, -0.5, 0.8, 0);
-    f.cubicTo(0.5, 0.5, -0.5, 0.6, -1, 0);
-    f.moveTo(0.7, 0);
-    f.lineTo(1.2, -0.4);
-    f.lineTo(1.1, 0);
-    f.lineTo(1.2, 0.4);
-    f.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(body);
-    p.drawPath(f);
-    p.setBrush(stripe);
-    p.drawRect(QRectF(-0.2, -0.45, 0.18, 0.9));
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(-0.65, -0.08), 0.08, 0.08);
-    p.restore();
-}
-
-} // namespace
-
-QImage livingCorals(const View &v)
-{
-    QImage img = fillWorld(v, [](double x, double y) {
-        const double t = clamp01(y / 110);
-        Rgb c = mix(Rgb{110, 196, 214}, Rgb{30, 100, 150}, t);
-        const Cell cell = voronoi(x / 10 + 0.3 * valueNoise(x * 0.05, y * 0.05, 201), y / 10, 202);
-        const double caustic = std::pow(smoothstep(0.15, 0.0, cell.d2 - cell.d1), 2.0);
-        return c + Rgb{18, 22, 20} * (caustic * (1 - t) * 0.7);
-    });
-    QPainter p(&img);
-    setWorld(p, v);
-    p.setPen(Qt::NoPen);
-    QPainterPath floor;
-    floor.moveTo(-5, 74);
-    floor.cubicTo(40, 66, 90, 78, 160, 68);
-    floor.lineTo(160, 120);
-    floor.lineTo(-5, 120);
-    floor.closeSubpath();
-    p.fillPath(floor, QColor(196, 186, 150));
-    Rng rng(2020);
-    const QColor tones[] = {QColor(200, 150, 80), QColor(170, 110, 150), QColor(120, 150, 90),
-                            QColor(214, 120, 90), QColor(190, 170, 110)};
-    for (int i = 0; i < 34; ++i) {
-        const QPointF at(rng.range(-5, 155), rng.range(66 + i * 0.9, 80 + i));
-        const double s = rng.range(9, 17) * (0.6 + (at.y() - 66) / 60);
-        if (rng.chance(0.5))
-            brainCoral(p, rng, at, s, tones[rng.below(5)]);
-        else
-            branchingCoral(p, rng, at, s * 0.9, tones[rng.below(5)], 3);
-    }
-    const QColor fishBody[] = {QColor(250, 210, 40), QColor(40, 90, 220), QColor(250, 130, 30)};
-    for (int i = 0; i < 7; ++i)
-        fish(p, QPointF(rng.range(10, 140), rng.range(20, 65)), rng.range(3, 5), rng.chance(0.5),
-             fishBody[i % 3], QColor(250, 250, 245));
-    p.end();
-    Finish f;
-    f.desaturate = 0.05;
-    finish(img, v, 203, f);
-    return img;
-}
 
 QImage dryingMud(const View &v)
 {
