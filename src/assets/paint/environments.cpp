@@ -3,8 +3,8 @@
 // The thumbnails are close views; the photographs step back to show the setting around them.
 #include "ground.h"
 #include "pictures.h"
+#include "present_shells.h"
 #include "props.h"
-#include "shells.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -18,6 +18,11 @@ namespace {
 double shoreline(double x)
 {
     return -30 + 5 * std::sin(x * 0.025) + 4 * fbm(x * 0.02, 0, 71, 3);
+}
+
+double beachSandHeight(double x, double y)
+{
+    return 0.3 * fbm(x * 0.03, y * 0.03, 72, 3) + 0.1 * valueNoise(x * 1.5, y * 1.5, 73);
 }
 
 void beachSand(Surface &s)
@@ -34,7 +39,7 @@ void beachSand(Surface &s)
             const double wet = smoothstep(45 + 8 * broad, 20, y - shore + 10 * broad);
             // Swash lines: thin arcs of darker sand left by the last waves.
             const double swash = std::sin((y - shore) * 0.5 + 3 * fbm(x * 0.03, 7, 75, 2));
-            s.h(px, py) = static_cast<float>(0.3 * broad + 0.1 * fine);
+            s.h(px, py) = static_cast<float>(beachSandHeight(x, y));
             Rgb c = mix(Rgb{222, 204, 170}, Rgb{200, 180, 146}, clamp01(0.5 + broad));
             c = mix(c, Rgb{150, 130, 104}, wet * 0.85);
             c = c * (1.0 - 0.05 * wet * (swash > 0.93 ? 1 : 0));
@@ -54,16 +59,29 @@ void seaEdge(QImage &img, const View &v)
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px);
             const double d = shoreline(x) - y; // positive over the water
-            if (d < -3)
+            // Below the water, a band of glassy wet sand mirrors the sky.
+            if (d < 0) {
+                const double sheen =
+                    smoothstep(-9, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{176, 184, 186}, 0.35 * sheen));
                 continue;
+            }
             const double wave = fbm(x * 0.03, y * 0.25, 76, 4);
-            Rgb water = mix(Rgb{118, 150, 146}, Rgb{60, 96, 108}, smoothstep(0, 40, d));
-            water = water * (0.92 + 0.14 * wave);
-            const double foam = smoothstep(4, 0.5, std::fabs(d - 1.5 - 2 * wave)) +
-                                0.6 * smoothstep(0.62, 0.75, wave) * smoothstep(30, 5, d);
-            water = mix(water, Rgb{232, 234, 228}, clamp01(foam));
-            const double alpha = smoothstep(-3, 1, d);
-            line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha * 0.9));
+            // The thin sheet of the last wave shows the sand through it; further out, the sea.
+            Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(2, 40, d));
+            water = water * (0.9 + 0.16 * wave);
+            const double clear = smoothstep(6, 0, d);
+            water = mix(water, fromQRgb(line[px]) * 0.9 + Rgb{6, 14, 16}, clear * 0.6);
+            // Foam: a lacy fringe along the edge and drifting patches further out.
+            const Cell c = voronoi(x * 0.35 + 0.8 * wave, y * 0.9, 81, 0.9);
+            const double lace = smoothstep(0.12, 0.0, c.d2 - c.d1);
+            const double fringe = smoothstep(3.5, 0.3, std::fabs(d - 1.8 - 2 * wave));
+            const double band =
+                smoothstep(0.55, 0.8, fbm(x * 0.05, d * 0.2, 82, 3)) * smoothstep(28, 6, d);
+            const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8);
+            water = mix(water, Rgb{236, 238, 232}, foam);
+            const double alpha = smoothstep(-0.5, 1.2, d);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
         }
     }
 }
@@ -75,38 +93,128 @@ QImage shellBeach(const View &v)
     Surface s(v);
     beachSand(s);
     Rng rng(7001);
-    const Rgb tones[] = {{236, 224, 200}, {228, 180, 140}, {214, 196, 176},
-                         {238, 232, 222}, {196, 150, 120}, {210, 200, 190}};
-    for (int i = 0; i < 150; ++i) {
-        // Half of them along strandlines, where the waves dropped them.
+    // What the sea leaves: many small shells and pieces, a few large ones, strung along the
+    // lines where the last waves stopped, the rest strewn between.
+    struct Palette {
+        Rgb colour, band, inner;
+    };
+    const Palette scallops[] = {{{214, 150, 110}, {160, 84, 60}, {236, 214, 196}},
+                                {{226, 206, 184}, {170, 120, 110}, {240, 232, 222}},
+                                {{196, 120, 130}, {130, 70, 90}, {226, 200, 206}},
+                                {{232, 190, 120}, {190, 120, 60}, {244, 228, 200}},
+                                {{210, 200, 196}, {140, 124, 130}, {236, 232, 230}}};
+    const Palette cockles[] = {{{222, 208, 178}, {168, 140, 104}, {236, 228, 214}},
+                               {{206, 186, 150}, {150, 120, 86}, {230, 220, 204}},
+                               {{230, 222, 206}, {190, 170, 140}, {242, 238, 230}},
+                               {{196, 170, 140}, {120, 96, 76}, {222, 200, 190}}};
+    const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
+                               {{200, 170, 130}, {140, 104, 74}, {180, 120, 90}},
+                               {{120, 112, 108}, {70, 64, 62}, {150, 110, 90}}};
+    std::vector<BeachShell> shells;
+    for (int i = 0; i < 2000 && shells.size() < 300; ++i) {
         const double x = rng.range(-50, 200);
-        double y = rng.range(-25, 128);
-        if (rng.chance(0.5))
-            y = (rng.chance(0.5) ? 46 : -8) + shoreline(x) + 30 + rng.range(-6, 6);
-        if (y < shoreline(x) + 4)
-            continue;
-        if (rng.chance(0.12)) {
-            stampSpiral(s, x, y, rng.range(6, 9), rng.range(0, 2 * M_PI), Rgb{214, 184, 150});
-            continue;
+        double y = rng.range(-25, 130);
+        const bool strand = rng.chance(0.72);
+        if (strand) {
+            // The lines wander and thin out in places, where the wave ran further.
+            const double line = rng.chance(0.55) ? 36 : (rng.chance(0.5) ? 78 : 8);
+            if (rng.uniform() > 0.35 + fbm(x * 0.025, line, 79, 2) * 1.2)
+                continue;
+            y = shoreline(x) + line + 7 * fbm(x * 0.02, line, 78, 3) + rng.range(-3.5, 3.5);
         }
-        Shell sh;
+        if (y < shoreline(x) + 5)
+            continue;
+        BeachShell sh;
+        const double pick = rng.uniform();
+        sh.kind = pick < 0.42   ? BeachShellKind::Cockle
+                  : pick < 0.8  ? BeachShellKind::Scallop
+                  : pick < 0.92 ? BeachShellKind::Periwinkle
+                                : BeachShellKind::Turret;
+        // Sizes spread widely, small ones by far the most common.
+        sh.size = 5 + 11 * std::pow(rng.uniform(), 1.4);
+        if (strand && rng.chance(0.35)) // the strandline is full of small pieces
+            sh.size *= 0.45;
+        if (sh.kind == BeachShellKind::Periwinkle)
+            sh.size *= 0.6;
         sh.x = x;
         sh.y = y;
-        sh.size = rng.range(6, 11);
+        bool crowded = false;
+        for (const BeachShell &o : shells) {
+            const double reach = 0.42 * (o.size + sh.size);
+            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                crowded = true;
+                break;
+            }
+        }
+        if (crowded)
+            continue;
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.ribs = rng.chance(0.5) ? 18 : 26;
-        sh.inside = rng.chance(0.3);
-        sh.broken = rng.chance(0.15);
-        sh.cutAngle = rng.range(0, 2 * M_PI);
-        sh.colour = tones[rng.below(6)];
-        sh.band = mix(sh.colour, Rgb{150, 100, 80}, 0.5);
-        stampShell(s, sh);
+        sh.burial = std::pow(rng.uniform(), 2.0) * 0.9;
+        sh.wear = std::pow(rng.uniform(), 1.5);
+        sh.tiltX = rng.range(-0.05, 0.05);
+        sh.tiltY = rng.range(-0.05, 0.05);
+        sh.inside = rng.chance(0.12);
+        if (rng.chance(strand ? 0.4 : 0.2)) { // a piece of a valve
+            sh.brokenAt = rng.range(0.25, 0.75);
+            sh.breakAngle = rng.range(-1.2, 1.2);
+        }
+        sh.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        Palette pal;
+        switch (sh.kind) {
+        case BeachShellKind::Scallop:
+            pal = scallops[rng.below(5)];
+            sh.ribs = 9 + rng.below(6);
+            break;
+        case BeachShellKind::Cockle:
+            pal = cockles[rng.below(4)];
+            sh.ribs = 13 + rng.below(6);
+            break;
+        default:
+            pal = spirals[rng.below(3)];
+            sh.inside = false;
+            sh.burial *= 0.5;
+            break;
+        }
+        const double tone = rng.range(0.88, 1.08);
+        sh.colour = pal.colour * tone;
+        sh.band = pal.band * tone;
+        sh.inner = pal.inner;
+        shells.push_back(sh);
+    }
+    for (const BeachShell &sh : shells)
+        stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y));
+    // Bits of dried seaweed and black twigs along the same lines.
+    for (int i = 0; i < 260; ++i) {
+        const double x = rng.range(-50, 200);
+        const double line = rng.chance(0.55) ? 36 : (rng.chance(0.5) ? 78 : 8);
+        if (rng.uniform() > 0.35 + fbm(x * 0.025, line, 79, 2) * 1.2)
+            continue;
+        const double y = shoreline(x) + line + 7 * fbm(x * 0.02, line, 78, 3) + rng.range(-5, 5);
+        const double len = rng.range(0.8, 3.5), wid = rng.range(0.25, 0.7);
+        const double a = rng.range(0, M_PI), ca = std::cos(a), sa = std::sin(a);
+        const Rgb weed = rng.chance(0.6) ? Rgb{70, 60, 44} : Rgb{94, 90, 60};
+        const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
+        forWorldRect(v, x - len, y - len, x + len, y + len,
+                     [&](int px, int py, double wx, double wy) {
+                         const double u = ((wx - x) * ca + (wy - y) * sa) / len;
+                         const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
+                         const double bend = w - 0.6 * u * u;
+                         const double d = u * u + bend * bend;
+                         if (d >= 1)
+                             return;
+                         const double top = beachSandHeight(x, y) + 0.25 * std::sqrt(1 - d);
+                         if (top <= s.h(px, py))
+                             return;
+                         s.h(px, py) = static_cast<float>(top);
+                         s.a(px, py) = weed * (0.8 + 0.3 * valueNoise(wx * 3, wy * 3, seed));
+                     });
     }
     Light light;
-    light.relief = 1.4;
-    light.shadowReach = 5;
-    light.shadowDepth = 0.6;
-    light.cavity = 0.2;
+    light.relief = 1.3;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.5;
+    light.cavity = 0.25;
+    light.cavityRadius = 1.5;
     QImage img = shade(s, light);
     seaEdge(img, v);
     finish(img, v, 77, Finish{});
