@@ -3,6 +3,7 @@
 // tree ferns in an equatorial forest (the living reef has its own file).
 #include "flora.h"
 #include "pictures.h"
+#include "present_ferns.h"
 #include "props.h"
 
 #include <QPainterPath>
@@ -595,22 +596,40 @@ QImage treeFernForest(const View &v)
     QImage img = fillWorld(v, [ground](double x, double y) {
         // Bright haze above, the forest's dim green depth lower down.
         Rgb c = mix(Rgb{206, 222, 200}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.4));
-        return c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
+        c = c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
+        // Far broadleaf trees: grey trunks and masses of foliage dissolving in the mist.
+        const double trunkAt = std::fabs(std::sin(x * 0.37 + 2 * fbm(x * 0.02, 0, 234, 2)));
+        if (trunkAt < 0.05 && y > 20)
+            c = mix(c, Rgb{150, 164, 146}, 0.45 * smoothstep(20, 40, y));
+        for (int layer = 0; layer < 2; ++layer) {
+            const double top = 10 + layer * 22;
+            const double leaf = fbm(x * 0.07, y * 0.09 + layer * 7, 235 + layer, 4) +
+                                0.25 * valueNoise(x * 0.5, y * 0.5, 237 + layer) -
+                                0.35 * smoothstep(top, top + 30, y);
+            const Rgb mass = layer == 0 ? Rgb{168, 190, 160} : Rgb{130, 158, 118};
+            c = mix(c, mass * (0.94 + 0.1 * valueNoise(x * 0.9, y * 0.9, 239)),
+                    smoothstep(0.02, 0.12, leaf) * 0.75);
+        }
+        return c;
     });
     Rng rng(2323);
-    const QColor trunk(62, 46, 34), frond(50, 104, 38), mist(196, 214, 188);
+    const QColor trunk(62, 46, 34), frond(84, 128, 46), mist(196, 214, 188);
     {
         QPainter p(&img);
         setWorld(p, v);
-        for (int layer = 0; layer < 2; ++layer) { // far ferns, pale in the mist
-            const double fade = 0.7 - layer * 0.22;
-            const int count = 7 - layer * 2;
+        for (int layer = 0; layer < 3; ++layer) { // far ferns, pale in the mist
+            TreeFernLook look;
+            look.trunk = trunk;
+            look.frond = frond;
+            look.haze = mist;
+            look.fade = 0.78 - layer * 0.18;
+            const int count = 8 - layer * 2;
             for (int i = 0; i < count; ++i) {
                 const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-                drawUmbrellaFern(p, rng, x, ground - 12 + layer * 4, 30 + layer * 14,
-                                 veiled(trunk, mist, fade * 0.8), veiled(frond, mist, fade));
+                drawTreeFern(p, rng, x, ground - 10 + layer * 3, 30 + layer * 12 + rng.range(-4, 4),
+                             look);
             }
-            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 50));
+            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 40));
         }
     }
     defocus(img, std::max(1, static_cast<int>(v.scale * 0.4)));
@@ -625,10 +644,26 @@ QImage treeFernForest(const View &v)
     floor.lineTo(160, 120);
     floor.lineTo(-5, 120);
     floor.closeSubpath();
-    QLinearGradient soil(QPointF(0, ground - 6), QPointF(0, 114));
-    soil.setColorAt(0, QColor(70, 90, 52));
-    soil.setColorAt(1, QColor(40, 50, 30));
-    p.fillPath(floor, soil);
+    // Leaf litter and moss, in patches of sun and shade, finer with distance.
+    const QImage litter = fillWorld(v, [ground](double x, double y) {
+        const double d = std::max(0.5, y - ground + 6);
+        const double sx = x / d * 8, sy = 60 / d;
+        const Cell leaf = voronoi(sx * 1.6, sy * 5, 241, 0.9);
+        const double tone = hashUnit(static_cast<int>(leaf.id & 0xFFF), 0, 242);
+        Rgb c = tone < 0.45 ? Rgb{84, 64, 40} : (tone < 0.8 ? Rgb{70, 86, 44} : Rgb{112, 90, 56});
+        c = c * (0.7 + 0.5 * smoothstep(0.0, 0.25, leaf.d2 - leaf.d1));
+        const double moss = fbm(x * 0.05, y * 0.2, 243, 3);
+        c = mix(c, Rgb{64, 92, 40}, smoothstep(0.0, 0.4, moss) * 0.6);
+        const double sun = smoothstep(0.25, 0.5, fbm(x * 0.06, y * 0.25, 244, 3));
+        c = c * (0.6 + 0.65 * sun);
+        return mix(c, Rgb{150, 170, 140}, smoothstep(14, 0, d) * 0.25);
+    });
+    p.setClipPath(floor);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, litter);
+    p.restore();
+    p.setClipping(false);
     for (int i = 0; i < 160; ++i) { // litter and moss in small dabs
         const double y = rng.range(ground - 4, 114);
         const double x = rng.range(-5, 155);
@@ -642,18 +677,38 @@ QImage treeFernForest(const View &v)
     path.lineTo(108, 120);
     path.cubicTo(90, ground + 12, 80, ground + 4, 67, ground - 4);
     path.closeSubpath();
-    QLinearGradient trail(QPointF(0, ground - 4), QPointF(0, 114));
-    trail.setColorAt(0, QColor(150, 130, 96));
-    trail.setColorAt(1, QColor(112, 88, 60));
-    p.fillPath(path, trail);
+    // Trodden red-brown earth with ruts, stones and fallen leaves.
+    const QImage earth = fillWorld(v, [ground](double x, double y) {
+        const double d = std::max(0.5, y - ground + 6);
+        const double sx = x / d * 8, sy = 60 / d;
+        Rgb c = mix(Rgb{150, 118, 84}, Rgb{112, 82, 56}, clamp01((y - ground) / 20));
+        c = c * (0.85 + 0.2 * fbm(sx * 0.8, sy * 2, 245, 4));
+        const double grit = hashUnit(static_cast<int>(x * 3), static_cast<int>(y * 3), 246);
+        c = c * (grit > 0.9 ? 1.15 : (grit < 0.06 ? 0.75 : 1.0));
+        const Cell leaf = voronoi(sx * 2.2, sy * 6, 247, 0.9);
+        if (leaf.d1 < 0.18 && (leaf.id & 3) == 0)
+            c = Rgb{96, 70, 40} * (0.8 + 0.4 * hashUnit(static_cast<int>(leaf.id), 1, 248));
+        const double sun = smoothstep(0.25, 0.5, fbm(x * 0.06, y * 0.25, 244, 3));
+        c = c * (0.85 + 0.35 * sun);
+        return mix(c, Rgb{170, 176, 150}, smoothstep(14, 0, d) * 0.3);
+    });
+    p.setClipPath(path);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, earth);
+    p.restore();
+    p.setClipping(false);
     // The tall ferns of the front row, then the undergrowth at their feet.
     const double xs[] = {8, 34, 118, 146};
     const double hs[] = {72, 86, 90, 66};
+    TreeFernLook nearLook;
+    nearLook.trunk = trunk;
+    nearLook.frond = frond;
+    nearLook.haze = mist;
     for (int i = 0; i < 4; ++i)
-        drawUmbrellaFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], trunk,
-                         frond);
+        drawTreeFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], nearLook);
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 46; ++i) {
         double x = rng.range(-5, 155);
         if (x > 44 && x < 100)
             x = x < 72 ? x - 28 : x + 28;
