@@ -743,6 +743,18 @@ QImage treeFernForest(const View &v)
     p.setBrush(QColor(50, 40, 30));
     p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.95), 0.95, 0.6);
     p.end();
+    // Shafts of sunlight slanting through the misty air from the upper left.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double across = x * 0.8 - y * 0.6; // perpendicular to the shafts
+            const double shaft = smoothstep(0.15, 0.6, fbm(across * 0.06, 0.5, 249, 3));
+            const double k = shaft * 0.22 * smoothstep(ground + 10, 10, y);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{236, 240, 214}, k));
+        }
+    }
     Finish f;
     f.desaturate = 0.18;
     f.grain = 6;

@@ -48,7 +48,13 @@ void drawFrond(QPainter &p, Rng &rng, QPointF base, double azimuth, double lengt
     // Pinnae lie flat in the frond's plane: across it they point sideways, seen foreshortened.
     const QPointF side(-sa, 0.28 * ca);
     const double sideLen = std::hypot(side.x(), side.y());
-    const QColor base0 = dead ? look.dead : look.frond;
+    // Each frond its own shade: young ones yellower, old ones darker and bluer.
+    const double age = rng.range(-1, 1);
+    QColor base0 = dead ? look.dead : look.frond;
+    if (!dead)
+        base0 = QColor::fromRgbF(std::clamp(base0.redF() * (1 + 0.18 * age), 0.0, 1.0),
+                                 std::clamp(base0.greenF() * (1 + 0.08 * age), 0.0, 1.0),
+                                 std::clamp(base0.blueF() * (1 - 0.15 * age), 0.0, 1.0));
     const int pairs = std::clamp(static_cast<int>(length * px / 3.2), 8, 40);
     const bool lace = length * 0.2 * px > 14; // room to cut pinnules
     for (int j = 0; j < pairs; ++j) {
@@ -164,6 +170,27 @@ void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawPath(trunk);
+    // Fibrous bark in long streaks, with patches of moss on the shaded side.
+    p.save();
+    p.setClipPath(trunk);
+    const int fibres = std::clamp(static_cast<int>(w * px * 2), 4, 40);
+    for (int i = 0; i < fibres; ++i) {
+        const double off = rng.range(-1, 1);
+        const double t0 = rng.range(0, 0.9), t1 = std::min(1.0, t0 + rng.range(0.05, 0.25));
+        const QColor c = toned(look.trunk, rng.range(0.55, 1.3), look, 150);
+        p.setPen(QPen(c, std::max(0.05, w * 0.12)));
+        const int k0 = static_cast<int>(t0 * n), k1 = static_cast<int>(t1 * n);
+        p.drawLine(axis[k0] + QPointF(off * halfWidth(t0), 0),
+                   axis[k1] + QPointF(off * halfWidth(t1), 0));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double t = rng.range(0.0, 0.5);
+        const int k = static_cast<int>(t * n);
+        p.setPen(Qt::NoPen);
+        p.setBrush(toned(QColor(70, 100, 44), rng.range(0.8, 1.1), look, 170));
+        p.drawEllipse(axis[k] + QPointF(w * 0.6, 0), w * 0.7, height * rng.range(0.02, 0.06));
+    }
+    p.restore();
     // Old frond bases and fibres make the trunk shaggy.
     const int stubs = std::clamp(static_cast<int>(height * px / 1.5), 20, 160);
     for (int i = 0; i < stubs; ++i) {
