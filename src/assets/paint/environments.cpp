@@ -358,6 +358,116 @@ double streamSurface(double x, double y)
            0.035 * valueNoise(x * 0.9, y * 1.6, 100);
 }
 
+// River stones, each its own rock: an irregular rounded outline, a flattish top, a texture
+// of its kind (speckled granite, fine sandstone, banded schist, a white quartz vein) and some
+// half sunk in the sand. Dart throwing, largest first, as for any packing of stones.
+void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
+                      const std::vector<Rgb> &palette)
+{
+    struct Stone {
+        double x, y, rx, ry, angle, sink;
+        Rgb colour;
+        int kind;
+        uint32_t seed;
+    };
+    std::vector<Stone> stones;
+    const double cell = 2 * f.rmax;
+    const int gw = static_cast<int>((f.x1 - f.x0) / cell) + 1;
+    const int gh = static_cast<int>((f.y1 - f.y0) / cell) + 1;
+    std::vector<std::vector<int>> grid(static_cast<size_t>(gw) * gh);
+    Rng rng(seed);
+    const int tries = f.count * 35;
+    for (int i = 0; i < tries && static_cast<int>(stones.size()) < f.count; ++i) {
+        const double t = static_cast<double>(i) / tries;
+        const double r = lerp(f.rmax, f.rmin, std::sqrt(t)) * rng.range(0.8, 1.0);
+        const double x = rng.range(f.x0, f.x1), y = rng.range(f.y0, f.y1);
+        if (f.density && rng.uniform() > f.density(x, y))
+            continue;
+        const int gx = std::clamp(static_cast<int>((x - f.x0) / cell), 0, gw - 1);
+        const int gy = std::clamp(static_cast<int>((y - f.y0) / cell), 0, gh - 1);
+        bool free = true;
+        for (int j = std::max(0, gy - 1); free && j <= std::min(gh - 1, gy + 1); ++j)
+            for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
+                for (int n : grid[static_cast<size_t>(j) * gw + k]) {
+                    const Stone &o = stones[static_cast<size_t>(n)];
+                    const double reach = (std::max(o.rx, o.ry) + r) * f.packing;
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                        free = false;
+                        break;
+                    }
+                }
+        if (!free)
+            continue;
+        Stone st{x, y, r, r * rng.range(0.55, 0.95), rng.range(0, M_PI), 0, Rgb{}, 0, 0};
+        st.sink = rng.chance(0.3) ? rng.range(0.2, 0.6) : 0.0;
+        st.colour = palette[static_cast<size_t>(rng.below(static_cast<int>(palette.size())))] *
+                    rng.range(0.85, 1.12);
+        st.kind = rng.below(5);
+        st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
+        stones.push_back(st);
+    }
+    for (const Stone &st : stones) {
+        const double ca = std::cos(st.angle), sa = std::sin(st.angle);
+        const double r = std::max(st.rx, st.ry) * 1.15;
+        const double vein = hashUnit(static_cast<int>(st.seed), 3, 7) * 2 - 1;
+        const double veinAngle = hashUnit(static_cast<int>(st.seed), 4, 7) * M_PI;
+        forWorldRect(
+            s.view, st.x - r, st.y - r, st.x + r, st.y + r,
+            [&](int px, int py, double wx, double wy) {
+                const double dx = wx - st.x, dy = wy - st.y;
+                const double u = (dx * ca + dy * sa) / st.rx;
+                const double w = (-dx * sa + dy * ca) / st.ry;
+                const double ang = std::atan2(w, u);
+                const double outline =
+                    1.0 + 0.09 * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
+                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1);
+                const double d = std::sqrt(u * u + w * w) / outline;
+                if (d >= 1)
+                    return;
+                // Flattish on top, rounding off quickly at the edge.
+                const double prof = std::pow(1 - std::pow(d, 2.6), 0.5);
+                const double hgt =
+                    prof * st.ry * f.flatness * (1 - st.sink) + 0.3 - st.sink * st.ry * 0.3;
+                float &cur = s.h(px, py);
+                if (hgt <= cur)
+                    return;
+                cur = static_cast<float>(hgt);
+                Rgb c = st.colour * (0.92 + 0.12 * fbm(u * 1.5, w * 1.5, st.seed + 2, 3));
+                const double dot = hashUnit(static_cast<int>(std::floor(wx * 2.5)),
+                                            static_cast<int>(std::floor(wy * 2.5)), st.seed);
+                switch (st.kind) {
+                case 0: // granite: black and white crystals
+                    c = c * (dot < 0.12 ? 0.6 : (dot > 0.9 ? 1.25 : 1.0));
+                    break;
+                case 1: { // schist: fine dark bands
+                    const double band =
+                        std::sin((u * std::cos(veinAngle) + w * std::sin(veinAngle)) * 9 +
+                                 2 * valueNoise(u * 2, w * 2, st.seed + 3));
+                    c = c * (0.9 + 0.1 * band);
+                    break;
+                }
+                case 2: {            // a white quartz vein across it
+                    if (vein > -0.4) // most stones of this kind have none
+                        break;
+                    const double across = u * std::cos(veinAngle) + w * std::sin(veinAngle) +
+                                          0.15 * valueNoise(u * 3, w * 3, st.seed + 4);
+                    const double width = 0.04 + 0.05 * (valueNoise(u * 2, w * 2, st.seed + 5) + 1);
+                    c = mix(c, Rgb{222, 220, 210},
+                            0.8 * smoothstep(width, width * 0.4, std::fabs(across)));
+                    break;
+                }
+                default: // fine-grained, with a few pits
+                    c = c * (dot < 0.04 ? 0.75 : 1.0);
+                    break;
+                }
+                // A film of dried silt on the lower sides.
+                c = mix(c, Rgb{168, 158, 140}, smoothstep(0.6, 1.0, d) * 0.35);
+                s.a(px, py) = c;
+            });
+    }
+}
+
 Rgb sampleBilinear(const QImage &img, double fx, double fy)
 {
     const int w = img.width(), h = img.height();
@@ -395,14 +505,14 @@ QImage riverBed(const View &v)
         const double margin = lerp(0.12, 1.0, smoothstep(0.9, 1.7, dc));
         return clamp01(0.75 + bar * 1.6) * margin;
     };
-    stampPebbles(s, 9301, big,
-                 {{150, 148, 142},
-                  {120, 114, 106},
-                  {170, 156, 134},
-                  {136, 112, 90},
-                  {190, 186, 176},
-                  {96, 92, 88},
-                  {160, 130, 104}});
+    stampRiverStones(s, 9301, big,
+                     {{150, 148, 142},
+                      {120, 114, 106},
+                      {170, 156, 134},
+                      {136, 112, 90},
+                      {190, 186, 176},
+                      {96, 92, 88},
+                      {160, 130, 104}});
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
     const double level = -1.3;
