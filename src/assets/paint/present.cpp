@@ -698,6 +698,14 @@ QImage treeFernForest(const View &v)
     p.drawImage(0, 0, earth);
     p.restore();
     p.setClipping(false);
+    // Undergrowth in the middle distance, paler in the mist, thinner along the trail.
+    for (int i = 0; i < 70; ++i) {
+        const double x = rng.range(-5, 155);
+        if (std::fabs(x - 66) < 9 && rng.chance(0.8))
+            continue;
+        const double y = ground - 4 + rng.range(0, 3);
+        drawGroundFern(p, rng, x, y, rng.range(5, 11), veiled(frond, mist, rng.range(0.3, 0.5)));
+    }
     // The tall ferns of the front row, then the undergrowth at their feet.
     const double xs[] = {8, 34, 118, 146};
     const double hs[] = {72, 86, 90, 66};
