@@ -223,55 +223,110 @@ QImage shellBeach(const View &v)
 
 namespace {
 
-// A white egret standing in the water, facing left, its feet at (fx, fy).
+// A white egret standing in the water, facing left, its feet at (fx, fy): a slim body
+// drawn out into a tail of plumes, a long S-shaped neck tapering to a small head with a
+// dagger bill, long black legs set under the middle of the body.
 QPainterPath egretBody(double fx, double fy)
 {
     QPainterPath body;
-    body.addEllipse(QPointF(fx + 3, fy - 33), 11.5, 6.5);
-    QPainterPath tail;
-    tail.moveTo(fx + 10, fy - 36);
-    tail.lineTo(fx + 22, fy - 28);
-    tail.lineTo(fx + 9, fy - 29);
-    tail.closeSubpath();
-    QPainterPath head;
-    head.addEllipse(QPointF(fx - 6, fy - 60), 3.2, 2.4);
-    return body.united(tail).united(head);
+    body.moveTo(fx - 9, fy - 37);                                         // breast, at the neck
+    body.cubicTo(fx - 6, fy - 42.5, fx + 8, fy - 41, fx + 16, fy - 35);   // back
+    body.cubicTo(fx + 19, fy - 33, fx + 23, fy - 30.5, fx + 25, fy - 29); // tail plumes
+    body.cubicTo(fx + 19, fy - 29.5, fx + 14, fy - 28.8, fx + 9, fy - 28.5);
+    body.cubicTo(fx + 2, fy - 27.5, fx - 7, fy - 29, fx - 9.5, fy - 33); // belly
+    body.closeSubpath();
+    return body;
 }
 
+// The neck as a tube of tapering width along an S-curve, from the breast up to the head.
 QPainterPath egretNeck(double fx, double fy)
 {
+    const QPointF p0(fx - 7.5, fy - 36.5), c1(fx - 17, fy - 42), c2(fx + 2, fy - 52),
+        p3(fx - 5, fy - 59);
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+    };
     QPainterPath neck;
-    neck.moveTo(fx - 6, fy - 36);
-    neck.cubicTo(fx - 17, fy - 42, fx + 3, fy - 50, fx - 5, fy - 59);
+    std::vector<QPointF> left, right;
+    const int n = 24;
+    for (int i = 0; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const QPointF a = at(std::max(0.0, t - 0.01)), b = at(std::min(1.0, t + 0.01));
+        QPointF d = b - a;
+        d /= std::hypot(d.x(), d.y()) + 1e-9;
+        const QPointF nrm(-d.y(), d.x());
+        const double w = lerp(2.6, 1.1, std::pow(t, 0.7));
+        left.push_back(at(t) + nrm * w);
+        right.push_back(at(t) - nrm * w);
+    }
+    neck.moveTo(left[0]);
+    for (const QPointF &q : left)
+        neck.lineTo(q);
+    for (size_t i = right.size(); i-- > 0;)
+        neck.lineTo(right[i]);
+    neck.closeSubpath();
+    neck.addEllipse(QPointF(fx - 6.2, fy - 60), 3.0, 2.2); // the head
     return neck;
 }
 
 void paintEgret(QPainter &p, double fx, double fy, bool reflection)
 {
-    const QColor white = reflection ? QColor(214, 226, 226) : QColor(246, 246, 240);
-    const QColor dark(40, 40, 36);
-    QPen leg(dark, 1.1);
-    p.setPen(leg);
-    p.drawLine(QPointF(fx - 2, fy), QPointF(fx + 1, fy - 15));
-    p.drawLine(QPointF(fx + 1, fy - 15), QPointF(fx + 1, fy - 28));
-    p.drawLine(QPointF(fx + 5, fy - 1), QPointF(fx + 4, fy - 28));
-    QPen neck(white, 3.6, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(neck);
+    const QColor lit = reflection ? QColor(206, 218, 216) : QColor(250, 250, 244);
+    const QColor shade = reflection ? QColor(150, 166, 166) : QColor(176, 186, 190);
+    const QColor dark(34, 34, 30);
+    // Legs: thighs under the body, the joint bending back, long shanks to the feet.
     p.setBrush(Qt::NoBrush);
-    p.drawPath(egretNeck(fx, fy));
-    QLinearGradient shadeBody(QPointF(fx, fy - 40), QPointF(fx + 4, fy - 26));
-    shadeBody.setColorAt(0, white);
-    shadeBody.setColorAt(1, white.darker(125));
+    p.setPen(QPen(dark, 1.0, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath legs;
+    legs.moveTo(fx + 1, fy - 29);
+    legs.lineTo(fx + 2.2, fy - 17);
+    legs.lineTo(fx - 1.5, fy);
+    legs.moveTo(fx + 4.5, fy - 29);
+    legs.lineTo(fx + 5.2, fy - 16.5);
+    legs.lineTo(fx + 4.2, fy - 0.5);
+    p.drawPath(legs);
     p.setPen(Qt::NoPen);
-    p.fillPath(egretBody(fx, fy), shadeBody);
+    // Body and neck lit from the upper left, the sky's blue in the shade below.
+    QRadialGradient g(QPointF(fx - 2, fy - 41), 26);
+    g.setColorAt(0, lit);
+    g.setColorAt(0.5, lit.darker(104));
+    g.setColorAt(1, shade);
+    p.setBrush(g);
+    p.drawPath(egretBody(fx, fy).united(egretNeck(fx, fy)));
+    // The wing's edge and a few loose plumes over the tail.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(shade.red(), shade.green(), shade.blue(), 150), 0.35));
+    QPainterPath wing;
+    wing.moveTo(fx - 5, fy - 33);
+    wing.cubicTo(fx + 2, fy - 31, fx + 12, fy - 31, fx + 22, fy - 29.5);
+    p.drawPath(wing);
+    p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 170), 0.25));
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath plume;
+        plume.moveTo(fx + 10, fy - 35 + i * 0.8);
+        plume.cubicTo(fx + 18, fy - 33 + i, fx + 24, fy - 30 + i * 0.8, fx + 28 + i, fy - 27 + i);
+        p.drawPath(plume);
+    }
+    // Yellow dagger bill with a dark tip, green bare skin before the eye, yellow eye.
     QPainterPath bill;
-    bill.moveTo(fx - 8.5, fy - 61);
-    bill.lineTo(fx - 21, fy - 59.3);
-    bill.lineTo(fx - 8.5, fy - 59);
+    bill.moveTo(fx - 8.6, fy - 61);
+    bill.lineTo(fx - 21, fy - 59.8);
+    bill.lineTo(fx - 8.6, fy - 58.9);
     bill.closeSubpath();
-    p.fillPath(bill, QColor(214, 170, 40));
+    QLinearGradient bg(QPointF(fx - 8, 0), QPointF(fx - 21, 0));
+    bg.setColorAt(0, QColor(220, 176, 50));
+    bg.setColorAt(0.8, QColor(200, 150, 40));
+    bg.setColorAt(1, QColor(90, 70, 30));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawPath(bill);
+    p.setBrush(QColor(150, 170, 90));
+    p.drawEllipse(QPointF(fx - 8.4, fy - 60.2), 0.9, 0.6);
+    p.setBrush(QColor(230, 200, 60));
+    p.drawEllipse(QPointF(fx - 7.2, fy - 60.6), 0.55, 0.55);
     p.setBrush(dark);
-    p.drawEllipse(QPointF(fx - 7, fy - 60.6), 0.6, 0.6);
+    p.drawEllipse(QPointF(fx - 7.25, fy - 60.6), 0.28, 0.28);
 }
 
 } // namespace
