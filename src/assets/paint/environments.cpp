@@ -63,13 +63,18 @@ void seaEdge(QImage &img, const View &v)
             if (d < 0) {
                 const double sheen =
                     smoothstep(-9, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
-                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{176, 184, 186}, 0.35 * sheen));
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{176, 186, 190}, 0.5 * sheen));
                 continue;
             }
             const double wave = fbm(x * 0.03, y * 0.25, 76, 4);
             // The thin sheet of the last wave shows the sand through it; further out, the sea.
             Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(2, 40, d));
-            water = water * (0.9 + 0.16 * wave);
+            // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
+            const double chop =
+                0.6 * valueNoise(x * 0.18, y * 0.9, 83) + 0.4 * valueNoise(x * 0.45, y * 2.0, 84);
+            water = water * (0.86 + 0.16 * wave + 0.12 * chop);
+            water = mix(water, Rgb{214, 226, 228},
+                        smoothstep(0.55, 0.85, chop) * 0.35 * smoothstep(2, 12, d));
             const double clear = smoothstep(6, 0, d);
             water = mix(water, fromQRgb(line[px]) * 0.9 + Rgb{6, 14, 16}, clear * 0.6);
             // Foam: a lacy fringe along the edge and drifting patches further out.
@@ -78,7 +83,11 @@ void seaEdge(QImage &img, const View &v)
             const double fringe = smoothstep(3.5, 0.3, std::fabs(d - 1.8 - 2 * wave));
             const double band =
                 smoothstep(0.55, 0.8, fbm(x * 0.05, d * 0.2, 82, 3)) * smoothstep(28, 6, d);
-            const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8);
+            // The next wave spilling over further out.
+            const double breaker = smoothstep(3.5, 0.0, std::fabs(d - 24 - 4 * wave)) *
+                                   smoothstep(-0.2, 0.3, fbm(x * 0.04, 3, 85, 2));
+            const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8 +
+                                        breaker * (0.4 + 0.6 * lace));
             water = mix(water, Rgb{236, 238, 232}, foam);
             const double alpha = smoothstep(-0.5, 1.2, d);
             line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
