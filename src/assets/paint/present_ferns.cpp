@@ -145,7 +145,7 @@ void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height
     // A slender trunk, a little crooked, thicker at the foot where roots mat it.
     const double lean = rng.range(-0.06, 0.06);
     const QPointF top(x + lean * height, groundY - height);
-    const double w = height * 0.012;
+    const double w = height * 0.015;
     QPainterPath trunk;
     const int n = 16;
     std::vector<QPointF> axis;
@@ -192,14 +192,14 @@ void drawTreeFern(QPainter &p, Rng &rng, double x, double groundY, double height
     }
     p.restore();
     // Old frond bases and fibres make the trunk shaggy.
-    const int stubs = std::clamp(static_cast<int>(height * px / 1.5), 20, 160);
+    const int stubs = std::clamp(static_cast<int>(height * px / 0.8), 30, 320);
     for (int i = 0; i < stubs; ++i) {
         const double t = rng.range(0.05, 0.98);
         const int k = std::min(n - 1, static_cast<int>(t * n));
         const QPointF at = axis[k] + (axis[k + 1] - axis[k]) * (t * n - k);
         const double side = rng.range(-1, 1);
         const QPointF from = at + QPointF(side * halfWidth(t), 0);
-        const double l = w * rng.range(0.4, 1.3);
+        const double l = w * rng.range(0.5, 1.8) * (0.6 + 0.6 * t);
         const QColor c = toned(look.trunk, rng.range(0.5, 1.4), look);
         p.setPen(QPen(c, std::max(0.06, w * rng.range(0.12, 0.3)), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(from, from + QPointF(side * l * 0.6, l * rng.range(-0.3, 0.8)));
