@@ -606,6 +606,27 @@ QImage livingCorals(const View &v)
         }
         colonies.push_back(c);
     }
+    // Two colonies right in front of the lens frame the view at its lower corners.
+    {
+        Colony left;
+        left.kind = 1;
+        left.fx = -1.05;
+        left.fz = 1.1;
+        left.size = 0.8;
+        left.seed = 90125;
+        left.colour = Rgb{200, 160, 120};
+        left.tip = Rgb{176, 170, 226};
+        Colony right;
+        right.kind = 0;
+        right.fx = 1.0;
+        right.fz = 1.05;
+        right.size = 0.75;
+        right.seed = 90126;
+        right.colour = Rgb{190, 150, 104};
+        right.tip = Rgb{214, 204, 160};
+        colonies.push_back(left);
+        colonies.push_back(right);
+    }
     std::sort(colonies.begin(), colonies.end(),
               [](const Colony &a, const Colony &b) { return a.fz > b.fz; });
     for (const Colony &c : colonies) {
