@@ -15,35 +15,62 @@ namespace paint {
 
 namespace {
 
-double shoreline(double x)
+// The beach is seen obliquely from a standing height; everything below lives on the ground.
+const GroundView kBeach;
+
+// Where the sea reaches, in ground units (far up the picture).
+double shoreline(double gx)
 {
-    return -30 + 5 * std::sin(x * 0.025) + 4 * fbm(x * 0.02, 0, 71, 3);
+    return -165 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3);
 }
 
-double beachSandHeight(double x, double y)
+// Fine detail fades where the ground recedes, as a lens would lose it.
+double nearness(double k)
 {
-    return 0.3 * fbm(x * 0.03, y * 0.03, 72, 3) + 0.1 * valueNoise(x * 1.5, y * 1.5, 73);
+    return smoothstep(0.45, 0.95, k);
+}
+
+double beachSandHeight(double gx, double gy)
+{
+    return 0.3 * fbm(gx * 0.03, gy * 0.03, 72, 3);
 }
 
 void beachSand(Surface &s)
 {
     const View &v = s.view;
     for (int py = 0; py < v.height; ++py) {
+        const double k = kBeach.scaleAt(v.wy(py));
+        const double near = nearness(k);
         for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
+            double x, y;
+            kBeach.toGround(v.wx(px), v.wy(py), x, y);
             const double shore = shoreline(x);
             const double broad = fbm(x * 0.03, y * 0.03, 72, 3);
+            const double patch = fbm(x * 0.008, y * 0.012, 86, 3);
             const double fine = valueNoise(x * 1.5, y * 1.5, 73);
             const double speck = hashUnit(static_cast<int>(std::floor(x * 2.5)),
                                           static_cast<int>(std::floor(y * 2.5)), 74);
-            const double wet = smoothstep(45 + 8 * broad, 20, y - shore + 10 * broad);
-            // Swash lines: thin arcs of darker sand left by the last waves.
-            const double swash = std::sin((y - shore) * 0.5 + 3 * fbm(x * 0.03, 7, 75, 2));
-            s.h(px, py) = static_cast<float>(beachSandHeight(x, y));
-            Rgb c = mix(Rgb{222, 204, 170}, Rgb{200, 180, 146}, clamp01(0.5 + broad));
-            c = mix(c, Rgb{150, 130, 104}, wet * 0.85);
-            c = c * (1.0 - 0.05 * wet * (swash > 0.93 ? 1 : 0));
-            c = c * (0.94 + 0.06 * fine + (speck > 0.92 ? 0.1 : 0.0) - (speck < 0.05 ? 0.12 : 0.0));
+            const double up = y - shore; // distance up the beach from the water
+            // The wet strip: darkest and glassy by the water, drying in a wandering edge.
+            const double wetEdge = 55 + 14 * fbm(x * 0.02, 3, 87, 3);
+            const double wet = smoothstep(wetEdge + 6, wetEdge - 10, up);
+            // The swash line of the last wave: a thin wavy ridge of darker, coarser sand.
+            const double swashAt = 26 + 9 * fbm(x * 0.025, 5, 75, 3);
+            const double swash = std::exp(-std::pow((up - swashAt) / 1.4, 2));
+            // Backwash rills: faint grooves running down the wet sand.
+            const double rill = wet * (0.5 + 0.5 * valueNoise(x * 0.35, y * 0.05, 88)) *
+                                smoothstep(swashAt, swashAt - 20, up);
+            // Wind has combed the dry sand into low hummocks.
+            const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
+            s.h(px, py) = static_cast<float>(
+                (beachSandHeight(x, y) + dune + 0.18 * swash - 0.12 * rill + 0.03 * fine * near) *
+                k);
+            Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
+            c = mix(c, Rgb{146, 128, 104}, wet * (0.6 + 0.25 * smoothstep(wetEdge, 0, up)));
+            c = mix(c, Rgb{120, 104, 84}, swash * 0.45);
+            const double grit = ((speck > 0.92 ? 0.1 : 0.0) - (speck < 0.05 ? 0.12 : 0.0)) * near;
+            c = c * (0.96 + 0.04 * fine * near + grit);
             s.a(px, py) = c;
         }
     }
@@ -52,44 +79,49 @@ void beachSand(Surface &s)
 void seaEdge(QImage &img, const View &v)
 {
     for (int py = 0; py < v.height; ++py) {
-        const double y = v.wy(py);
-        if (y > 0)
+        const double wy = v.wy(py);
+        const double k = kBeach.scaleAt(wy);
+        if (k > 1.0)
             break;
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px);
+            double x, y;
+            kBeach.toGround(v.wx(px), wy, x, y);
             const double d = shoreline(x) - y; // positive over the water
             // Below the water, a band of glassy wet sand mirrors the sky.
             if (d < 0) {
                 const double sheen =
-                    smoothstep(-9, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
-                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{176, 186, 190}, 0.5 * sheen));
+                    smoothstep(-22, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{178, 188, 192}, 0.45 * sheen));
                 continue;
             }
-            const double wave = fbm(x * 0.03, y * 0.25, 76, 4);
+            const double far = smoothstep(0, 140, d);
+            const double wave = fbm(x * 0.02, y * 0.12, 76, 4);
             // The thin sheet of the last wave shows the sand through it; further out, the sea.
-            Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(2, 40, d));
+            Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(3, 60, d));
             // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
             const double chop =
-                0.6 * valueNoise(x * 0.18, y * 0.9, 83) + 0.4 * valueNoise(x * 0.45, y * 2.0, 84);
-            water = water * (0.86 + 0.16 * wave + 0.12 * chop);
+                0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
+            water = water * (0.86 + 0.16 * wave + 0.12 * chop * (1 - far * 0.5));
             water = mix(water, Rgb{214, 226, 228},
-                        smoothstep(0.55, 0.85, chop) * 0.35 * smoothstep(2, 12, d));
-            const double clear = smoothstep(6, 0, d);
+                        smoothstep(0.55, 0.85, chop) * 0.35 * smoothstep(3, 20, d));
+            // Far off, the sea reflects the hazy sky.
+            water = mix(water, Rgb{132, 158, 168}, far * 0.45);
+            const double clear = smoothstep(10, 0, d);
             water = mix(water, fromQRgb(line[px]) * 0.9 + Rgb{6, 14, 16}, clear * 0.6);
             // Foam: a lacy fringe along the edge and drifting patches further out.
-            const Cell c = voronoi(x * 0.35 + 0.8 * wave, y * 0.9, 81, 0.9);
+            const Cell c = voronoi(x * 0.22 + 0.8 * wave, y * 0.5, 81, 0.9);
             const double lace = smoothstep(0.12, 0.0, c.d2 - c.d1);
-            const double fringe = smoothstep(3.5, 0.3, std::fabs(d - 1.8 - 2 * wave));
+            const double fringe = smoothstep(5.0, 0.4, std::fabs(d - 2.5 - 3 * wave));
             const double band =
-                smoothstep(0.55, 0.8, fbm(x * 0.05, d * 0.2, 82, 3)) * smoothstep(28, 6, d);
+                smoothstep(0.55, 0.8, fbm(x * 0.04, d * 0.12, 82, 3)) * smoothstep(40, 8, d);
             // The next wave spilling over further out.
-            const double breaker = smoothstep(3.5, 0.0, std::fabs(d - 24 - 4 * wave)) *
-                                   smoothstep(-0.2, 0.3, fbm(x * 0.04, 3, 85, 2));
+            const double breaker = smoothstep(6, 0.0, std::fabs(d - 42 - 6 * wave)) *
+                                   smoothstep(-0.2, 0.3, fbm(x * 0.03, 3, 85, 2));
             const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8 +
                                         breaker * (0.4 + 0.6 * lace));
-            water = mix(water, Rgb{236, 238, 232}, foam);
-            const double alpha = smoothstep(-0.5, 1.2, d);
+            water = mix(water, Rgb{236, 238, 232}, foam * (1 - 0.3 * far));
+            const double alpha = smoothstep(-0.5, 1.5, d);
             line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
         }
     }
@@ -102,54 +134,64 @@ QImage shellBeach(const View &v)
     Surface s(v);
     beachSand(s);
     Rng rng(7001);
-    // What the sea leaves: many small shells and pieces, a few large ones, strung along the
-    // lines where the last waves stopped, the rest strewn between.
+    // What the sea leaves: a few shells, most of them broken, strung along the lines where
+    // the waves stopped, with the wrack, and only a sprinkling between.
     struct Palette {
         Rgb colour, band, inner;
     };
-    const Palette scallops[] = {{{214, 150, 110}, {160, 84, 60}, {236, 214, 196}},
-                                {{226, 206, 184}, {170, 120, 110}, {240, 232, 222}},
-                                {{196, 120, 130}, {130, 70, 90}, {226, 200, 206}},
-                                {{232, 190, 120}, {190, 120, 60}, {244, 228, 200}},
-                                {{210, 200, 196}, {140, 124, 130}, {236, 232, 230}}};
-    const Palette cockles[] = {{{222, 208, 178}, {168, 140, 104}, {236, 228, 214}},
-                               {{206, 186, 150}, {150, 120, 86}, {230, 220, 204}},
-                               {{230, 222, 206}, {190, 170, 140}, {242, 238, 230}},
-                               {{196, 170, 140}, {120, 96, 76}, {222, 200, 190}}};
+    const Palette scallops[] = {{{206, 156, 122}, {156, 96, 72}, {230, 212, 196}},
+                                {{222, 206, 186}, {166, 124, 112}, {236, 228, 218}},
+                                {{196, 150, 140}, {136, 96, 96}, {222, 204, 204}},
+                                {{222, 190, 136}, {180, 126, 76}, {236, 222, 200}},
+                                {{206, 198, 192}, {140, 126, 128}, {230, 226, 222}}};
+    const Palette cockles[] = {{{218, 206, 178}, {164, 140, 106}, {232, 224, 210}},
+                               {{204, 186, 152}, {148, 120, 88}, {226, 216, 200}},
+                               {{226, 218, 204}, {186, 168, 140}, {236, 232, 224}},
+                               {{194, 170, 142}, {120, 98, 78}, {218, 200, 190}}};
     const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
-                               {{200, 170, 130}, {140, 104, 74}, {180, 120, 90}},
-                               {{120, 112, 108}, {70, 64, 62}, {150, 110, 90}}};
+                               {{196, 168, 130}, {140, 106, 76}, {176, 122, 92}},
+                               {{120, 112, 108}, {70, 64, 62}, {146, 110, 90}}};
+    // The strandlines, up the beach from the water: the last tide's swash, the main wrack line
+    // and an old, bleached high line.
+    const double lines[] = {30, 150, 250};
+    auto lineAt = [&](double gx, int which) {
+        return lines[which] + 10 * fbm(gx * 0.012, which, 78, 3);
+    };
+    // How much the sea left at this point of a line: it comes in drifts.
+    auto drift = [&](double gx, int which) {
+        return clamp01(0.35 + 1.4 * fbm(gx * 0.02, which * 7.0, 79, 3));
+    };
     std::vector<BeachShell> shells;
-    for (int i = 0; i < 2000 && shells.size() < 300; ++i) {
-        const double x = rng.range(-50, 200);
-        double y = rng.range(-25, 130);
-        const bool strand = rng.chance(0.72);
+    for (int i = 0; i < 8000 && shells.size() < 340; ++i) {
+        const double x = rng.range(-130, 280);
+        double y = rng.range(-160, 150);
+        const int which = rng.below(3);
+        const bool strand = rng.chance(0.82);
         if (strand) {
-            // The lines wander and thin out in places, where the wave ran further.
-            const double line = rng.chance(0.55) ? 36 : (rng.chance(0.5) ? 78 : 8);
-            if (rng.uniform() > 0.35 + fbm(x * 0.025, line, 79, 2) * 1.2)
+            if (rng.uniform() > drift(x, which))
                 continue;
-            y = shoreline(x) + line + 7 * fbm(x * 0.02, line, 78, 3) + rng.range(-3.5, 3.5);
+            y = shoreline(x) + lineAt(x, which) +
+                rng.range(-1, 1) * rng.range(2, 9) * (which == 1 ? 1.5 : 1.0);
         }
-        if (y < shoreline(x) + 5)
+        if (y < shoreline(x) + 8)
             continue;
         BeachShell sh;
         const double pick = rng.uniform();
-        sh.kind = pick < 0.42   ? BeachShellKind::Cockle
-                  : pick < 0.8  ? BeachShellKind::Scallop
+        sh.kind = pick < 0.45   ? BeachShellKind::Cockle
+                  : pick < 0.78 ? BeachShellKind::Scallop
                   : pick < 0.92 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
         // Sizes spread widely, small ones by far the most common.
-        sh.size = 5 + 11 * std::pow(rng.uniform(), 1.4);
-        if (strand && rng.chance(0.35)) // the strandline is full of small pieces
-            sh.size *= 0.45;
+        sh.size = 5 + 13 * std::pow(rng.uniform(), 1.6);
+        if (strand && rng.chance(0.4))
+            sh.size *= 0.55;
         if (sh.kind == BeachShellKind::Periwinkle)
             sh.size *= 0.6;
         sh.x = x;
         sh.y = y;
         bool crowded = false;
         for (const BeachShell &o : shells) {
-            const double reach = 0.42 * (o.size + sh.size);
+            const double reach = 0.38 * (o.size + sh.size);
             if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
                 crowded = true;
                 break;
@@ -158,13 +200,13 @@ QImage shellBeach(const View &v)
         if (crowded)
             continue;
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.burial = std::pow(rng.uniform(), 2.0) * 0.9;
-        sh.wear = std::pow(rng.uniform(), 1.5);
-        sh.tiltX = rng.range(-0.05, 0.05);
-        sh.tiltY = rng.range(-0.05, 0.05);
-        sh.inside = rng.chance(0.12);
-        if (rng.chance(strand ? 0.4 : 0.2)) { // a piece of a valve
-            sh.brokenAt = rng.range(0.25, 0.75);
+        sh.burial = std::pow(rng.uniform(), 1.3) * (which == 0 && strand ? 1.4 : 1.0);
+        sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
+        sh.tiltX = rng.range(-0.06, 0.06);
+        sh.tiltY = rng.range(-0.06, 0.06);
+        sh.inside = rng.chance(0.2);
+        if (rng.chance(0.6)) { // a piece of a valve
+            sh.brokenAt = rng.range(0.25, 0.8);
             sh.breakAngle = rng.range(-1.2, 1.2);
         }
         sh.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
@@ -184,40 +226,56 @@ QImage shellBeach(const View &v)
             sh.burial *= 0.5;
             break;
         }
-        const double tone = rng.range(0.88, 1.08);
+        const double tone = rng.range(0.86, 1.04);
         sh.colour = pal.colour * tone;
         sh.band = pal.band * tone;
         sh.inner = pal.inner;
         shells.push_back(sh);
     }
-    for (const BeachShell &sh : shells)
-        stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y));
-    // Bits of dried seaweed and black twigs along the same lines.
-    for (int i = 0; i < 260; ++i) {
-        const double x = rng.range(-50, 200);
-        const double line = rng.chance(0.55) ? 36 : (rng.chance(0.5) ? 78 : 8);
-        if (rng.uniform() > 0.35 + fbm(x * 0.025, line, 79, 2) * 1.2)
+    // Drawn from far to near, so nearer shells overlap farther ones.
+    std::sort(shells.begin(), shells.end(),
+              [](const BeachShell &a, const BeachShell &b) { return a.y < b.y; });
+    // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
+    for (int i = 0; i < 220; ++i) {
+        const double cx = rng.range(-130, 280);
+        const int which = rng.chance(0.6) ? 1 : (rng.chance(0.5) ? 0 : 2);
+        if (rng.uniform() > drift(cx, which) * (which == 1 ? 1.0 : 0.5))
             continue;
-        const double y = shoreline(x) + line + 7 * fbm(x * 0.02, line, 78, 3) + rng.range(-5, 5);
-        const double len = rng.range(0.8, 3.5), wid = rng.range(0.25, 0.7);
-        const double a = rng.range(0, M_PI), ca = std::cos(a), sa = std::sin(a);
-        const Rgb weed = rng.chance(0.6) ? Rgb{70, 60, 44} : Rgb{94, 90, 60};
-        const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
-        forWorldRect(v, x - len, y - len, x + len, y + len,
-                     [&](int px, int py, double wx, double wy) {
-                         const double u = ((wx - x) * ca + (wy - y) * sa) / len;
-                         const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
-                         const double bend = w - 0.6 * u * u;
-                         const double d = u * u + bend * bend;
-                         if (d >= 1)
-                             return;
-                         const double top = beachSandHeight(x, y) + 0.25 * std::sqrt(1 - d);
-                         if (top <= s.h(px, py))
-                             return;
-                         s.h(px, py) = static_cast<float>(top);
-                         s.a(px, py) = weed * (0.8 + 0.3 * valueNoise(wx * 3, wy * 3, seed));
-                     });
+        const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-4, 4);
+        const double clumpSize = rng.range(2, 9);
+        const int strands = 3 + static_cast<int>(clumpSize * rng.range(1.0, 2.5));
+        const Rgb weed = rng.chance(0.5)   ? Rgb{92, 78, 54}
+                         : rng.chance(0.6) ? Rgb{110, 100, 66}
+                                           : Rgb{150, 132, 102};
+        for (int j = 0; j < strands; ++j) {
+            const double x = cx + rng.range(-1, 1) * clumpSize;
+            const double y = cy + rng.range(-0.4, 0.4) * clumpSize;
+            const double len = rng.range(1.5, 6), wid = rng.range(0.25, 0.8);
+            const double a = rng.range(-0.6, 0.6) + (rng.chance(0.3) ? rng.range(0, M_PI) : 0);
+            const double ca = std::cos(a), sa = std::sin(a);
+            const double curl = rng.range(-0.8, 0.8);
+            const double lift = rng.range(0.2, 0.6);
+            const Rgb tint = weed * rng.range(0.8, 1.15);
+            const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
+            forGroundRect(v, kBeach, x - len, y - len, x + len, y + len,
+                          [&](int px, int py, double wx, double wy, double k) {
+                              const double u = ((wx - x) * ca + (wy - y) * sa) / len;
+                              const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
+                              const double bend = w - curl * u * u * len / wid * 0.3;
+                              const double d = u * u + bend * bend;
+                              if (d >= 1)
+                                  return;
+                              const double top =
+                                  (beachSandHeight(x, y) + lift * std::sqrt(1 - d)) * k;
+                              if (top <= s.h(px, py))
+                                  return;
+                              s.h(px, py) = static_cast<float>(top);
+                              s.a(px, py) = tint * (0.8 + 0.3 * valueNoise(wx * 3, wy * 3, seed));
+                          });
+        }
     }
+    for (const BeachShell &sh : shells)
+        stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y), &kBeach);
     Light light;
     light.relief = 1.3;
     light.shadowReach = 4;
