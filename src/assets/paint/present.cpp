@@ -205,6 +205,11 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             const double bump = smoothstep(0.0, 0.5, c.d2 - c.d1) * skin.scales;
             gx += 0.35 * (wx * 1.6 - c.cx) * bump;
             gy += 0.35 * (wy * 1.6 - c.cy) * bump;
+            // Fine creases and folds in the skin, running round the body and limbs.
+            const double crease = valueNoise(
+                wx * 2.6 + 0.8 * valueNoise(wx * 0.4, wy * 0.4, seed + 6), wy * 0.7, seed + 7);
+            gx += 0.3 * crease * skin.scales;
+            gy += 0.15 * valueNoise(wx * 0.9, wy * 2.2, seed + 8) * skin.scales;
             const double nl = std::sqrt(gx * gx + gy * gy + 4.0);
             const double nx = -gx / nl, ny = -gy / nl, nz = 2.0 / nl;
             const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
@@ -216,10 +221,16 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             Rgb col = mix(skin.back, skin.belly, under);
             const double mottle = fbm(wx * 0.35, wy * 0.35, seed + 1, 3);
             col = col * (1.0 + 0.12 * mottle);
+            // Bands wrap round the body, bending back towards its outline, ragged and of
+            // uneven width.
+            const double round = clamp01(z(x, y) / (r * 0.9 * skin.relief + 1e-6));
             const double band =
-                std::sin((wx + 0.5 * wy) * 0.62 + 1.6 * fbm(wx * 0.08, wy * 0.08, seed + 2, 2));
-            const double stripe = smoothstep(0.35, 0.8, band) * (1 - under) * skin.stripes;
-            col = mix(col, skin.stripe, 0.75 * stripe);
+                std::sin((wx + 0.5 * wy) * 0.62 + 1.6 * fbm(wx * 0.08, wy * 0.08, seed + 2, 2) -
+                         0.8 * (1 - round));
+            const double ragged = 0.25 * fbm(wx * 0.9, wy * 0.9, seed + 5, 3);
+            const double stripe =
+                smoothstep(0.3 + ragged, 0.75 + ragged, band) * (1 - under) * skin.stripes;
+            col = mix(col, skin.stripe, 0.85 * stripe);
             col = col * (0.9 + 0.1 * (1 - bump * 0.6)); // dark seams between the scales
             const double light = (0.36 + 0.78 * diffuse) * skin.shade;
             const Rgb bounce = Rgb{150, 80, 50} * (0.12 * std::max(0.0, ny) * skin.shade);
@@ -246,18 +257,18 @@ void foot(QPointF ankle, QPointF ball, double toe, QPainterPath &leg, QPainterPa
     leg = tube({{ankle.x(), ankle.y(), 1.5, 1.3},
                 {(ankle.x() + ball.x()) / 2, (ankle.y() + ball.y()) / 2, 1.05, 1.0},
                 {ball.x(), ball.y(), 1.25, 1.05}});
-    toes = tube({{ball.x() - toe, -0.75, 0.45, 0.4},
-                 {ball.x() - toe * 0.5, -0.9, 0.65, 0.6},
+    toes = tube({{ball.x() - toe, -0.45, 0.45, 0.4},
+                 {ball.x() - toe * 0.5, -0.62, 0.65, 0.6},
                  {ball.x() + 0.6, ball.y(), 1.0, 0.9}});
-    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.55, 0.4, 0.35},
-                             {ball.x() - toe * 0.4, -0.8, 0.55, 0.5},
+    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.4, 0.4, 0.35},
+                             {ball.x() - toe * 0.4, -0.55, 0.55, 0.5},
                              {ball.x() + 0.3, ball.y() + 0.3, 0.9, 0.8}}));
     const QPointF raised(ball.x() - 1.6, ball.y() - 1.4);
     toes = toes.united(
         tube({{ball.x() + 0.2, ball.y(), 0.9, 0.8}, {raised.x(), raised.y(), 0.7, 0.65}}));
     claws.push_back(
-        claw(QPointF(ball.x() - toe - 0.2, -0.8), QPointF(-1, -0.1), QPointF(-0.2, 1), 1.6, 0.4));
-    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.55), QPointF(-1, 0),
+        claw(QPointF(ball.x() - toe - 0.2, -0.5), QPointF(-1, 0.1), QPointF(-0.2, 1), 1.5, 0.4));
+    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.4), QPointF(-1, 0.1),
                          QPointF(-0.2, 1), 1.3, 0.35));
     // The sickle claw, raised clear of the ground.
     claws.push_back(
@@ -279,8 +290,8 @@ Raptor raptorBody()
                    {-28.5, -32.8, 4.8, 5.8},
                    {-18, -32.0, 6.4, 8.3},
                    {-6, -32.6, 7.0, 7.8},
-                   {5, -33.6, 5.8, 5.6},
-                   {22, -35.2, 3.4, 3.2},
+                   {5, -33.6, 6.0, 6.6},
+                   {22, -35.2, 3.5, 3.8},
                    {42, -36.6, 1.9, 1.8},
                    {60, -37.6, 0.9, 0.9},
                    {73, -38.2, 0.25, 0.25}},
@@ -289,15 +300,16 @@ Raptor raptorBody()
     r.jaw = QPointF(-45.5, -47.0);
     r.snout = QPointF(-63.5, -45.5);
     // The near leg strides forward, the far one pushes off behind: knees forward, ankles back.
-    r.nearThigh = tube({{3, -34, 6.2, 6.6}, {-4, -26, 5.0, 5.0}, {-11.5, -19.5, 2.7, 2.6}});
-    r.nearShin = tube({{-11.8, -19.2, 2.5, 2.3}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
+    r.nearThigh = tube(
+        {{4, -35, 7.2, 7.6}, {-2, -28, 6.0, 5.8}, {-7, -23.2, 4.2, 3.9}, {-11.5, -19.5, 3.0, 2.9}});
+    r.nearShin = tube({{-11.8, -19.2, 2.8, 2.6}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
     QPainterPath nearToes;
     foot(QPointF(-3.8, -8.4), QPointF(-9.5, -1.1), 7.5, r.nearFoot, nearToes, r.claws);
     r.nearFoot = r.nearFoot.united(nearToes);
-    r.farThigh = tube({{6, -34, 5.6, 6.0}, {2, -25.5, 4.4, 4.4}, {-3, -19.5, 2.5, 2.4}});
-    r.farShin = tube({{-3.2, -19.2, 2.3, 2.1}, {3.5, -14, 1.8, 1.6}, {11, -9.6, 1.4, 1.3}});
+    r.farThigh = tube({{7, -34, 5.6, 6.0}, {6, -26, 4.4, 4.4}, {4.5, -20.5, 2.5, 2.4}});
+    r.farShin = tube({{4.5, -20.2, 2.3, 2.1}, {10, -15, 1.8, 1.6}, {15.5, -9.6, 1.4, 1.3}});
     QPainterPath farToes;
-    foot(QPointF(11, -9.6), QPointF(9.5, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
+    foot(QPointF(15.5, -9.6), QPointF(13, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
     r.farFoot = r.farFoot.united(farToes);
     // Grasping arms held forward: a short upper arm, the forearm and three long fingers.
     auto arm = [](double dx, double dy, std::vector<QPainterPath> &claws) {
@@ -306,16 +318,16 @@ Raptor raptorBody()
                                {-29 + dx, -21.8 + dy, 1.3, 1.3},
                                {-34.5 + dx, -22.6 + dy, 1.0, 1.0}});
         const QPointF wrist(-34.5 + dx, -22.6 + dy);
-        const QPointF tips[] = {{-40.5, -20.8}, {-39.8, -18.6}, {-38.2, -17.6}};
+        const QPointF tips[] = {{-41.2, -22.0}, {-40.8, -20.6}, {-39.6, -19.6}};
         for (int i = 0; i < 3; ++i) {
             const QPointF tip = tips[i] + QPointF(dx, dy);
-            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.6, -0.8);
+            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.2, -0.45);
             a = a.united(tube({{wrist.x(), wrist.y(), 0.55, 0.55},
                                {mid.x(), mid.y(), 0.42, 0.42},
                                {tip.x(), tip.y(), 0.32, 0.32}}));
             QPointF d = tip - mid;
             d /= std::hypot(d.x(), d.y());
-            claws.push_back(claw(tip, d, QPointF(d.y() < 0 ? 0.3 : 0.1, 1), 1.8, 0.32));
+            claws.push_back(claw(tip, d, QPointF(0.15, 1), 1.7, 0.3));
         }
         return a;
     };
@@ -350,6 +362,59 @@ void feathers(QPainter &p, QPointF from, QPointF to, QPointF hang, int count, do
     p.setPen(Qt::NoPen);
 }
 
+// The dry plain seen from a metre up: ground X across and Z away in metres, d the picture
+// units below the horizon. Undulations, crusted patches, gravel in drifts and loose stones,
+// lit from the upper left, with detail fading into the distance.
+double plainHeight(double gx, double gz, double fineFade)
+{
+    double h = 0.3 * fbm(gx * 0.25, gz * 0.25, 281, 3) + 0.06 * fbm(gx * 1.2, gz * 1.2, 282, 3);
+    h += fineFade * 0.012 * fbm(gx * 6, gz * 6, 283, 2);
+    // Stones: a cell field whose cells hold a stone where the gravel drifts are.
+    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
+    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
+    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
+    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
+    if (has > 0.45 && rim < size)
+        h += fineFade * 0.06 * size * std::sqrt(1 - (rim / size) * (rim / size)) * (0.6 + has);
+    return h;
+}
+
+Rgb groundAt(double x, double d)
+{
+    const double H = 1.0, F = 220.0;
+    const double gz = H * F / d, gx = (x - 75) * H / d;
+    const double fineFade = smoothstep(6, 30, d);
+    const double e = 0.01;
+    const double h0 = plainHeight(gx, gz, fineFade);
+    const double hx = (plainHeight(gx + e, gz, fineFade) - h0) / e;
+    const double hz = (plainHeight(gx, gz + e, fineFade) - h0) / e;
+    // Sun from the left, a little behind the animal, fairly high.
+    const double lx = -0.62, lz = 0.3, ly = 0.72;
+    const double nl = std::sqrt(hx * hx + hz * hz + 1);
+    const double lam = std::max(0.0, (-hx * lx - hz * lz + ly) / nl);
+    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
+    const double crust = fbm(gx * 0.35 + 4, gz * 0.35, 288, 4);
+    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
+    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
+    Rgb g = mix(Rgb{198, 136, 98}, Rgb{168, 100, 68}, clamp01(0.5 + crust));
+    g = mix(g, Rgb{212, 170, 128}, smoothstep(0.1, 0.45, -crust) * 0.6); // pale dusty crust
+    g = mix(g, Rgb{140, 88, 64}, smoothstep(0.0, 0.4, drift) * 0.35);    // darker gravel
+    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
+    if (has > 0.45 && rim < size) {
+        const uint32_t k = hashUnit(static_cast<int>(c.id), 3, 289) < 0.5 ? 0 : 1;
+        const Rgb stone = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
+        g = mix(g, stone * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
+                fineFade * smoothstep(size, size * 0.8, rim));
+    }
+    const double grit = hashUnit(static_cast<int>(gx * 300), static_cast<int>(gz * 300), 222);
+    g = g * (1.0 + fineFade * 0.08 * (grit - 0.5));
+    g = g * (0.55 + 0.62 * lam);
+    // Haze towards the horizon.
+    return mix(g, Rgb{206, 176, 160}, smoothstep(25, 1, d) * 0.55);
+}
+
 } // namespace
 
 QImage raptor(const View &v)
@@ -361,23 +426,22 @@ QImage raptor(const View &v)
         c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
         const double far = horizon - 7 - 5 * (0.5 + 0.5 * fbm(x * 0.03, 0, 223, 3));
         if (y > far) // far hills, bluish with distance
-            c = mix(c, Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2)), 0.85);
+            c = mix(c,
+                    Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2) +
+                                          0.07 * fbm(x * 0.5, y * 0.12, 230, 3)),
+                    0.85);
         const double nearHill = horizon - 2.5 - 3 * (0.5 + 0.5 * fbm(x * 0.05 + 9, 0, 227, 3));
-        if (y > nearHill)
+        if (y > nearHill) {
+            // Gullies down the hill face, lit on their left flanks, and a ledge of harder rock.
+            const double gully = fbm(x * 0.3, y * 0.2, 231, 3);
+            const double flank = fbm(x * 0.3 + 0.1, y * 0.2, 231, 3) - gully;
+            const double ledge = smoothstep(0.6, 0.0, std::fabs(y - nearHill - 1.2)) * 0.08;
             c = mix(Rgb{176, 132, 112}, Rgb{160, 112, 90}, clamp01((y - nearHill) / 5)) *
-                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2));
+                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2) + 0.08 * gully - 0.8 * flank + ledge);
+        }
         if (y > horizon) {
-            const double d = y - horizon + 1;
-            const double z = 40.0 / d;
-            const double streak = fbm(x * 0.4 / (d * 0.12 + 0.3), z * 2.0, 221, 4);
-            const double patch = fbm(x * 0.02, z * 0.3, 229, 3);
-            Rgb g = mix(Rgb{196, 138, 102}, Rgb{164, 96, 64}, clamp01(d / 55));
-            g = mix(g, Rgb{210, 160, 120}, clamp01(0.3 + patch) * 0.35);
-            g = g * (1.0 + 0.1 * streak);
-            const double grit = hashUnit(static_cast<int>(x * 4), static_cast<int>(y * 4), 222);
-            if (grit > 0.93)
-                g = g * (grit > 0.97 ? 0.8 : 1.1);
-            c = mix(c, g, smoothstep(0, 2.5, d));
+            const double d = y - horizon + 0.6;
+            c = mix(c, groundAt(x, d), smoothstep(0, 2.0, d));
         }
         return c;
     });
@@ -385,19 +449,6 @@ QImage raptor(const View &v)
     setWorld(p, v);
     p.setPen(Qt::NoPen);
     Rng rng(2240);
-    for (int i = 0; i < 70; ++i) { // pebbles, larger towards the front, with their shadows
-        const double y = rng.range(horizon + 3, 114);
-        const double s = 0.15 + (y - horizon) * 0.022 * rng.range(0.5, 1.3);
-        const double x = rng.range(-5, 155);
-        p.setBrush(QColor(90, 44, 28, 80));
-        p.drawEllipse(QPointF(x + s * 0.7, y + s * 0.25), s * 1.1, s * 0.4);
-        QRadialGradient g(QPointF(x - s * 0.4, y - s * 0.4), s * 1.4);
-        const QColor stone = rng.chance(0.5) ? QColor(186, 140, 110) : QColor(150, 110, 92);
-        g.setColorAt(0, stone.lighter(125));
-        g.setColorAt(1, stone.darker(150));
-        p.setBrush(g);
-        p.drawEllipse(QPointF(x, y), s, s * 0.6);
-    }
     p.setPen(QPen(QColor(150, 130, 70), 0.25)); // dry grass tufts
     for (int i = 0; i < 22; ++i) {
         const double y = rng.range(horizon + 5, 112);
@@ -432,6 +483,20 @@ QImage raptor(const View &v)
             mp.drawPath(*s);
         mp.end();
         castShadow(img, mask, 0, 0, static_cast<int>(v.scale * 1.2), 0.42);
+        // Where the toes press on the ground: a tight, dark contact shadow.
+        QImage contact(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        contact.fill(Qt::transparent);
+        QPainter cp(&contact);
+        setWorld(cp, v);
+        cp.setTransform(place, true);
+        cp.setPen(Qt::NoPen);
+        cp.setBrush(Qt::black);
+        for (const double bx : {-9.5, 13.0}) {
+            cp.drawEllipse(QPointF(bx - 3.2, -0.1), 5.2, 0.75);
+            cp.drawEllipse(QPointF(bx + 0.5, -0.1), 1.8, 0.6);
+        }
+        cp.end();
+        castShadow(img, contact, 0, 0, std::max(1, static_cast<int>(v.scale * 0.5)), 0.5);
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     const double px = v.scale;
@@ -509,12 +574,12 @@ QImage raptor(const View &v)
     hp.setPen(Qt::NoPen);
     hp.setBrush(QColor(70, 30, 30));
     hp.drawPath(mouth);
-    hp.setBrush(QColor(238, 230, 208));
     for (int i = 0; i < 12; ++i) { // upper teeth point down, lower ones up
         const double t = (i + 0.5) / 12;
         const double x = -62 + t * 15.5;
         const double yTop = -45.5 - t * 1.5, yLow = -44.9 - t * 1.0;
-        const double l = 0.75 - 0.3 * t;
+        const double l = (0.5 - 0.22 * t) * (0.7 + 0.6 * hashUnit(i, 0, 291));
+        hp.setBrush(QColor(206 - i * 3, 190 - i * 3, 156 - i * 2));
         QPainterPath tooth;
         tooth.moveTo(x - 0.22, yTop);
         tooth.lineTo(x + 0.22, yTop);
