@@ -464,7 +464,7 @@ namespace {
 // The low-water channel of the river: its centre line and half width, in world units.
 double channelCentre(double x)
 {
-    return -25 + 9 * std::sin(x * 0.017 + 0.6) + 4 * fbm(x * 0.015, 3, 96, 3);
+    return -32 + 0.3 * (x - 45) + 10 * std::sin(x * 0.02 + 0.6) + 6 * fbm(x * 0.015, 3, 96, 3);
 }
 
 double channelHalfWidth(double x)
@@ -491,6 +491,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         Rgb colour;
         int kind;
         uint32_t seed;
+        double tiltX = 0, tiltY = 0, round = 2.6, grain = 2.5, flat = 0.55;
     };
     std::vector<Stone> stones;
     const double cell = 2 * f.rmax;
@@ -501,7 +502,9 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
     const int tries = f.count * 35;
     for (int i = 0; i < tries && static_cast<int>(stones.size()) < f.count; ++i) {
         const double t = static_cast<double>(i) / tries;
-        const double r = lerp(f.rmax, f.rmin, std::sqrt(t)) * rng.range(0.8, 1.0);
+        // Largest first, but sizes spread widely: a few cobbles, many pebbles, much gravel.
+        const double r = lerp(f.rmax, f.rmin, std::pow(t, 0.35)) * rng.range(0.55, 1.0) *
+                         (rng.chance(0.08) ? 1.4 : 1.0);
         const double x = rng.range(f.x0, f.x1), y = rng.range(f.y0, f.y1);
         if (f.density && rng.uniform() > f.density(x, y))
             continue;
@@ -512,7 +515,9 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
             for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
                 for (int n : grid[static_cast<size_t>(j) * gw + k]) {
                     const Stone &o = stones[static_cast<size_t>(n)];
-                    const double reach = (std::max(o.rx, o.ry) + r) * f.packing;
+                    // Small stones may lie against or on the big ones.
+                    const double reach =
+                        (std::max(o.rx, o.ry) + r) * (r < 0.5 * o.rx ? 0.55 : f.packing);
                     if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
                         free = false;
                         break;
@@ -526,10 +531,24 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                     rng.range(0.85, 1.12);
         st.kind = rng.below(5);
         st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        st.tiltX = rng.range(-0.25, 0.25);
+        st.tiltY = rng.range(-0.25, 0.25);
+        st.round = rng.range(1.8, 4.0);
+        st.grain = rng.range(1.4, 4.5);
+        st.flat = f.flatness * rng.range(0.7, 1.35);
         grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
         stones.push_back(st);
     }
     for (const Stone &st : stones) {
+        // A stone dropped on others rests partly on them.
+        double base = 0;
+        {
+            const int cx = std::clamp(static_cast<int>((st.x - s.view.ox) * s.view.scale), 0,
+                                      s.view.width - 1);
+            const int cy = std::clamp(static_cast<int>((st.y - s.view.oy) * s.view.scale), 0,
+                                      s.view.height - 1);
+            base = std::max(0.0, static_cast<double>(s.h(cx, cy)) - 0.3) * 0.55;
+        }
         const double ca = std::cos(st.angle), sa = std::sin(st.angle);
         const double r = std::max(st.rx, st.ry) * 1.15;
         const double vein = hashUnit(static_cast<int>(st.seed), 3, 7) * 2 - 1;
@@ -548,16 +567,17 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 if (d >= 1)
                     return;
                 // Flattish on top, rounding off quickly at the edge.
-                const double prof = std::pow(1 - std::pow(d, 2.6), 0.5);
-                const double hgt =
-                    prof * st.ry * f.flatness * (1 - st.sink) + 0.3 - st.sink * st.ry * 0.3;
+                const double prof = std::pow(1 - std::pow(d, st.round), 0.5);
+                const double hgt = prof * st.ry * st.flat * (1 - st.sink) + 0.3 -
+                                   st.sink * st.ry * 0.3 + base +
+                                   (st.tiltX * dx + st.tiltY * dy) * prof;
                 float &cur = s.h(px, py);
                 if (hgt <= cur)
                     return;
                 cur = static_cast<float>(hgt);
                 Rgb c = st.colour * (0.92 + 0.12 * fbm(u * 1.5, w * 1.5, st.seed + 2, 3));
-                const double dot = hashUnit(static_cast<int>(std::floor(wx * 2.5)),
-                                            static_cast<int>(std::floor(wy * 2.5)), st.seed);
+                const double dot = hashUnit(static_cast<int>(std::floor(wx * st.grain)),
+                                            static_cast<int>(std::floor(wy * st.grain)), st.seed);
                 switch (st.kind) {
                 case 0: // granite: black and white crystals
                     c = c * (dot < 0.12 ? 0.6 : (dot > 0.9 ? 1.25 : 1.0));
@@ -574,7 +594,9 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                         break;
                     const double across = u * std::cos(veinAngle) + w * std::sin(veinAngle) +
                                           0.15 * valueNoise(u * 3, w * 3, st.seed + 4);
-                    const double width = 0.04 + 0.05 * (valueNoise(u * 2, w * 2, st.seed + 5) + 1);
+                    const double width =
+                        (0.03 + 0.06 * (valueNoise(u * 2, w * 2, st.seed + 5) + 1)) *
+                        (0.6 + 1.2 * hashUnit(static_cast<int>(st.seed), 5, 7));
                     c = mix(c, Rgb{222, 220, 210},
                             0.8 * smoothstep(width, width * 0.4, std::fabs(across)));
                     break;
@@ -616,15 +638,15 @@ QImage riverBed(const View &v)
     big.x1 = 250;
     big.y1 = 160;
     big.rmax = 11;
-    big.rmin = 1.2;
-    big.count = 950;
+    big.rmin = 0.6;
+    big.count = 1900;
     big.packing = 0.92;
     // Bars of stones with sandy hollows between them; the flood left gravel and sand along
     // the channel and only scattered stones in its bed.
     big.density = [](double x, double y) {
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
-        const double margin = lerp(0.12, 1.0, smoothstep(0.9, 1.7, dc));
+        const double margin = lerp(0.3, 1.0, smoothstep(0.9, 1.7, dc));
         return clamp01(0.75 + bar * 1.6) * margin;
     };
     stampRiverStones(s, 9301, big,
@@ -637,7 +659,7 @@ QImage riverBed(const View &v)
                       {160, 130, 104}});
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
-    const double level = -1.3;
+    const double level = -0.5;
     std::vector<float> wetness(s.height.size(), 0.0f);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -645,7 +667,7 @@ QImage riverBed(const View &v)
             const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
-            hh = static_cast<float>(hh * (1 - 0.55 * scour) - 4.2 * scour);
+            hh = static_cast<float>(hh * (1 - 0.55 * scour) - 5.0 * scour);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
@@ -703,7 +725,7 @@ QImage riverBed(const View &v)
             const double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
             // Refraction: the stones below are seen displaced by the tilted surface.
-            const double shift = std::min(depth, 3.0) * 0.9 * v.scale;
+            const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
             Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
             // Sunlight focused by the wavelets into a net of bright lines on the bottom.
             const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
@@ -711,17 +733,19 @@ QImage riverBed(const View &v)
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.35 * caustic * std::exp(-depth * 0.25));
             // Absorption: red goes first, the deeper water turns olive green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.3)),
-                         static_cast<float>(std::exp(-depth * 0.17)),
-                         static_cast<float>(std::exp(-depth * 0.2))};
-            const Rgb scatter{66, 80, 60};
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.24)),
+                         static_cast<float>(std::exp(-depth * 0.13)),
+                         static_cast<float>(std::exp(-depth * 0.15))};
+            const Rgb scatter{52, 66, 50};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
             // The surface mirrors a bright sky and the dark bank beyond by turns, as each
             // wavelet tilts; it mirrors more where it tilts more.
             const double tilt = std::sqrt(nx * nx + ny * ny);
-            const double fresnel = 0.1 + 0.45 * clamp01(tilt * 3.0);
+            // Gusts roughen the surface in patches; there it mirrors the sky most.
+            const double gust = smoothstep(-0.25, 0.35, fbm(x * 0.025, y * 0.05, 105, 3));
+            const double fresnel = 0.08 + (0.12 + 0.3 * gust) * smoothstep(0.05, 0.45, tilt);
             const double facing = smoothstep(-0.12, 0.2, -ny + 0.3 * nx);
             const Rgb sky = mix(Rgb{74, 84, 76}, Rgb{214, 222, 228}, facing);
             col = mix(col, sky, clamp01(fresnel));
