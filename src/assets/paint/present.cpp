@@ -16,7 +16,7 @@ namespace paint {
 QImage dryingMud(const View &v)
 {
     Surface s(v);
-    const double cellSize = 30;
+    const double cellSize = 30, fineSize = 9;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -24,23 +24,51 @@ QImage dryingMud(const View &v)
             const double qy = y / cellSize + 0.2 * fbm(x * 0.05 + 3, y * 0.05, 212, 3);
             const Cell c = voronoi(qx, qy, 213, 0.85);
             const double edge = (c.d2 - c.d1) * cellSize;
-            const double width = 1.8 + 1.0 * valueNoise(x * 0.06, y * 0.06, 214);
-            const double crack = smoothstep(width, width * 0.5, edge);
-            const double curl = smoothstep(10, width, edge) * (1 - crack); // edges lift as they dry
+            // Each plate dried its own way: its tone, how much its rim curled up, its tilt.
+            const double plateHash = hashUnit(static_cast<int>(c.id), 0, 218);
+            const double curlAmount = hashUnit(static_cast<int>(c.id), 1, 218);
+            const double tiltA = hashUnit(static_cast<int>(c.id), 2, 218) * 2 * M_PI;
+            // The crack's width changes along it; its wall drops steeply to a sandy floor.
+            const double width = std::max(0.5, 1.5 + 1.1 * fbm(x * 0.05, y * 0.05, 214, 2) +
+                                                   0.3 * valueNoise(x * 0.4, y * 0.4, 219));
+            const double crack = smoothstep(width * 0.5 + 0.35, width * 0.5 - 0.15, edge);
+            // A second, younger set of thin shallow cracks inside each plate, ending on the
+            // first (only where the plate split further).
+            const double fx = x / fineSize + 0.35 * fbm(x * 0.12, y * 0.12, 220, 3);
+            const double fy = y / fineSize + 0.35 * fbm(x * 0.12 + 7, y * 0.12, 221, 3);
+            const Cell f = voronoi(fx, fy, 222, 0.9);
+            const double fedge = (f.d2 - f.d1) * fineSize;
+            const double young =
+                smoothstep(-0.1, 0.25, fbm(x * 0.03, y * 0.03, 223, 2) + 0.3 * (plateHash - 0.5));
+            const double fine = smoothstep(0.45, 0.1, fedge) * young * smoothstep(1.5, 5, edge);
+            // Rims curl up near the crack, more on some plates than others.
+            const double curl =
+                smoothstep(9 + 4 * curlAmount, 1.0, edge) * (0.3 + 1.7 * curlAmount * curlAmount);
+            const double dish = 0.25 *
+                                ((x - c.cx * cellSize) * std::cos(tiltA) +
+                                 (y - c.cy * cellSize) * std::sin(tiltA)) /
+                                cellSize;
             const double broad = fbm(x * 0.03, y * 0.03, 215, 3);
-            s.h(px, py) = static_cast<float>(3.0 - crack * 4 + curl * curl * 2.2 + broad * 0.3 +
-                                             valueNoise(x * 1.4, y * 1.4, 216) * 0.08);
-            Rgb col = mix(Rgb{170, 150, 120}, Rgb{140, 120, 96}, clamp01(0.5 + broad));
-            col = mix(col, Rgb{196, 182, 156}, curl * 0.5);
-            col = mix(col, Rgb{50, 40, 32}, crack);
+            const double floorSand = 0.4 * valueNoise(x * 0.7, y * 0.7, 224);
+            double hgt = 3.0 + curl * 1.3 + dish + broad * 0.3 +
+                         valueNoise(x * 1.4, y * 1.4, 216) * 0.05 - fine * 0.8;
+            hgt = lerp(hgt, -1.5 + floorSand, crack);
+            s.h(px, py) = static_cast<float>(hgt);
+            Rgb col = mix(Rgb{172, 152, 122}, Rgb{138, 118, 94}, clamp01(0.5 + broad));
+            col = col * (0.9 + 0.2 * plateHash);
+            // Drier rims go pale; a little wind-blown silt gathers in the lows.
+            col = mix(col, Rgb{200, 186, 160}, clamp01(curl * 0.35));
+            col = mix(col, Rgb{120, 102, 80}, fine * 0.5);
+            const Rgb floor = mix(Rgb{150, 132, 104}, Rgb{176, 160, 130}, 0.5 + floorSand);
+            col = mix(col, floor, crack);
             s.a(px, py) = col;
         }
     }
     Light light;
     light.relief = 1.1;
-    light.shadowReach = 6;
-    light.shadowDepth = 0.65;
-    light.cavity = 0.3;
+    light.shadowReach = 7;
+    light.shadowDepth = 0.7;
+    light.cavity = 0.18;
     QImage img = shade(s, light);
     finish(img, v, 217, Finish{});
     return img;
