@@ -3,6 +3,7 @@
 // The thumbnails are close views; the photographs step back to show the setting around them.
 #include "ground.h"
 #include "pictures.h"
+#include "present_body.h"
 #include "present_shells.h"
 #include "props.h"
 
@@ -337,42 +338,84 @@ QPainterPath egretNeck(double fx, double fy)
     return neck;
 }
 
-void paintEgret(QPainter &p, double fx, double fy, bool reflection)
+// The legs: the thigh hidden in the feathers, the ankle joint bending back, the long shank
+// to the foot; below the waterline the leg is seen shifted and paler through the water.
+void egretLegs(QPainter &p, double fx, double fy, double water, bool reflection)
 {
-    const QColor lit = reflection ? QColor(206, 218, 216) : QColor(250, 250, 244);
-    const QColor shade = reflection ? QColor(150, 166, 166) : QColor(176, 186, 190);
-    const QColor dark(34, 34, 30);
-    // Legs: thighs under the body, the joint bending back, long shanks to the feet.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(dark, 1.0, Qt::SolidLine, Qt::RoundCap));
-    QPainterPath legs;
-    legs.moveTo(fx + 1, fy - 29);
-    legs.lineTo(fx + 2.2, fy - 17);
-    legs.lineTo(fx - 1.5, fy);
-    legs.moveTo(fx + 4.5, fy - 29);
-    legs.lineTo(fx + 5.2, fy - 16.5);
-    legs.lineTo(fx + 4.2, fy - 0.5);
-    p.drawPath(legs);
-    p.setPen(Qt::NoPen);
-    // Body and neck lit from the upper left, the sky's blue in the shade below.
-    QRadialGradient g(QPointF(fx - 2, fy - 41), 26);
-    g.setColorAt(0, lit);
-    g.setColorAt(0.5, lit.darker(104));
-    g.setColorAt(1, shade);
-    p.setBrush(g);
-    p.drawPath(egretBody(fx, fy).united(egretNeck(fx, fy)));
-    // The wing's edge and a few loose plumes over the tail.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(shade.red(), shade.green(), shade.blue(), 150), 0.35));
+    const QColor dark = reflection ? QColor(60, 70, 66) : QColor(38, 38, 32);
+    const QColor sunk(86, 100, 92);
+    struct Leg {
+        QPointF hip, ankle, foot;
+        double shade;
+    };
+    const Leg legs[] = {{{fx + 4.5, fy - 29}, {fx + 6.6, fy - 16.5}, {fx + 4.0, fy - 0.5}, 0.75},
+                        {{fx + 1, fy - 29}, {fx + 3.6, fy - 17}, {fx - 1.5, fy}, 1.0}};
+    for (const Leg &l : legs) {
+        const QColor c = QColor::fromRgbF(dark.redF() * l.shade + 0.1 * (1 - l.shade),
+                                          dark.greenF() * l.shade + 0.1 * (1 - l.shade),
+                                          dark.blueF() * l.shade + 0.1 * (1 - l.shade));
+        p.setPen(QPen(c, 1.05, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.hip, l.ankle);
+        // The shank, above and below the waterline.
+        const double t = (fy - water - l.ankle.y()) / (l.foot.y() - l.ankle.y());
+        const QPointF cut = l.ankle + (l.foot - l.ankle) * t;
+        p.setPen(QPen(c, 0.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.ankle, cut);
+        p.setPen(QPen(reflection ? sunk.lighter(110) : sunk, 0.75, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(cut + QPointF(0.7, 0), l.foot + QPointF(1.1, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(l.ankle, 0.75, 0.85); // the joint
+    }
+}
+
+void paintEgret(QImage &img, const View &v, double fx, double fy, bool reflection)
+{
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        if (reflection) {
+            p.translate(0, 2 * fy);
+            p.scale(1, -1);
+        }
+        egretLegs(p, fx, fy, 3.5, reflection);
+    }
+    // Body and neck as one rounded white form lit from the upper left, the water's teal
+    // thrown up into the shade below.
+    std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
+    QTransform place;
+    if (reflection)
+        place = QTransform(1, 0, 0, -1, 0, 2 * fy);
+    Skin white;
+    white.back = reflection ? Rgb{200, 210, 208} : Rgb{255, 255, 250};
+    white.belly = reflection ? Rgb{166, 180, 178} : Rgb{226, 232, 232};
+    white.stripes = 0;
+    white.scales = 0;
+    white.bounce = Rgb{60, 110, 110};
+    white.radius = 2.2 * v.scale;
+    paintPart(img, cover, v, place, egretBody(fx, fy).united(egretNeck(fx, fy)), white, 93);
+    // The folded wing: its own rounded form over the body, ending in loose plumes.
     QPainterPath wing;
-    wing.moveTo(fx - 5, fy - 33);
-    wing.cubicTo(fx + 2, fy - 31, fx + 12, fy - 31, fx + 22, fy - 29.5);
-    p.drawPath(wing);
-    p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 170), 0.25));
-    for (int i = 0; i < 4; ++i) {
+    wing.moveTo(fx - 6, fy - 35);
+    wing.cubicTo(fx - 1, fy - 39, fx + 10, fy - 37.5, fx + 17, fy - 33);
+    wing.cubicTo(fx + 21, fy - 31, fx + 24, fy - 29.5, fx + 25.5, fy - 29);
+    wing.cubicTo(fx + 16, fy - 29.6, fx + 4, fy - 29.5, fx - 5, fy - 32.5);
+    wing.closeSubpath();
+    Skin wingSkin = white;
+    wingSkin.radius = 1.2 * v.scale;
+    wingSkin.back = reflection ? Rgb{194, 204, 202} : Rgb{250, 250, 244};
+    paintPart(img, cover, v, place, wing, wingSkin, 94);
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setTransform(place, true);
+    const QColor lit = reflection ? QColor(206, 218, 216) : QColor(250, 250, 244);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 6; ++i) {
         QPainterPath plume;
-        plume.moveTo(fx + 10, fy - 35 + i * 0.8);
-        plume.cubicTo(fx + 18, fy - 33 + i, fx + 24, fy - 30 + i * 0.8, fx + 28 + i, fy - 27 + i);
+        plume.moveTo(fx + 8 + i, fy - 33 + i * 0.5);
+        plume.cubicTo(fx + 17, fy - 32 + i * 0.7, fx + 23, fy - 30 + i * 0.6, fx + 27 + i * 0.7,
+                      fy - 27.5 + i * 0.8);
+        p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 120 + 15 * i), 0.2));
         p.drawPath(plume);
     }
     // Yellow dagger bill with a dark tip, green bare skin before the eye, yellow eye.
@@ -388,11 +431,18 @@ void paintEgret(QPainter &p, double fx, double fy, bool reflection)
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawPath(bill);
+    p.setBrush(QColor(150, 122, 36, 160)); // the lower mandible in shade
+    QPainterPath lower;
+    lower.moveTo(fx - 8.6, fy - 59.9);
+    lower.lineTo(fx - 20, fy - 59.75);
+    lower.lineTo(fx - 8.6, fy - 58.9);
+    lower.closeSubpath();
+    p.drawPath(lower);
     p.setBrush(QColor(150, 170, 90));
     p.drawEllipse(QPointF(fx - 8.4, fy - 60.2), 0.9, 0.6);
     p.setBrush(QColor(230, 200, 60));
     p.drawEllipse(QPointF(fx - 7.2, fy - 60.6), 0.55, 0.55);
-    p.setBrush(dark);
+    p.setBrush(QColor(20, 20, 18));
     p.drawEllipse(QPointF(fx - 7.25, fy - 60.6), 0.28, 0.28);
 }
 
@@ -401,15 +451,23 @@ void paintEgret(QPainter &p, double fx, double fy, bool reflection)
 QImage rippleShallows(const View &v)
 {
     Surface s(v);
+    std::vector<float> crest(s.height.size());
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            // The stirred surface bends the view of the bottom a little.
-            const double bx = x + 1.2 * valueNoise(x * 0.08, y * 0.15, 81);
-            const double by = y + 1.2 * valueNoise(x * 0.08 + 4, y * 0.15, 82);
-            const double prof = rippleHeight(bx, by, 14, 1.0);
-            s.h(px, py) = static_cast<float>(prof * 1.8 + fbm(bx * 0.05, by * 0.05, 83, 3) * 0.6 +
-                                             valueNoise(bx * 1.5, by * 1.5, 84) * 0.1);
+            // The stirred surface bends the view of the bottom a little; the ripples wander,
+            // grow and fade, and a smaller second set crosses them in the troughs.
+            const double bx = x + 1.2 * valueNoise(x * 0.08, y * 0.15, 81) +
+                              3.0 * fbm(x * 0.025, y * 0.025, 106, 2);
+            const double by = y + 1.2 * valueNoise(x * 0.08 + 4, y * 0.15, 82) +
+                              3.0 * fbm(x * 0.025 + 5, y * 0.025, 107, 2);
+            const double strength = 0.75 + 0.45 * fbm(x * 0.015, y * 0.015, 108, 2);
+            const double prof = rippleHeight(bx, by, 14, 1.0) * strength;
+            const double cross = rippleHeight(by * 0.9 + 11, -bx * 0.9, 7, 0.4) * (1 - prof);
+            crest[static_cast<size_t>(py) * v.width + px] = static_cast<float>(prof);
+            s.h(px, py) = static_cast<float>(prof * 1.8 + 0.25 * cross +
+                                             fbm(bx * 0.05, by * 0.05, 83, 3) * 0.6 +
+                                             valueNoise(bx * 1.5, by * 1.5, 84) * 0.06);
             const double broad = fbm(x * 0.03, y * 0.03, 85, 3);
             Rgb c = mix(Rgb{196, 180, 146}, Rgb{160, 146, 116}, clamp01(0.5 + broad));
             s.a(px, py) = mix(c, Rgb{210, 196, 160}, prof * 0.2);
@@ -422,6 +480,24 @@ QImage rippleShallows(const View &v)
     light.shadowDepth = 0.35;
     light.cavity = 0.1;
     QImage img = shade(s, light);
+    {
+        // The bird's shadow on the bottom, thrown down-right and softened by the depth.
+        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter mp(&mask);
+        setWorld(mp, v);
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(Qt::black);
+        QTransform onBed(1, 0, 0, 0.45, 0, 0);
+        onBed = onBed * QTransform::fromTranslate(16, 96 - 0.45 * 96 + 6);
+        mp.setTransform(onBed, true);
+        mp.drawPath(egretBody(106, 96).united(egretNeck(106, 96)));
+        mp.setPen(QPen(Qt::black, 1.0));
+        mp.drawLine(QPointF(107, 67), QPointF(104, 96));
+        mp.drawLine(QPointF(110.5, 67), QPointF(110, 96));
+        mp.end();
+        castShadow(img, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.5)), 0.5);
+    }
     // Water: tint deepening upwards, sunlight focused into a moving net of bright lines.
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
@@ -430,30 +506,72 @@ QImage rippleShallows(const View &v)
             const double qx = x / 9 + 0.4 * valueNoise(x * 0.05, y * 0.05, 86);
             const double qy = y / 9 + 0.4 * valueNoise(x * 0.05 + 3, y * 0.05, 87);
             const Cell c = voronoi(qx, qy, 88, 0.9);
-            const double caustic = std::pow(smoothstep(0.16, 0.0, c.d2 - c.d1), 2.0);
+            const Cell c2 =
+                voronoi(qx * 1.9 + 0.3 * valueNoise(x * 0.1, y * 0.1, 109), qy * 1.9, 110, 0.9);
+            // The net is sharper and brighter on the crests, nearer the surface.
+            const double cr = crest[static_cast<size_t>(py) * v.width + px];
+            const double sharp = 0.09 + 0.12 * (1 - cr);
+            const double caustic =
+                (std::pow(smoothstep(sharp, 0.0, c.d2 - c.d1), 2.0) +
+                 0.5 * std::pow(smoothstep(sharp * 0.8, 0.0, c2.d2 - c2.d1), 2.0)) *
+                (0.35 + 0.9 * cr) * (0.6 + 0.6 * fbm(x * 0.03, y * 0.03, 111, 2));
             const double depth = clamp01(0.45 - y * 0.003);
             Rgb col = mix(fromQRgb(line[px]), Rgb{84, 140, 140}, depth);
             col = col + Rgb{30, 34, 28} * (caustic * 0.6);
-            const double glint = smoothstep(0.8, 0.95, valueNoise(x * 0.1, y * 0.6, 89));
-            col = mix(col, Rgb{236, 240, 236}, glint * 0.5);
+            // Sun glints where a gust roughens the surface, in patches.
+            const double gust = smoothstep(0.15, 0.45, fbm(x * 0.02, y * 0.03, 112, 3));
+            const double glint = smoothstep(0.82, 0.97, valueNoise(x * 0.35, y * 0.9, 89)) * gust;
+            col = mix(col, Rgb{236, 240, 236}, glint * 0.6);
             line[px] = toQRgb(col);
         }
     }
+    const double fx = 106, fy = 96;
+    // The reflection: the bird upside down below its feet, broken up by the ripples.
+    {
+        QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mirror.fill(Qt::transparent);
+        paintEgret(mirror, v, fx, fy, true);
+        for (int py = 0; py < v.height; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const double y = v.wy(py);
+            if (y < fy - 1)
+                continue;
+            for (int px = 0; px < v.width; ++px) {
+                const double x = v.wx(px);
+                const double wob = 1.4 * valueNoise(x * 0.25, y * 0.9, 91) +
+                                   0.5 * valueNoise(x * 0.7, y * 2.2, 92);
+                const int sx = std::clamp(px + static_cast<int>(wob * v.scale), 0, v.width - 1);
+                const QRgb m = reinterpret_cast<const QRgb *>(mirror.constScanLine(py))[sx];
+                const double a = qAlpha(m) / 255.0;
+                if (a <= 0)
+                    continue;
+                const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
+                               static_cast<float>(qBlue(m) / a)};
+                const double fade = 0.55 * smoothstep(fy + 75, fy, y);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), refl * 0.92, a * fade));
+            }
+        }
+    }
+    paintEgret(img, v, fx, fy, false);
+    // Rings spreading from the legs, broken and uneven.
     QPainter p(&img);
     setWorld(p, v);
-    const double fx = 106, fy = 96;
-    p.save(); // reflection: the bird upside down below its feet, faint
-    p.translate(0, 2 * fy);
-    p.scale(1, -1);
-    p.setOpacity(0.3);
-    paintEgret(p, fx, fy, true);
-    p.restore();
-    paintEgret(p, fx, fy, false);
-    // Rings spreading from the legs.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(230, 240, 236, 120), 0.7));
-    p.drawEllipse(QPointF(fx + 1.5, fy), 6, 1.8);
-    p.drawEllipse(QPointF(fx + 1.5, fy), 10, 3);
+    for (int k = 0; k < 3; ++k) {
+        const double rx = 4.5 + 4 * k, ry = 1.3 + 1.1 * k;
+        QPainterPath ring;
+        for (int i = 0; i <= 48; ++i) {
+            const double a = 2 * M_PI * i / 48;
+            const double wob = 1 + 0.12 * valueNoise(std::cos(a) * 2 + k, std::sin(a) * 2, 95);
+            const QPointF q(fx + 1.5 + rx * wob * std::cos(a), fy + ry * wob * std::sin(a));
+            if (i == 0)
+                ring.moveTo(q);
+            else
+                ring.lineTo(q);
+        }
+        p.setPen(QPen(QColor(230, 240, 236, 110 - 30 * k), 0.6 - 0.12 * k));
+        p.drawPath(ring);
+    }
     p.end();
     finish(img, v, 90, Finish{});
     return img;

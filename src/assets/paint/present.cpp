@@ -3,6 +3,7 @@
 // tree ferns in an equatorial forest (the living reef has its own file).
 #include "flora.h"
 #include "pictures.h"
+#include "present_body.h"
 #include "present_ferns.h"
 #include "props.h"
 
@@ -146,15 +147,7 @@ QPainterPath claw(QPointF root, QPointF dir, QPointF bend, double len, double wi
     return c;
 }
 
-struct Skin {
-    Rgb back, belly, stripe;
-    double stripes = 1; // strength of the dark bands across the back
-    double relief = 1;  // how rounded the part looks
-    double radius = 8;  // output pixels over which the edge rounds off
-    double shade = 1;   // the far side of the animal is in its own shadow
-    double scales = 1;  // pebbly skin
-    double footScales = 0;
-};
+} // namespace
 
 // Paints one part of the animal as a rounded, lit volume: the height is the part's
 // silhouette rounded off towards its edges, the colour darker along the back and paler
@@ -261,7 +254,7 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             col = mix(col, skin.stripe, 0.85 * stripe);
             col = col * (0.9 + 0.1 * (1 - bump * 0.6)); // dark seams between the scales
             const double light = (0.36 + 0.78 * diffuse) * skin.shade;
-            const Rgb bounce = Rgb{150, 80, 50} * (0.12 * std::max(0.0, ny) * skin.shade);
+            const Rgb bounce = skin.bounce * (0.12 * std::max(0.0, ny) * skin.shade);
             Rgb lit = col * light + bounce + Rgb{255, 246, 226} * (0.16 * specular * skin.shade);
             const Rgb under0 = fromQRgb(line[px]);
             line[px] = toQRgb(mix(under0, lit, a));
@@ -269,6 +262,8 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
         }
     }
 }
+
+namespace {
 
 // The animal in its own units, facing left, feet on y = 0, hip about 30 units up.
 struct Raptor {
