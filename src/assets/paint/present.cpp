@@ -678,6 +678,102 @@ QColor veiled(QColor c, QColor mist, double fade)
 
 } // namespace
 
+namespace {
+
+// A walker seen from behind in mid stride, lit from the upper left: the right leg forward,
+// the left pushing off with its heel raised, arms swinging, a small backpack.
+void drawWalker(QPainter &p, QPointF foot, double height)
+{
+    const double u = height / 8; // one head's height
+    auto at = [&](double x, double y) { return foot + QPointF(x * u, -y * u); };
+    auto lit = [&](QColor c, double x0, double x1) {
+        QLinearGradient g(foot + QPointF(x0 * u, 0), foot + QPointF(x1 * u, 0));
+        g.setColorAt(0, c.lighter(135));
+        g.setColorAt(0.5, c);
+        g.setColorAt(1, c.darker(160));
+        return QBrush(g);
+    };
+    p.setPen(Qt::NoPen);
+    // Shadow on the trail, thrown to the right.
+    p.setBrush(QColor(30, 26, 18, 90));
+    p.drawEllipse(foot + QPointF(0.9 * u, 0.1 * u), 1.6 * u, 0.3 * u);
+    // Legs: trousers, the far (left) leg bent at the knee with the heel up.
+    const QColor trousers(58, 60, 56), boots(48, 38, 30);
+    QPainterPath left;
+    left.moveTo(at(-0.55, 4.0));
+    left.lineTo(at(-0.02, 4.0));
+    left.lineTo(at(-0.12, 2.1));
+    left.lineTo(at(-0.3, 0.55));
+    left.lineTo(at(-0.62, 0.55));
+    left.lineTo(at(-0.58, 2.1));
+    left.closeSubpath();
+    p.setBrush(lit(trousers.darker(115), -0.7, 0));
+    p.drawPath(left);
+    p.setBrush(boots.darker(115));
+    p.drawRoundedRect(QRectF(at(-0.66, 0.62), at(-0.26, 0.15)), 0.1 * u, 0.1 * u);
+    QPainterPath right;
+    right.moveTo(at(0.0, 4.0));
+    right.lineTo(at(0.56, 4.0));
+    right.lineTo(at(0.5, 2.0));
+    right.lineTo(at(0.46, 0.3));
+    right.lineTo(at(0.1, 0.3));
+    right.lineTo(at(0.06, 2.0));
+    right.closeSubpath();
+    p.setBrush(lit(trousers, 0, 0.6));
+    p.drawPath(right);
+    p.setBrush(boots);
+    p.drawRoundedRect(QRectF(at(0.04, 0.38), at(0.52, 0.0)), 0.1 * u, 0.1 * u);
+    // Arms swinging: the left forward (hidden by the body, only the hand shows), the right back.
+    const QColor shirt(170, 64, 46), skin(196, 150, 120);
+    QPainterPath armR;
+    armR.moveTo(at(0.62, 6.5));
+    armR.lineTo(at(0.95, 6.3));
+    armR.lineTo(at(1.05, 4.55));
+    armR.lineTo(at(0.78, 4.5));
+    armR.closeSubpath();
+    p.setBrush(lit(shirt, 0.6, 1.1));
+    p.drawPath(armR);
+    p.setBrush(skin.darker(110));
+    p.drawEllipse(at(0.93, 4.35), 0.17 * u, 0.22 * u);
+    QPainterPath armL;
+    armL.moveTo(at(-0.95, 6.3));
+    armL.lineTo(at(-0.62, 6.5));
+    armL.lineTo(at(-0.7, 4.7));
+    armL.lineTo(at(-0.95, 4.75));
+    armL.closeSubpath();
+    p.setBrush(lit(shirt, -1.0, -0.5));
+    p.drawPath(armL);
+    p.setBrush(skin);
+    p.drawEllipse(at(-0.83, 4.55), 0.16 * u, 0.2 * u);
+    // Torso: shoulders wider than the hips, the shirt tucked at the belt.
+    QPainterPath torso;
+    torso.moveTo(at(-0.62, 3.9));
+    torso.lineTo(at(0.62, 3.9));
+    torso.cubicTo(at(0.72, 5.0), at(0.95, 6.2), at(0.82, 6.75));
+    torso.lineTo(at(-0.82, 6.75));
+    torso.cubicTo(at(-0.95, 6.2), at(-0.72, 5.0), at(-0.62, 3.9));
+    torso.closeSubpath();
+    p.setBrush(lit(shirt, -0.9, 0.9));
+    p.drawPath(torso);
+    // A small backpack with its straps over the shoulders.
+    const QColor bag(72, 78, 62);
+    p.setBrush(lit(bag, -0.6, 0.6));
+    p.drawRoundedRect(QRectF(at(-0.52, 6.45), at(0.52, 4.7)), 0.2 * u, 0.2 * u);
+    p.setBrush(bag.darker(130));
+    p.drawRect(QRectF(at(-0.45, 5.2), at(0.45, 5.1)));
+    // Neck, head from behind: hair, ears.
+    p.setBrush(skin.darker(115));
+    p.drawRect(QRectF(at(-0.16, 7.05), at(0.16, 6.7)));
+    p.setBrush(skin);
+    p.drawEllipse(at(-0.42, 7.35), 0.08 * u, 0.15 * u);
+    p.drawEllipse(at(0.42, 7.35), 0.08 * u, 0.15 * u);
+    const QColor hair(46, 34, 24);
+    p.setBrush(lit(hair, -0.4, 0.4));
+    p.drawEllipse(at(0, 7.45), 0.42 * u, 0.55 * u);
+}
+
+} // namespace
+
 QImage treeFernForest(const View &v)
 {
     const double ground = 96;
@@ -714,8 +810,12 @@ QImage treeFernForest(const View &v)
             const int count = 8 - layer * 2;
             for (int i = 0; i < count; ++i) {
                 const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-                drawTreeFern(p, rng, x, ground - 10 + layer * 3, 30 + layer * 12 + rng.range(-4, 4),
-                             look);
+                p.save();
+                p.translate(x, ground - 10 + layer * 3);
+                p.rotate(rng.range(-6, 6));
+                p.scale(rng.range(0.8, 1.25), 1.0);
+                drawTreeFern(p, rng, 0, 0, (30 + layer * 12) * rng.range(0.75, 1.25), look);
+                p.restore();
             }
             p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 40));
         }
@@ -771,6 +871,10 @@ QImage treeFernForest(const View &v)
         const double sx = x / d * 8, sy = 60 / d;
         Rgb c = mix(Rgb{150, 118, 84}, Rgb{112, 82, 56}, clamp01((y - ground) / 20));
         c = c * (0.85 + 0.2 * fbm(sx * 0.8, sy * 2, 245, 4));
+        // Worn along its length: trodden streaks and a darker damp rut.
+        c = c * (0.9 + 0.18 * valueNoise(sx * 4, sy * 0.4, 250));
+        const double rut = std::exp(-std::pow((sx - 66.0 / d * 8 - 0.6) * 2.2, 2));
+        c = mix(c, Rgb{78, 60, 42}, 0.35 * rut * smoothstep(-0.2, 0.3, fbm(sy * 0.6, 2, 251, 2)));
         const double grit = hashUnit(static_cast<int>(x * 3), static_cast<int>(y * 3), 246);
         c = c * (grit > 0.9 ? 1.15 : (grit < 0.06 ? 0.75 : 1.0));
         const Cell leaf = voronoi(sx * 2.2, sy * 6, 247, 0.9);
@@ -787,57 +891,64 @@ QImage treeFernForest(const View &v)
     p.restore();
     p.setClipping(false);
     // Undergrowth in the middle distance, paler in the mist, thinner along the trail.
-    for (int i = 0; i < 70; ++i) {
-        const double x = rng.range(-5, 155);
-        if (std::fabs(x - 66) < 9 && rng.chance(0.8))
-            continue;
-        const double y = ground - 4 + rng.range(0, 3);
-        drawGroundFern(p, rng, x, y, rng.range(5, 11), veiled(frond, mist, rng.range(0.3, 0.5)));
+    for (int c = 0; c < 16; ++c) {
+        const double cx = rng.range(-5, 155);
+        const int n = 2 + rng.below(6);
+        for (int i = 0; i < n; ++i) {
+            const double x = cx + rng.range(-6, 6);
+            if (std::fabs(x - 66) < 9 && rng.chance(0.8))
+                continue;
+            const double y = ground - 5 + rng.range(0, 4);
+            drawGroundFern(p, rng, x, y, rng.range(4, 12) * (0.7 + 0.2 * (y - ground + 5)),
+                           veiled(frond, mist, rng.range(0.25, 0.55)));
+        }
     }
     // The tall ferns of the front row, then the undergrowth at their feet.
-    const double xs[] = {8, 34, 118, 146};
-    const double hs[] = {72, 86, 90, 66};
+    // Each leans its own way, towards the light of the clearing, and is its own height.
+    const double xs[] = {8, 31, 121, 146};
+    const double hs[] = {74, 88, 94, 62};
+    const double leans[] = {-5.5, 3.0, -2.5, 6.5};
+    const double widths[] = {1.1, 0.9, 1.0, 1.2};
     TreeFernLook nearLook;
     nearLook.trunk = trunk;
     nearLook.frond = frond;
     nearLook.haze = mist;
-    for (int i = 0; i < 4; ++i)
-        drawTreeFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], nearLook);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 46; ++i) {
-        double x = rng.range(-5, 155);
-        if (x > 44 && x < 100)
-            x = x < 72 ? x - 28 : x + 28;
-        const double y = rng.range(ground - 2, 112);
-        drawGroundFern(p, rng, x, y, 5 + (y - ground) * 0.6 + rng.range(0, 2),
-                       veiled(frond, QColor(120, 150, 80), 0.2));
+    for (int i = 0; i < 4; ++i) {
+        const double x = xs[i] + rng.range(-2, 2), y = ground - 2 + i % 2 * 3;
+        p.save();
+        p.translate(x, y);
+        p.rotate(leans[i]);
+        p.scale(widths[i], 1.0);
+        drawTreeFern(p, rng, 0, 0, hs[i], nearLook);
+        p.restore();
     }
-    // A walker on the trail gives the scale: about 1.7 m against ferns of 10 m.
-    const QPointF w(66, ground - 2);
-    const double hgt = 12.5;
-    p.setBrush(QColor(30, 30, 20, 70));
-    p.drawEllipse(w + QPointF(1.5, 0.3), 3.2, 0.8);
-    QPainterPath legs;
-    legs.moveTo(w + QPointF(-1.3, -hgt * 0.47));
-    legs.lineTo(w + QPointF(1.2, -hgt * 0.47));
-    legs.lineTo(w + QPointF(0.9, 0));
-    legs.lineTo(w + QPointF(0.15, 0));
-    legs.lineTo(w + QPointF(0, -hgt * 0.35));
-    legs.lineTo(w + QPointF(-0.25, 0));
-    legs.lineTo(w + QPointF(-1.0, 0));
-    legs.closeSubpath();
-    p.fillPath(legs, QColor(52, 56, 66));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(w.x() - 1.55, w.y() - hgt * 0.82, 3.1, hgt * 0.38), 0.9, 0.9);
-    QLinearGradient shirt(QPointF(w.x() - 1.5, 0), QPointF(w.x() + 1.5, 0));
-    shirt.setColorAt(0, QColor(196, 70, 52));
-    shirt.setColorAt(1, QColor(120, 36, 30));
-    p.fillPath(body, shirt);
-    p.fillRect(QRectF(w.x() - 1.2, w.y() - hgt * 0.8, 2.4, hgt * 0.3), QColor(70, 74, 60)); // bag
-    p.setBrush(QColor(150, 110, 86));
-    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.9), 0.95, 1.15);
-    p.setBrush(QColor(50, 40, 30));
-    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.95), 0.95, 0.6);
+    p.setPen(Qt::NoPen);
+    struct Frond {
+        double x, y, size;
+        QColor colour;
+    };
+    std::vector<Frond> under;
+    for (int c = 0; c < 14; ++c) {
+        double cx = rng.range(-8, 158);
+        if (cx > 44 && cx < 100)
+            cx = cx < 72 ? cx - 30 : cx + 30;
+        const double cy = rng.range(ground - 2, 114);
+        const int n = 2 + rng.below(5);
+        for (int i = 0; i < n; ++i) {
+            const double y = std::clamp(cy + rng.range(-4, 4), ground - 2, 118.0);
+            const double x = cx + rng.range(-7, 7) * (0.6 + 0.05 * (y - ground));
+            const double tone = rng.range(0.05, 0.4);
+            under.push_back(
+                {x, y, (4 + (y - ground) * 0.6) * rng.range(0.6, 1.4),
+                 veiled(frond, rng.chance(0.3) ? QColor(140, 150, 70) : QColor(110, 146, 80),
+                        tone)});
+        }
+    }
+    std::sort(under.begin(), under.end(), [](const Frond &a, const Frond &b) { return a.y < b.y; });
+    for (const Frond &f : under)
+        drawGroundFern(p, rng, f.x, f.y, f.size, f.colour);
+    // A walker on the trail, seen from behind, gives the scale: 1.7 m against ferns of 10 m.
+    drawWalker(p, QPointF(66, ground - 2), 12.5);
     p.end();
     // Shafts of sunlight slanting through the misty air from the upper left.
     for (int py = 0; py < v.height; ++py) {
