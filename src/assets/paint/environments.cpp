@@ -506,15 +506,12 @@ QImage rippleShallows(const View &v)
             const double qx = x / 9 + 0.4 * valueNoise(x * 0.05, y * 0.05, 86);
             const double qy = y / 9 + 0.4 * valueNoise(x * 0.05 + 3, y * 0.05, 87);
             const Cell c = voronoi(qx, qy, 88, 0.9);
-            const Cell c2 =
-                voronoi(qx * 1.9 + 0.3 * valueNoise(x * 0.1, y * 0.1, 109), qy * 1.9, 110, 0.9);
             // The net is sharper and brighter on the crests, nearer the surface.
             const double cr = crest[static_cast<size_t>(py) * v.width + px];
             const double sharp = 0.09 + 0.12 * (1 - cr);
-            const double caustic =
-                (std::pow(smoothstep(sharp, 0.0, c.d2 - c.d1), 2.0) +
-                 0.5 * std::pow(smoothstep(sharp * 0.8, 0.0, c2.d2 - c2.d1), 2.0)) *
-                (0.35 + 0.9 * cr) * (0.6 + 0.6 * fbm(x * 0.03, y * 0.03, 111, 2));
+            const double caustic = std::pow(smoothstep(sharp, 0.0, c.d2 - c.d1), 2.0) *
+                                   (0.35 + 0.9 * cr) *
+                                   (0.6 + 0.6 * fbm(x * 0.03, y * 0.03, 111, 2));
             const double depth = clamp01(0.45 - y * 0.003);
             Rgb col = mix(fromQRgb(line[px]), Rgb{84, 140, 140}, depth);
             col = col + Rgb{30, 34, 28} * (caustic * 0.6);
@@ -536,7 +533,15 @@ QImage rippleShallows(const View &v)
             const double y = v.wy(py);
             if (y < fy - 1)
                 continue;
-            for (int px = 0; px < v.width; ++px) {
+            const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            int x0 = v.width, x1 = -1;
+            for (int px = 0; px < v.width; ++px)
+                if (qAlpha(mline[px]) > 0) {
+                    x0 = std::min(x0, px);
+                    x1 = px;
+                }
+            const int reach = static_cast<int>(2.5 * v.scale) + 1;
+            for (int px = std::max(0, x0 - reach); px <= std::min(v.width - 1, x1 + reach); ++px) {
                 const double x = v.wx(px);
                 const double wob = 1.4 * valueNoise(x * 0.25, y * 0.9, 91) +
                                    0.5 * valueNoise(x * 0.7, y * 2.2, 92);

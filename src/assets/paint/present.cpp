@@ -35,13 +35,16 @@ QImage dryingMud(const View &v)
             const double crack = smoothstep(width * 0.5 + 0.35, width * 0.5 - 0.15, edge);
             // A second, younger set of thin shallow cracks inside each plate, ending on the
             // first (only where the plate split further).
-            const double fx = x / fineSize + 0.35 * fbm(x * 0.12, y * 0.12, 220, 3);
-            const double fy = y / fineSize + 0.35 * fbm(x * 0.12 + 7, y * 0.12, 221, 3);
-            const Cell f = voronoi(fx, fy, 222, 0.9);
-            const double fedge = (f.d2 - f.d1) * fineSize;
             const double young =
-                smoothstep(-0.1, 0.25, fbm(x * 0.03, y * 0.03, 223, 2) + 0.3 * (plateHash - 0.5));
-            const double fine = smoothstep(0.45, 0.1, fedge) * young * smoothstep(1.5, 5, edge);
+                smoothstep(-0.1, 0.25, fbm(x * 0.03, y * 0.03, 223, 2) + 0.3 * (plateHash - 0.5)) *
+                smoothstep(1.5, 5, edge);
+            double fine = 0;
+            if (young > 0) {
+                const double fx = x / fineSize + 0.35 * fbm(x * 0.12, y * 0.12, 220, 3);
+                const double fy = y / fineSize + 0.35 * fbm(x * 0.12 + 7, y * 0.12, 221, 3);
+                const Cell f = voronoi(fx, fy, 222, 0.9);
+                fine = smoothstep(0.45, 0.1, (f.d2 - f.d1) * fineSize) * young;
+            }
             // Rims curl up near the crack, more on some plates than others.
             const double curl =
                 smoothstep(9 + 4 * curlAmount, 1.0, edge) * (0.3 + 1.7 * curlAmount * curlAmount);
@@ -391,15 +394,8 @@ void feathers(QPainter &p, QPointF from, QPointF to, QPointF hang, int count, do
 double plainHeight(double gx, double gz, double fineFade)
 {
     double h = 0.3 * fbm(gx * 0.25, gz * 0.25, 281, 3) + 0.06 * fbm(gx * 1.2, gz * 1.2, 282, 3);
-    h += fineFade * 0.012 * fbm(gx * 6, gz * 6, 283, 2);
-    // Stones: a cell field whose cells hold a stone where the gravel drifts are.
-    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
-    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
-    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
-    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
-    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
-    if (has > 0.45 && rim < size)
-        h += fineFade * 0.06 * size * std::sqrt(1 - (rim / size) * (rim / size)) * (0.6 + has);
+    if (fineFade > 0)
+        h += fineFade * 0.012 * fbm(gx * 6, gz * 6, 283, 2);
     return h;
 }
 
@@ -410,25 +406,36 @@ Rgb groundAt(double x, double d)
     const double fineFade = smoothstep(6, 30, d);
     const double e = 0.01;
     const double h0 = plainHeight(gx, gz, fineFade);
-    const double hx = (plainHeight(gx + e, gz, fineFade) - h0) / e;
-    const double hz = (plainHeight(gx, gz + e, fineFade) - h0) / e;
+    double hx = (plainHeight(gx + e, gz, fineFade) - h0) / e;
+    double hz = (plainHeight(gx, gz + e, fineFade) - h0) / e;
+    // Stones: a cell field whose cells hold a stone where the gravel drifts are; each a
+    // low dome with an uneven outline.
+    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
+    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
+    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
+    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
+    const bool stone = fineFade > 0 && has > 0.45 && rim < size;
+    if (stone) {
+        // The dome's slope, from the offset to the cell's site (cell units are 1/9 m).
+        const double q = rim / size;
+        const double k = fineFade * 0.06 * (0.6 + has) * 9;
+        const double slope = k * q / std::sqrt(std::max(0.05, 1 - q * q)) / (c.d1 + 1e-6);
+        hx -= (gx * 9 - c.cx) * slope;
+        hz -= (gz * 9 - c.cy) * slope;
+    }
     // Sun from the left, a little behind the animal, fairly high.
     const double lx = -0.62, lz = 0.3, ly = 0.72;
     const double nl = std::sqrt(hx * hx + hz * hz + 1);
     const double lam = std::max(0.0, (-hx * lx - hz * lz + ly) / nl);
-    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
     const double crust = fbm(gx * 0.35 + 4, gz * 0.35, 288, 4);
-    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
-    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
-    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
     Rgb g = mix(Rgb{198, 136, 98}, Rgb{168, 100, 68}, clamp01(0.5 + crust));
     g = mix(g, Rgb{212, 170, 128}, smoothstep(0.1, 0.45, -crust) * 0.6); // pale dusty crust
     g = mix(g, Rgb{140, 88, 64}, smoothstep(0.0, 0.4, drift) * 0.35);    // darker gravel
-    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
-    if (has > 0.45 && rim < size) {
+    if (stone) {
         const uint32_t k = hashUnit(static_cast<int>(c.id), 3, 289) < 0.5 ? 0 : 1;
-        const Rgb stone = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
-        g = mix(g, stone * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
+        const Rgb col = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
+        g = mix(g, col * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
                 fineFade * smoothstep(size, size * 0.8, rim));
     }
     const double grit = hashUnit(static_cast<int>(gx * 300), static_cast<int>(gz * 300), 222);

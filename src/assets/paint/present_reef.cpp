@@ -37,7 +37,7 @@ Rgb openWater(double x, double y)
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
     const Rgb bg = openWater(x, y);
-    const double tr = std::exp(-d * 0.13), tg = std::exp(-d * 0.05), tb = std::exp(-d * 0.04);
+    const double tr = std::exp(-d * 0.2), tg = std::exp(-d * 0.085), tb = std::exp(-d * 0.075);
     return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
             static_cast<float>(c.g * tg + bg.g * (1 - tg)),
             static_cast<float>(c.b * tb + bg.b * (1 - tb))};
@@ -140,11 +140,13 @@ struct Colony {
 // maze over the whole colony and crowding together towards its rim.
 void brainCoral(QImage &img, const View &v, const Colony &c, double bx, double by, double k)
 {
-    const double rx = c.size * k * 0.55, ry = rx * 0.64;
+    // Each colony its own: flatter or taller, with a finer or coarser maze.
+    const double rx = c.size * k * 0.55,
+                 ry = rx * (0.45 + 0.35 * hashUnit(static_cast<int>(c.seed), 1, 320));
     const double cy = by - ry * 0.55;
     contactShadow(img, v, bx + rx * 0.15, by, rx * 1.05, rx * 0.22, 0.45);
     Sprite s(v, bx - rx, cy - ry, bx + rx, by + rx * 0.2 + 1);
-    const double lambda = 0.05; // metres between ridges
+    const double lambda = 0.035 + 0.035 * hashUnit(static_cast<int>(c.seed), 2, 320);
     const double R = c.size * 0.55;
     for (int y = 0; y < s.h; ++y) {
         for (int x = 0; x < s.w; ++x) {
@@ -194,6 +196,10 @@ void brainCoral(QImage &img, const View &v, const Colony &c, double bx, double b
             col = col * (1.0 + 0.15 * mottle + 0.08 * valueNoise(tu * 300, tw * 300, c.seed + 5));
             s.albedo[i] = col;
             const double low = smoothstep(foot, cy - ry * 0.2, wy); // darker where it meets sand
+            // Silt settles on the flanks near the base; dead patches go grey with turf.
+            col = mix(col, Rgb{176, 166, 140}, smoothstep(0.5, 0.0, low) * 0.45);
+            col = mix(col, Rgb{120, 116, 90},
+                      smoothstep(0.25, 0.5, fbm(tu * 3, tw * 3, c.seed + 6, 2)) * 0.5);
             s.ao[i] = static_cast<float>((0.72 + 0.28 * r0) * (0.55 + 0.45 * low));
             s.caust[i] = static_cast<float>(caustics(wx * 0.05, wy * 0.05 + c.fz));
         }
@@ -300,7 +306,7 @@ void staghornCoral(QImage &img, const View &v, const Colony &c, double bx, doubl
         const double lean = rng.range(0.2, 0.9);
         growBranch(segs, rng, rng.range(-0.08, 0.08) * c.size, 0, rng.range(-0.08, 0.08) * c.size,
                    std::cos(az) * lean, 1.0, std::sin(az) * lean, c.size * rng.range(0.3, 0.42),
-                   c.size * 0.075, 0, 3);
+                   c.size * 0.095, 0, 3);
     }
     double xmin = 1e9, xmax = -1e9, ymax = -1e9, maxAlong = 0;
     for (const Segment &g : segs) {
@@ -548,7 +554,21 @@ QImage livingCorals(const View &v)
             const double broad = fbm(fx * 0.6, fz * 0.6, 312, 3);
             Rgb sand = mix(Rgb{206, 196, 168}, Rgb{176, 164, 136}, clamp01(0.5 + broad));
             sand = sand * (0.93 + 0.05 * ripple + 0.06 * valueNoise(fx * 12, fz * 12, 313));
-            sand = sand * (0.86 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08));
+            // Between the colonies: coral rubble, dark algal turf, pink crusts.
+            const double near = std::exp(-d * 0.12);
+            const Cell rub = voronoi(fx * 7, fz * 7, 316, 0.9);
+            const double rubbly = smoothstep(-0.1, 0.3, fbm(fx * 0.5, fz * 0.5, 317, 3));
+            if (rub.d1 < 0.32 && hashUnit(static_cast<int>(rub.id), 0, 318) < rubbly) {
+                const double t = hashUnit(static_cast<int>(rub.id), 1, 318);
+                Rgb bit = t < 0.5 ? Rgb{214, 206, 186}
+                                  : (t < 0.8 ? Rgb{150, 140, 110} : Rgb{176, 130, 140});
+                bit = bit * (0.8 + 0.3 * smoothstep(0.32, 0.1, rub.d1)); // rounded, shaded edge
+                sand = mix(sand, bit, near * smoothstep(0.34, 0.26, rub.d1));
+            }
+            const double turf = smoothstep(0.1, 0.45, fbm(fx * 1.2, fz * 1.2, 319, 3));
+            sand = mix(sand, Rgb{118, 112, 78} * (0.9 + 0.2 * valueNoise(fx * 20, fz * 20, 321)),
+                       turf * 0.65);
+            sand = sand * (0.86 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
             const Rgb seen = throughWater(sand, d, x, y);
             c = mix(c, seen, smoothstep(kHorizon + 1, kHorizon + 4, y));
         }
@@ -558,14 +578,14 @@ QImage livingCorals(const View &v)
     Rng rng(2020);
     std::vector<Colony> colonies;
     const Rgb brains[] = {{186, 160, 96}, {164, 150, 88}, {194, 152, 106}, {170, 140, 100}};
-    const Rgb branches[] = {{206, 176, 128}, {190, 150, 140}, {170, 164, 116}, {214, 184, 146}};
+    const Rgb branches[] = {{200, 150, 96}, {180, 128, 120}, {168, 150, 90}, {214, 170, 120}};
     const Rgb plates[] = {{160, 140, 96}, {176, 150, 110}, {140, 136, 104}};
     const Rgb boulders[] = {{196, 170, 112}, {170, 140, 140}, {186, 166, 120}, {160, 156, 120}};
-    for (int tries = 0; tries < 6000 && colonies.size() < 150; ++tries) {
-        const double fz = 1.3 + 13 * std::pow(rng.uniform(), 1.3);
+    for (int tries = 0; tries < 9000 && colonies.size() < 240; ++tries) {
+        const double fz = 1.3 + 13 * std::pow(rng.uniform(), 1.15);
         const double fx = rng.range(-1.15, 1.15) * fz * 75 / kFocal;
         const double patch = fbm(fx * 0.4, fz * 0.4, 315, 2);
-        if (rng.uniform() > 0.45 + patch * 1.5)
+        if (rng.uniform() > 0.6 + patch * 1.5)
             continue;
         Colony c;
         const double pick = rng.uniform();
@@ -578,7 +598,7 @@ QImage livingCorals(const View &v)
         bool free = true;
         for (const Colony &o : colonies) {
             const double dx = o.fx - fx, dz = o.fz - fz;
-            if (dx * dx + dz * dz < std::pow(0.3 * (o.size + c.size), 2)) {
+            if (dx * dx + dz * dz < std::pow(0.2 * (o.size + c.size), 2)) {
                 free = false;
                 break;
             }
