@@ -205,7 +205,7 @@ QImage shellBeach(const View &v)
         sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
         sh.tiltX = rng.range(-0.06, 0.06);
         sh.tiltY = rng.range(-0.06, 0.06);
-        sh.inside = rng.chance(0.2);
+        sh.inside = rng.chance(0.1);
         if (rng.chance(0.6)) { // a piece of a valve
             sh.brokenAt = rng.range(0.25, 0.8);
             sh.breakAngle = rng.range(-1.2, 1.2);

@@ -74,8 +74,8 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.breakAngle), sc = std::sin(sh.breakAngle);
     const bool bivalve = sh.kind == BeachShellKind::Scallop || sh.kind == BeachShellKind::Cockle;
-    // Sunk this far below the sand surface.
-    const double sink = sh.burial * sh.size * (sh.inside ? 0.05 : 0.09);
+    // Sunk this far below the sand surface (a valve lying hollow side up rests on its rim).
+    const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.09);
     auto stamp = [&](int px, int py, double wx, double wy, double k) {
         const double dx = (wx - sh.x) / sh.size, dy = (wy - sh.y) / sh.size;
         // u runs from the hinge (or apex) at -0.5 to the rim at +0.5, here shifted to 0..1.
