@@ -3,40 +3,75 @@
 // The thumbnails are close views; the photographs step back to show the setting around them.
 #include "ground.h"
 #include "pictures.h"
+#include "present_body.h"
+#include "present_shells.h"
 #include "props.h"
-#include "shells.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
 namespace {
 
-double shoreline(double x)
+// The beach is seen obliquely from a standing height; everything below lives on the ground.
+const GroundView kBeach;
+
+// Where the sea reaches, in ground units (far up the picture).
+double shoreline(double gx)
 {
-    return -30 + 5 * std::sin(x * 0.025) + 4 * fbm(x * 0.02, 0, 71, 3);
+    return -165 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3);
+}
+
+// Fine detail fades where the ground recedes, as a lens would lose it.
+double nearness(double k)
+{
+    return smoothstep(0.45, 0.95, k);
+}
+
+double beachSandHeight(double gx, double gy)
+{
+    return 0.3 * fbm(gx * 0.03, gy * 0.03, 72, 3);
 }
 
 void beachSand(Surface &s)
 {
     const View &v = s.view;
     for (int py = 0; py < v.height; ++py) {
+        const double k = kBeach.scaleAt(v.wy(py));
+        const double near = nearness(k);
         for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
+            double x, y;
+            kBeach.toGround(v.wx(px), v.wy(py), x, y);
             const double shore = shoreline(x);
             const double broad = fbm(x * 0.03, y * 0.03, 72, 3);
+            const double patch = fbm(x * 0.008, y * 0.012, 86, 3);
             const double fine = valueNoise(x * 1.5, y * 1.5, 73);
             const double speck = hashUnit(static_cast<int>(std::floor(x * 2.5)),
                                           static_cast<int>(std::floor(y * 2.5)), 74);
-            const double wet = smoothstep(45 + 8 * broad, 20, y - shore + 10 * broad);
-            // Swash lines: thin arcs of darker sand left by the last waves.
-            const double swash = std::sin((y - shore) * 0.5 + 3 * fbm(x * 0.03, 7, 75, 2));
-            s.h(px, py) = static_cast<float>(0.3 * broad + 0.1 * fine);
-            Rgb c = mix(Rgb{222, 204, 170}, Rgb{200, 180, 146}, clamp01(0.5 + broad));
-            c = mix(c, Rgb{150, 130, 104}, wet * 0.85);
-            c = c * (1.0 - 0.05 * wet * (swash > 0.93 ? 1 : 0));
-            c = c * (0.94 + 0.06 * fine + (speck > 0.92 ? 0.1 : 0.0) - (speck < 0.05 ? 0.12 : 0.0));
+            const double up = y - shore; // distance up the beach from the water
+            // The wet strip: darkest and glassy by the water, drying in a wandering edge.
+            const double wetEdge = 55 + 14 * fbm(x * 0.02, 3, 87, 3);
+            const double wet = smoothstep(wetEdge + 6, wetEdge - 10, up);
+            // The swash line of the last wave: a thin wavy ridge of darker, coarser sand.
+            const double swashAt = 26 + 9 * fbm(x * 0.025, 5, 75, 3);
+            const double swash = std::exp(-std::pow((up - swashAt) / 1.4, 2));
+            // Backwash rills: faint grooves running down the wet sand.
+            const double rill = wet * (0.5 + 0.5 * valueNoise(x * 0.35, y * 0.05, 88)) *
+                                smoothstep(swashAt, swashAt - 20, up);
+            // Wind has combed the dry sand into low hummocks.
+            const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
+            s.h(px, py) = static_cast<float>(
+                (beachSandHeight(x, y) + dune + 0.18 * swash - 0.12 * rill + 0.03 * fine * near) *
+                k);
+            Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
+            c = mix(c, Rgb{146, 128, 104}, wet * (0.6 + 0.25 * smoothstep(wetEdge, 0, up)));
+            c = mix(c, Rgb{120, 104, 84}, swash * 0.45);
+            const double grit = ((speck > 0.92 ? 0.1 : 0.0) - (speck < 0.05 ? 0.12 : 0.0)) * near;
+            c = c * (0.96 + 0.04 * fine * near + grit);
             s.a(px, py) = c;
         }
     }
@@ -45,23 +80,50 @@ void beachSand(Surface &s)
 void seaEdge(QImage &img, const View &v)
 {
     for (int py = 0; py < v.height; ++py) {
-        const double y = v.wy(py);
-        if (y > 0)
+        const double wy = v.wy(py);
+        const double k = kBeach.scaleAt(wy);
+        if (k > 1.0)
             break;
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px);
+            double x, y;
+            kBeach.toGround(v.wx(px), wy, x, y);
             const double d = shoreline(x) - y; // positive over the water
-            if (d < -3)
+            // Below the water, a band of glassy wet sand mirrors the sky.
+            if (d < 0) {
+                const double sheen =
+                    smoothstep(-22, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{178, 188, 192}, 0.45 * sheen));
                 continue;
-            const double wave = fbm(x * 0.03, y * 0.25, 76, 4);
-            Rgb water = mix(Rgb{118, 150, 146}, Rgb{60, 96, 108}, smoothstep(0, 40, d));
-            water = water * (0.92 + 0.14 * wave);
-            const double foam = smoothstep(4, 0.5, std::fabs(d - 1.5 - 2 * wave)) +
-                                0.6 * smoothstep(0.62, 0.75, wave) * smoothstep(30, 5, d);
-            water = mix(water, Rgb{232, 234, 228}, clamp01(foam));
-            const double alpha = smoothstep(-3, 1, d);
-            line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha * 0.9));
+            }
+            const double far = smoothstep(0, 140, d);
+            const double wave = fbm(x * 0.02, y * 0.12, 76, 4);
+            // The thin sheet of the last wave shows the sand through it; further out, the sea.
+            Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(3, 60, d));
+            // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
+            const double chop =
+                0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
+            water = water * (0.86 + 0.16 * wave + 0.12 * chop * (1 - far * 0.5));
+            water = mix(water, Rgb{214, 226, 228},
+                        smoothstep(0.55, 0.85, chop) * 0.35 * smoothstep(3, 20, d));
+            // Far off, the sea reflects the hazy sky.
+            water = mix(water, Rgb{132, 158, 168}, far * 0.45);
+            const double clear = smoothstep(10, 0, d);
+            water = mix(water, fromQRgb(line[px]) * 0.9 + Rgb{6, 14, 16}, clear * 0.6);
+            // Foam: a lacy fringe along the edge and drifting patches further out.
+            const Cell c = voronoi(x * 0.22 + 0.8 * wave, y * 0.5, 81, 0.9);
+            const double lace = smoothstep(0.12, 0.0, c.d2 - c.d1);
+            const double fringe = smoothstep(5.0, 0.4, std::fabs(d - 2.5 - 3 * wave));
+            const double band =
+                smoothstep(0.55, 0.8, fbm(x * 0.04, d * 0.12, 82, 3)) * smoothstep(40, 8, d);
+            // The next wave spilling over further out.
+            const double breaker = smoothstep(6, 0.0, std::fabs(d - 42 - 6 * wave)) *
+                                   smoothstep(-0.2, 0.3, fbm(x * 0.03, 3, 85, 2));
+            const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8 +
+                                        breaker * (0.4 + 0.6 * lace));
+            water = mix(water, Rgb{236, 238, 232}, foam * (1 - 0.3 * far));
+            const double alpha = smoothstep(-0.5, 1.5, d);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
         }
     }
 }
@@ -73,38 +135,154 @@ QImage shellBeach(const View &v)
     Surface s(v);
     beachSand(s);
     Rng rng(7001);
-    const Rgb tones[] = {{236, 224, 200}, {228, 180, 140}, {214, 196, 176},
-                         {238, 232, 222}, {196, 150, 120}, {210, 200, 190}};
-    for (int i = 0; i < 150; ++i) {
-        // Half of them along strandlines, where the waves dropped them.
-        const double x = rng.range(-50, 200);
-        double y = rng.range(-25, 128);
-        if (rng.chance(0.5))
-            y = (rng.chance(0.5) ? 46 : -8) + shoreline(x) + 30 + rng.range(-6, 6);
-        if (y < shoreline(x) + 4)
-            continue;
-        if (rng.chance(0.12)) {
-            stampSpiral(s, x, y, rng.range(6, 9), rng.range(0, 2 * M_PI), Rgb{214, 184, 150});
-            continue;
+    // What the sea leaves: a few shells, most of them broken, strung along the lines where
+    // the waves stopped, with the wrack, and only a sprinkling between.
+    struct Palette {
+        Rgb colour, band, inner;
+    };
+    const Palette scallops[] = {{{206, 156, 122}, {156, 96, 72}, {230, 212, 196}},
+                                {{222, 206, 186}, {166, 124, 112}, {236, 228, 218}},
+                                {{196, 150, 140}, {136, 96, 96}, {222, 204, 204}},
+                                {{222, 190, 136}, {180, 126, 76}, {236, 222, 200}},
+                                {{206, 198, 192}, {140, 126, 128}, {230, 226, 222}}};
+    const Palette cockles[] = {{{218, 206, 178}, {164, 140, 106}, {232, 224, 210}},
+                               {{204, 186, 152}, {148, 120, 88}, {226, 216, 200}},
+                               {{226, 218, 204}, {186, 168, 140}, {236, 232, 224}},
+                               {{194, 170, 142}, {120, 98, 78}, {218, 200, 190}}};
+    const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
+                               {{196, 168, 130}, {140, 106, 76}, {176, 122, 92}},
+                               {{120, 112, 108}, {70, 64, 62}, {146, 110, 90}}};
+    // The strandlines, up the beach from the water: the last tide's swash, the main wrack line
+    // and an old, bleached high line.
+    const double lines[] = {30, 150, 250};
+    auto lineAt = [&](double gx, int which) {
+        return lines[which] + 10 * fbm(gx * 0.012, which, 78, 3);
+    };
+    // How much the sea left at this point of a line: it comes in drifts.
+    auto drift = [&](double gx, int which) {
+        return clamp01(0.35 + 1.4 * fbm(gx * 0.02, which * 7.0, 79, 3));
+    };
+    std::vector<BeachShell> shells;
+    for (int i = 0; i < 8000 && shells.size() < 340; ++i) {
+        const double x = rng.range(-130, 280);
+        double y = rng.range(-160, 150);
+        const int which = rng.below(3);
+        const bool strand = rng.chance(0.82);
+        if (strand) {
+            if (rng.uniform() > drift(x, which))
+                continue;
+            y = shoreline(x) + lineAt(x, which) +
+                rng.range(-1, 1) * rng.range(2, 9) * (which == 1 ? 1.5 : 1.0);
         }
-        Shell sh;
+        if (y < shoreline(x) + 8)
+            continue;
+        BeachShell sh;
+        const double pick = rng.uniform();
+        sh.kind = pick < 0.45   ? BeachShellKind::Cockle
+                  : pick < 0.78 ? BeachShellKind::Scallop
+                  : pick < 0.92 ? BeachShellKind::Periwinkle
+                                : BeachShellKind::Turret;
+        // Sizes spread widely, small ones by far the most common.
+        sh.size = 5 + 13 * std::pow(rng.uniform(), 1.6);
+        if (strand && rng.chance(0.4))
+            sh.size *= 0.55;
+        if (sh.kind == BeachShellKind::Periwinkle)
+            sh.size *= 0.6;
         sh.x = x;
         sh.y = y;
-        sh.size = rng.range(6, 11);
+        bool crowded = false;
+        for (const BeachShell &o : shells) {
+            const double reach = 0.38 * (o.size + sh.size);
+            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                crowded = true;
+                break;
+            }
+        }
+        if (crowded)
+            continue;
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.ribs = rng.chance(0.5) ? 18 : 26;
-        sh.inside = rng.chance(0.3);
-        sh.broken = rng.chance(0.15);
-        sh.cutAngle = rng.range(0, 2 * M_PI);
-        sh.colour = tones[rng.below(6)];
-        sh.band = mix(sh.colour, Rgb{150, 100, 80}, 0.5);
-        stampShell(s, sh);
+        sh.burial = std::pow(rng.uniform(), 1.3) * (which == 0 && strand ? 1.4 : 1.0);
+        sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
+        sh.tiltX = rng.range(-0.06, 0.06);
+        sh.tiltY = rng.range(-0.06, 0.06);
+        sh.inside = rng.chance(0.1);
+        if (rng.chance(0.6)) { // a piece of a valve
+            sh.brokenAt = rng.range(0.25, 0.8);
+            sh.breakAngle = rng.range(-1.2, 1.2);
+        }
+        sh.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        Palette pal;
+        switch (sh.kind) {
+        case BeachShellKind::Scallop:
+            pal = scallops[rng.below(5)];
+            sh.ribs = 9 + rng.below(6);
+            break;
+        case BeachShellKind::Cockle:
+            pal = cockles[rng.below(4)];
+            sh.ribs = 13 + rng.below(6);
+            break;
+        default:
+            pal = spirals[rng.below(3)];
+            sh.inside = false;
+            sh.burial *= 0.5;
+            break;
+        }
+        const double tone = rng.range(0.86, 1.04);
+        sh.colour = pal.colour * tone;
+        sh.band = pal.band * tone;
+        sh.inner = pal.inner;
+        shells.push_back(sh);
     }
+    // Drawn from far to near, so nearer shells overlap farther ones.
+    std::sort(shells.begin(), shells.end(),
+              [](const BeachShell &a, const BeachShell &b) { return a.y < b.y; });
+    // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
+    for (int i = 0; i < 220; ++i) {
+        const double cx = rng.range(-130, 280);
+        const int which = rng.chance(0.6) ? 1 : (rng.chance(0.5) ? 0 : 2);
+        if (rng.uniform() > drift(cx, which) * (which == 1 ? 1.0 : 0.5))
+            continue;
+        const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-4, 4);
+        const double clumpSize = rng.range(2, 9);
+        const int strands = 3 + static_cast<int>(clumpSize * rng.range(1.0, 2.5));
+        const Rgb weed = rng.chance(0.5)   ? Rgb{92, 78, 54}
+                         : rng.chance(0.6) ? Rgb{110, 100, 66}
+                                           : Rgb{150, 132, 102};
+        for (int j = 0; j < strands; ++j) {
+            const double x = cx + rng.range(-1, 1) * clumpSize;
+            const double y = cy + rng.range(-0.4, 0.4) * clumpSize;
+            const double len = rng.range(1.5, 6), wid = rng.range(0.25, 0.8);
+            const double a = rng.range(-0.6, 0.6) + (rng.chance(0.3) ? rng.range(0, M_PI) : 0);
+            const double ca = std::cos(a), sa = std::sin(a);
+            const double curl = rng.range(-0.8, 0.8);
+            const double lift = rng.range(0.2, 0.6);
+            const Rgb tint = weed * rng.range(0.8, 1.15);
+            const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
+            forGroundRect(v, kBeach, x - len, y - len, x + len, y + len,
+                          [&](int px, int py, double wx, double wy, double k) {
+                              const double u = ((wx - x) * ca + (wy - y) * sa) / len;
+                              const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
+                              const double bend = w - curl * u * u * len / wid * 0.3;
+                              const double d = u * u + bend * bend;
+                              if (d >= 1)
+                                  return;
+                              const double top =
+                                  (beachSandHeight(x, y) + lift * std::sqrt(1 - d)) * k;
+                              if (top <= s.h(px, py))
+                                  return;
+                              s.h(px, py) = static_cast<float>(top);
+                              s.a(px, py) = tint * (0.8 + 0.3 * valueNoise(wx * 3, wy * 3, seed));
+                          });
+        }
+    }
+    for (const BeachShell &sh : shells)
+        stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y), &kBeach);
     Light light;
-    light.relief = 1.4;
-    light.shadowReach = 5;
-    light.shadowDepth = 0.6;
-    light.cavity = 0.2;
+    light.relief = 1.3;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.5;
+    light.cavity = 0.25;
+    light.cavityRadius = 1.5;
     QImage img = shade(s, light);
     seaEdge(img, v);
     finish(img, v, 77, Finish{});
@@ -113,55 +291,159 @@ QImage shellBeach(const View &v)
 
 namespace {
 
-// A white egret standing in the water, facing left, its feet at (fx, fy).
+// A white egret standing in the water, facing left, its feet at (fx, fy): a slim body
+// drawn out into a tail of plumes, a long S-shaped neck tapering to a small head with a
+// dagger bill, long black legs set under the middle of the body.
 QPainterPath egretBody(double fx, double fy)
 {
     QPainterPath body;
-    body.addEllipse(QPointF(fx + 3, fy - 33), 11.5, 6.5);
-    QPainterPath tail;
-    tail.moveTo(fx + 10, fy - 36);
-    tail.lineTo(fx + 22, fy - 28);
-    tail.lineTo(fx + 9, fy - 29);
-    tail.closeSubpath();
-    QPainterPath head;
-    head.addEllipse(QPointF(fx - 6, fy - 60), 3.2, 2.4);
-    return body.united(tail).united(head);
+    body.moveTo(fx - 9, fy - 37);                                         // breast, at the neck
+    body.cubicTo(fx - 6, fy - 42.5, fx + 8, fy - 41, fx + 16, fy - 35);   // back
+    body.cubicTo(fx + 19, fy - 33, fx + 23, fy - 30.5, fx + 25, fy - 29); // tail plumes
+    body.cubicTo(fx + 19, fy - 29.5, fx + 14, fy - 28.8, fx + 9, fy - 28.5);
+    body.cubicTo(fx + 2, fy - 27.5, fx - 7, fy - 29, fx - 9.5, fy - 33); // belly
+    body.closeSubpath();
+    return body;
 }
 
+// The neck as a tube of tapering width along an S-curve, from the breast up to the head.
 QPainterPath egretNeck(double fx, double fy)
 {
+    const QPointF p0(fx - 7.5, fy - 36.5), c1(fx - 17, fy - 42), c2(fx + 2, fy - 52),
+        p3(fx - 5, fy - 59);
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+    };
     QPainterPath neck;
-    neck.moveTo(fx - 6, fy - 36);
-    neck.cubicTo(fx - 17, fy - 42, fx + 3, fy - 50, fx - 5, fy - 59);
+    std::vector<QPointF> left, right;
+    const int n = 24;
+    for (int i = 0; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const QPointF a = at(std::max(0.0, t - 0.01)), b = at(std::min(1.0, t + 0.01));
+        QPointF d = b - a;
+        d /= std::hypot(d.x(), d.y()) + 1e-9;
+        const QPointF nrm(-d.y(), d.x());
+        const double w = lerp(2.6, 1.1, std::pow(t, 0.7));
+        left.push_back(at(t) + nrm * w);
+        right.push_back(at(t) - nrm * w);
+    }
+    neck.moveTo(left[0]);
+    for (const QPointF &q : left)
+        neck.lineTo(q);
+    for (size_t i = right.size(); i-- > 0;)
+        neck.lineTo(right[i]);
+    neck.closeSubpath();
+    neck.addEllipse(QPointF(fx - 6.2, fy - 60), 3.0, 2.2); // the head
     return neck;
 }
 
-void paintEgret(QPainter &p, double fx, double fy, bool reflection)
+// The legs: the thigh hidden in the feathers, the ankle joint bending back, the long shank
+// to the foot; below the waterline the leg is seen shifted and paler through the water.
+void egretLegs(QPainter &p, double fx, double fy, double water, bool reflection)
 {
-    const QColor white = reflection ? QColor(214, 226, 226) : QColor(246, 246, 240);
-    const QColor dark(40, 40, 36);
-    QPen leg(dark, 1.1);
-    p.setPen(leg);
-    p.drawLine(QPointF(fx - 2, fy), QPointF(fx + 1, fy - 15));
-    p.drawLine(QPointF(fx + 1, fy - 15), QPointF(fx + 1, fy - 28));
-    p.drawLine(QPointF(fx + 5, fy - 1), QPointF(fx + 4, fy - 28));
-    QPen neck(white, 3.6, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(neck);
+    const QColor dark = reflection ? QColor(60, 70, 66) : QColor(38, 38, 32);
+    const QColor sunk(86, 100, 92);
+    struct Leg {
+        QPointF hip, ankle, foot;
+        double shade;
+    };
+    const Leg legs[] = {{{fx + 4.5, fy - 29}, {fx + 6.6, fy - 16.5}, {fx + 4.0, fy - 0.5}, 0.75},
+                        {{fx + 1, fy - 29}, {fx + 3.6, fy - 17}, {fx - 1.5, fy}, 1.0}};
+    for (const Leg &l : legs) {
+        const QColor c = QColor::fromRgbF(dark.redF() * l.shade + 0.1 * (1 - l.shade),
+                                          dark.greenF() * l.shade + 0.1 * (1 - l.shade),
+                                          dark.blueF() * l.shade + 0.1 * (1 - l.shade));
+        p.setPen(QPen(c, 1.05, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.hip, l.ankle);
+        // The shank, above and below the waterline.
+        const double t = (fy - water - l.ankle.y()) / (l.foot.y() - l.ankle.y());
+        const QPointF cut = l.ankle + (l.foot - l.ankle) * t;
+        p.setPen(QPen(c, 0.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.ankle, cut);
+        p.setPen(QPen(reflection ? sunk.lighter(110) : sunk, 0.75, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(cut + QPointF(0.7, 0), l.foot + QPointF(1.1, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(l.ankle, 0.75, 0.85); // the joint
+    }
+}
+
+void paintEgret(QImage &img, const View &v, double fx, double fy, bool reflection)
+{
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        if (reflection) {
+            p.translate(0, 2 * fy);
+            p.scale(1, -1);
+        }
+        egretLegs(p, fx, fy, 3.5, reflection);
+    }
+    // Body and neck as one rounded white form lit from the upper left, the water's teal
+    // thrown up into the shade below.
+    std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
+    QTransform place;
+    if (reflection)
+        place = QTransform(1, 0, 0, -1, 0, 2 * fy);
+    Skin white;
+    white.back = reflection ? Rgb{200, 210, 208} : Rgb{255, 255, 250};
+    white.belly = reflection ? Rgb{166, 180, 178} : Rgb{226, 232, 232};
+    white.stripes = 0;
+    white.scales = 0;
+    white.bounce = Rgb{60, 110, 110};
+    white.radius = 2.2 * v.scale;
+    paintPart(img, cover, v, place, egretBody(fx, fy).united(egretNeck(fx, fy)), white, 93);
+    // The folded wing: its own rounded form over the body, ending in loose plumes.
+    QPainterPath wing;
+    wing.moveTo(fx - 6, fy - 35);
+    wing.cubicTo(fx - 1, fy - 39, fx + 10, fy - 37.5, fx + 17, fy - 33);
+    wing.cubicTo(fx + 21, fy - 31, fx + 24, fy - 29.5, fx + 25.5, fy - 29);
+    wing.cubicTo(fx + 16, fy - 29.6, fx + 4, fy - 29.5, fx - 5, fy - 32.5);
+    wing.closeSubpath();
+    Skin wingSkin = white;
+    wingSkin.radius = 1.2 * v.scale;
+    wingSkin.back = reflection ? Rgb{194, 204, 202} : Rgb{250, 250, 244};
+    paintPart(img, cover, v, place, wing, wingSkin, 94);
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setTransform(place, true);
+    const QColor lit = reflection ? QColor(206, 218, 216) : QColor(250, 250, 244);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(egretNeck(fx, fy));
-    QLinearGradient shadeBody(QPointF(fx, fy - 40), QPointF(fx + 4, fy - 26));
-    shadeBody.setColorAt(0, white);
-    shadeBody.setColorAt(1, white.darker(125));
-    p.setPen(Qt::NoPen);
-    p.fillPath(egretBody(fx, fy), shadeBody);
+    for (int i = 0; i < 6; ++i) {
+        QPainterPath plume;
+        plume.moveTo(fx + 8 + i, fy - 33 + i * 0.5);
+        plume.cubicTo(fx + 17, fy - 32 + i * 0.7, fx + 23, fy - 30 + i * 0.6, fx + 27 + i * 0.7,
+                      fy - 27.5 + i * 0.8);
+        p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 120 + 15 * i), 0.2));
+        p.drawPath(plume);
+    }
+    // Yellow dagger bill with a dark tip, green bare skin before the eye, yellow eye.
     QPainterPath bill;
-    bill.moveTo(fx - 8.5, fy - 61);
-    bill.lineTo(fx - 21, fy - 59.3);
-    bill.lineTo(fx - 8.5, fy - 59);
+    bill.moveTo(fx - 8.6, fy - 61);
+    bill.lineTo(fx - 21, fy - 59.8);
+    bill.lineTo(fx - 8.6, fy - 58.9);
     bill.closeSubpath();
-    p.fillPath(bill, QColor(214, 170, 40));
-    p.setBrush(dark);
-    p.drawEllipse(QPointF(fx - 7, fy - 60.6), 0.6, 0.6);
+    QLinearGradient bg(QPointF(fx - 8, 0), QPointF(fx - 21, 0));
+    bg.setColorAt(0, QColor(220, 176, 50));
+    bg.setColorAt(0.8, QColor(200, 150, 40));
+    bg.setColorAt(1, QColor(90, 70, 30));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawPath(bill);
+    p.setBrush(QColor(150, 122, 36, 160)); // the lower mandible in shade
+    QPainterPath lower;
+    lower.moveTo(fx - 8.6, fy - 59.9);
+    lower.lineTo(fx - 20, fy - 59.75);
+    lower.lineTo(fx - 8.6, fy - 58.9);
+    lower.closeSubpath();
+    p.drawPath(lower);
+    p.setBrush(QColor(150, 170, 90));
+    p.drawEllipse(QPointF(fx - 8.4, fy - 60.2), 0.9, 0.6);
+    p.setBrush(QColor(230, 200, 60));
+    p.drawEllipse(QPointF(fx - 7.2, fy - 60.6), 0.55, 0.55);
+    p.setBrush(QColor(20, 20, 18));
+    p.drawEllipse(QPointF(fx - 7.25, fy - 60.6), 0.28, 0.28);
 }
 
 } // namespace
@@ -169,15 +451,23 @@ void paintEgret(QPainter &p, double fx, double fy, bool reflection)
 QImage rippleShallows(const View &v)
 {
     Surface s(v);
+    std::vector<float> crest(s.height.size());
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            // The stirred surface bends the view of the bottom a little.
-            const double bx = x + 1.2 * valueNoise(x * 0.08, y * 0.15, 81);
-            const double by = y + 1.2 * valueNoise(x * 0.08 + 4, y * 0.15, 82);
-            const double prof = rippleHeight(bx, by, 14, 1.0);
-            s.h(px, py) = static_cast<float>(prof * 1.8 + fbm(bx * 0.05, by * 0.05, 83, 3) * 0.6 +
-                                             valueNoise(bx * 1.5, by * 1.5, 84) * 0.1);
+            // The stirred surface bends the view of the bottom a little; the ripples wander,
+            // grow and fade, and a smaller second set crosses them in the troughs.
+            const double bx = x + 1.2 * valueNoise(x * 0.08, y * 0.15, 81) +
+                              3.0 * fbm(x * 0.025, y * 0.025, 106, 2);
+            const double by = y + 1.2 * valueNoise(x * 0.08 + 4, y * 0.15, 82) +
+                              3.0 * fbm(x * 0.025 + 5, y * 0.025, 107, 2);
+            const double strength = 0.75 + 0.45 * fbm(x * 0.015, y * 0.015, 108, 2);
+            const double prof = rippleHeight(bx, by, 14, 1.0) * strength;
+            const double cross = rippleHeight(by * 0.9 + 11, -bx * 0.9, 7, 0.4) * (1 - prof);
+            crest[static_cast<size_t>(py) * v.width + px] = static_cast<float>(prof);
+            s.h(px, py) = static_cast<float>(prof * 1.8 + 0.25 * cross +
+                                             fbm(bx * 0.05, by * 0.05, 83, 3) * 0.6 +
+                                             valueNoise(bx * 1.5, by * 1.5, 84) * 0.06);
             const double broad = fbm(x * 0.03, y * 0.03, 85, 3);
             Rgb c = mix(Rgb{196, 180, 146}, Rgb{160, 146, 116}, clamp01(0.5 + broad));
             s.a(px, py) = mix(c, Rgb{210, 196, 160}, prof * 0.2);
@@ -190,6 +480,24 @@ QImage rippleShallows(const View &v)
     light.shadowDepth = 0.35;
     light.cavity = 0.1;
     QImage img = shade(s, light);
+    {
+        // The bird's shadow on the bottom, thrown down-right and softened by the depth.
+        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter mp(&mask);
+        setWorld(mp, v);
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(Qt::black);
+        QTransform onBed(1, 0, 0, 0.45, 0, 0);
+        onBed = onBed * QTransform::fromTranslate(16, 96 - 0.45 * 96 + 6);
+        mp.setTransform(onBed, true);
+        mp.drawPath(egretBody(106, 96).united(egretNeck(106, 96)));
+        mp.setPen(QPen(Qt::black, 1.0));
+        mp.drawLine(QPointF(107, 67), QPointF(104, 96));
+        mp.drawLine(QPointF(110.5, 67), QPointF(110, 96));
+        mp.end();
+        castShadow(img, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.5)), 0.5);
+    }
     // Water: tint deepening upwards, sunlight focused into a moving net of bright lines.
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
@@ -198,83 +506,379 @@ QImage rippleShallows(const View &v)
             const double qx = x / 9 + 0.4 * valueNoise(x * 0.05, y * 0.05, 86);
             const double qy = y / 9 + 0.4 * valueNoise(x * 0.05 + 3, y * 0.05, 87);
             const Cell c = voronoi(qx, qy, 88, 0.9);
-            const double caustic = std::pow(smoothstep(0.16, 0.0, c.d2 - c.d1), 2.0);
+            // The net is sharper and brighter on the crests, nearer the surface.
+            const double cr = crest[static_cast<size_t>(py) * v.width + px];
+            const double sharp = 0.09 + 0.12 * (1 - cr);
+            const double caustic = std::pow(smoothstep(sharp, 0.0, c.d2 - c.d1), 2.0) *
+                                   (0.35 + 0.9 * cr) *
+                                   (0.6 + 0.6 * fbm(x * 0.03, y * 0.03, 111, 2));
             const double depth = clamp01(0.45 - y * 0.003);
             Rgb col = mix(fromQRgb(line[px]), Rgb{84, 140, 140}, depth);
             col = col + Rgb{30, 34, 28} * (caustic * 0.6);
-            const double glint = smoothstep(0.8, 0.95, valueNoise(x * 0.1, y * 0.6, 89));
-            col = mix(col, Rgb{236, 240, 236}, glint * 0.5);
+            // Sun glints where a gust roughens the surface, in patches.
+            const double gust = smoothstep(0.15, 0.45, fbm(x * 0.02, y * 0.03, 112, 3));
+            const double glint = smoothstep(0.82, 0.97, valueNoise(x * 0.35, y * 0.9, 89)) * gust;
+            col = mix(col, Rgb{236, 240, 236}, glint * 0.6);
             line[px] = toQRgb(col);
         }
     }
+    const double fx = 106, fy = 96;
+    // The reflection: the bird upside down below its feet, broken up by the ripples.
+    {
+        QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mirror.fill(Qt::transparent);
+        paintEgret(mirror, v, fx, fy, true);
+        for (int py = 0; py < v.height; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const double y = v.wy(py);
+            if (y < fy - 1)
+                continue;
+            const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            int x0 = v.width, x1 = -1;
+            for (int px = 0; px < v.width; ++px)
+                if (qAlpha(mline[px]) > 0) {
+                    x0 = std::min(x0, px);
+                    x1 = px;
+                }
+            const int reach = static_cast<int>(2.5 * v.scale) + 1;
+            for (int px = std::max(0, x0 - reach); px <= std::min(v.width - 1, x1 + reach); ++px) {
+                const double x = v.wx(px);
+                const double wob = 1.4 * valueNoise(x * 0.25, y * 0.9, 91) +
+                                   0.5 * valueNoise(x * 0.7, y * 2.2, 92);
+                const int sx = std::clamp(px + static_cast<int>(wob * v.scale), 0, v.width - 1);
+                const QRgb m = reinterpret_cast<const QRgb *>(mirror.constScanLine(py))[sx];
+                const double a = qAlpha(m) / 255.0;
+                if (a <= 0)
+                    continue;
+                const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
+                               static_cast<float>(qBlue(m) / a)};
+                const double fade = 0.55 * smoothstep(fy + 75, fy, y);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), refl * 0.92, a * fade));
+            }
+        }
+    }
+    paintEgret(img, v, fx, fy, false);
+    // Rings spreading from the legs, broken and uneven.
     QPainter p(&img);
     setWorld(p, v);
-    const double fx = 106, fy = 96;
-    p.save(); // reflection: the bird upside down below its feet, faint
-    p.translate(0, 2 * fy);
-    p.scale(1, -1);
-    p.setOpacity(0.3);
-    paintEgret(p, fx, fy, true);
-    p.restore();
-    paintEgret(p, fx, fy, false);
-    // Rings spreading from the legs.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(230, 240, 236, 120), 0.7));
-    p.drawEllipse(QPointF(fx + 1.5, fy), 6, 1.8);
-    p.drawEllipse(QPointF(fx + 1.5, fy), 10, 3);
+    for (int k = 0; k < 3; ++k) {
+        const double rx = 4.5 + 4 * k, ry = 1.3 + 1.1 * k;
+        QPainterPath ring;
+        for (int i = 0; i <= 48; ++i) {
+            const double a = 2 * M_PI * i / 48;
+            const double wob = 1 + 0.12 * valueNoise(std::cos(a) * 2 + k, std::sin(a) * 2, 95);
+            const QPointF q(fx + 1.5 + rx * wob * std::cos(a), fy + ry * wob * std::sin(a));
+            if (i == 0)
+                ring.moveTo(q);
+            else
+                ring.lineTo(q);
+        }
+        p.setPen(QPen(QColor(230, 240, 236, 110 - 30 * k), 0.6 - 0.12 * k));
+        p.drawPath(ring);
+    }
     p.end();
     finish(img, v, 90, Finish{});
     return img;
 }
 
+namespace {
+
+// The low-water channel of the river: its centre line and half width, in world units.
+double channelCentre(double x)
+{
+    return -32 + 0.3 * (x - 45) + 10 * std::sin(x * 0.02 + 0.6) + 6 * fbm(x * 0.015, 3, 96, 3);
+}
+
+double channelHalfWidth(double x)
+{
+    return 24 + 6 * fbm(x * 0.02, 9, 97, 3);
+}
+
+// Ripples of the running water: short wavelets drawn out across the current, with the
+// standing waves a stone raises just downstream of it.
+double streamSurface(double x, double y)
+{
+    return 0.6 * fbm(x * 0.1, y * 0.3, 98, 3) + 0.16 * valueNoise(x * 0.3, y * 0.75, 99) +
+           0.035 * valueNoise(x * 0.9, y * 1.6, 100);
+}
+
+// River stones, each its own rock: an irregular rounded outline, a flattish top, a texture
+// of its kind (speckled granite, fine sandstone, banded schist, a white quartz vein) and some
+// half sunk in the sand. Dart throwing, largest first, as for any packing of stones.
+void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
+                      const std::vector<Rgb> &palette)
+{
+    struct Stone {
+        double x, y, rx, ry, angle, sink;
+        Rgb colour;
+        int kind;
+        uint32_t seed;
+        double tiltX = 0, tiltY = 0, round = 2.6, grain = 2.5, flat = 0.55;
+    };
+    std::vector<Stone> stones;
+    const double cell = 2 * f.rmax;
+    const int gw = static_cast<int>((f.x1 - f.x0) / cell) + 1;
+    const int gh = static_cast<int>((f.y1 - f.y0) / cell) + 1;
+    std::vector<std::vector<int>> grid(static_cast<size_t>(gw) * gh);
+    Rng rng(seed);
+    const int tries = f.count * 35;
+    for (int i = 0; i < tries && static_cast<int>(stones.size()) < f.count; ++i) {
+        const double t = static_cast<double>(i) / tries;
+        // Largest first, but sizes spread widely: a few cobbles, many pebbles, much gravel.
+        const double r = lerp(f.rmax, f.rmin, std::pow(t, 0.35)) * rng.range(0.55, 1.0) *
+                         (rng.chance(0.08) ? 1.4 : 1.0);
+        const double x = rng.range(f.x0, f.x1), y = rng.range(f.y0, f.y1);
+        if (f.density && rng.uniform() > f.density(x, y))
+            continue;
+        const int gx = std::clamp(static_cast<int>((x - f.x0) / cell), 0, gw - 1);
+        const int gy = std::clamp(static_cast<int>((y - f.y0) / cell), 0, gh - 1);
+        bool free = true;
+        for (int j = std::max(0, gy - 1); free && j <= std::min(gh - 1, gy + 1); ++j)
+            for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
+                for (int n : grid[static_cast<size_t>(j) * gw + k]) {
+                    const Stone &o = stones[static_cast<size_t>(n)];
+                    // Small stones may lie against or on the big ones.
+                    const double reach =
+                        (std::max(o.rx, o.ry) + r) * (r < 0.5 * o.rx ? 0.55 : f.packing);
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
+                        free = false;
+                        break;
+                    }
+                }
+        if (!free)
+            continue;
+        Stone st{x, y, r, r * rng.range(0.55, 0.95), rng.range(0, M_PI), 0, Rgb{}, 0, 0};
+        st.sink = rng.chance(0.3) ? rng.range(0.2, 0.6) : 0.0;
+        st.colour = palette[static_cast<size_t>(rng.below(static_cast<int>(palette.size())))] *
+                    rng.range(0.85, 1.12);
+        st.kind = rng.below(5);
+        st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        st.tiltX = rng.range(-0.25, 0.25);
+        st.tiltY = rng.range(-0.25, 0.25);
+        st.round = rng.range(1.8, 4.0);
+        st.grain = rng.range(1.4, 4.5);
+        st.flat = f.flatness * rng.range(0.7, 1.35);
+        grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
+        stones.push_back(st);
+    }
+    for (const Stone &st : stones) {
+        // A stone dropped on others rests partly on them.
+        double base = 0;
+        {
+            const int cx = std::clamp(static_cast<int>((st.x - s.view.ox) * s.view.scale), 0,
+                                      s.view.width - 1);
+            const int cy = std::clamp(static_cast<int>((st.y - s.view.oy) * s.view.scale), 0,
+                                      s.view.height - 1);
+            base = std::max(0.0, static_cast<double>(s.h(cx, cy)) - 0.3) * 0.55;
+        }
+        const double ca = std::cos(st.angle), sa = std::sin(st.angle);
+        const double r = std::max(st.rx, st.ry) * 1.15;
+        const double vein = hashUnit(static_cast<int>(st.seed), 3, 7) * 2 - 1;
+        const double veinAngle = hashUnit(static_cast<int>(st.seed), 4, 7) * M_PI;
+        forWorldRect(
+            s.view, st.x - r, st.y - r, st.x + r, st.y + r,
+            [&](int px, int py, double wx, double wy) {
+                const double dx = wx - st.x, dy = wy - st.y;
+                const double u = (dx * ca + dy * sa) / st.rx;
+                const double w = (-dx * sa + dy * ca) / st.ry;
+                const double ang = std::atan2(w, u);
+                const double outline =
+                    1.0 + 0.09 * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
+                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1);
+                const double d = std::sqrt(u * u + w * w) / outline;
+                if (d >= 1)
+                    return;
+                // Flattish on top, rounding off quickly at the edge.
+                const double prof = std::pow(1 - std::pow(d, st.round), 0.5);
+                const double hgt = prof * st.ry * st.flat * (1 - st.sink) + 0.3 -
+                                   st.sink * st.ry * 0.3 + base +
+                                   (st.tiltX * dx + st.tiltY * dy) * prof;
+                float &cur = s.h(px, py);
+                if (hgt <= cur)
+                    return;
+                cur = static_cast<float>(hgt);
+                Rgb c = st.colour * (0.92 + 0.12 * fbm(u * 1.5, w * 1.5, st.seed + 2, 3));
+                const double dot = hashUnit(static_cast<int>(std::floor(wx * st.grain)),
+                                            static_cast<int>(std::floor(wy * st.grain)), st.seed);
+                switch (st.kind) {
+                case 0: // granite: black and white crystals
+                    c = c * (dot < 0.12 ? 0.6 : (dot > 0.9 ? 1.25 : 1.0));
+                    break;
+                case 1: { // schist: fine dark bands
+                    const double band =
+                        std::sin((u * std::cos(veinAngle) + w * std::sin(veinAngle)) * 9 +
+                                 2 * valueNoise(u * 2, w * 2, st.seed + 3));
+                    c = c * (0.9 + 0.1 * band);
+                    break;
+                }
+                case 2: {            // a white quartz vein across it
+                    if (vein > -0.4) // most stones of this kind have none
+                        break;
+                    const double across = u * std::cos(veinAngle) + w * std::sin(veinAngle) +
+                                          0.15 * valueNoise(u * 3, w * 3, st.seed + 4);
+                    const double width =
+                        (0.03 + 0.06 * (valueNoise(u * 2, w * 2, st.seed + 5) + 1)) *
+                        (0.6 + 1.2 * hashUnit(static_cast<int>(st.seed), 5, 7));
+                    c = mix(c, Rgb{222, 220, 210},
+                            0.8 * smoothstep(width, width * 0.4, std::fabs(across)));
+                    break;
+                }
+                default: // fine-grained, with a few pits
+                    c = c * (dot < 0.04 ? 0.75 : 1.0);
+                    break;
+                }
+                // A film of dried silt on the lower sides.
+                c = mix(c, Rgb{168, 158, 140}, smoothstep(0.6, 1.0, d) * 0.35);
+                s.a(px, py) = c;
+            });
+    }
+}
+
+Rgb sampleBilinear(const QImage &img, double fx, double fy)
+{
+    const int w = img.width(), h = img.height();
+    fx = std::clamp(fx, 0.0, w - 1.001);
+    fy = std::clamp(fy, 0.0, h - 1.001);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const double tx = fx - x0, ty = fy - y0;
+    const auto *l0 = reinterpret_cast<const QRgb *>(img.constScanLine(y0));
+    const auto *l1 = reinterpret_cast<const QRgb *>(img.constScanLine(std::min(y0 + 1, h - 1)));
+    const int x1 = std::min(x0 + 1, w - 1);
+    return mix(mix(fromQRgb(l0[x0]), fromQRgb(l0[x1]), tx),
+               mix(fromQRgb(l1[x0]), fromQRgb(l1[x1]), tx), ty);
+}
+
+} // namespace
+
 QImage riverBed(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 91, Rgb{176, 166, 146}, Rgb{140, 130, 112}, 0.4);
-    auto channel = [](double x) { return -38 + 14 * std::sin(x * 0.018 + 0.6); };
     PebbleField big;
     big.x0 = -70;
     big.y0 = -80;
     big.x1 = 250;
     big.y1 = 160;
     big.rmax = 11;
-    big.rmin = 1.2;
-    big.count = 900;
+    big.rmin = 0.6;
+    big.count = 1900;
     big.packing = 0.92;
-    // Bars of stones with sandy hollows between them, thinning towards the channel.
-    big.density = [channel](double x, double y) {
+    // Bars of stones with sandy hollows between them; the flood left gravel and sand along
+    // the channel and only scattered stones in its bed.
+    big.density = [](double x, double y) {
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
-        return clamp01(0.75 + bar * 1.6) * smoothstep(8, 22, std::fabs(y - channel(x)));
+        const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
+        const double margin = lerp(0.3, 1.0, smoothstep(0.9, 1.7, dc));
+        return clamp01(0.75 + bar * 1.6) * margin;
     };
-    stampPebbles(s, 9301, big,
-                 {{150, 148, 142},
-                  {120, 114, 106},
-                  {170, 156, 134},
-                  {136, 112, 90},
-                  {190, 186, 176},
-                  {96, 92, 88},
-                  {160, 130, 104}});
+    stampRiverStones(s, 9301, big,
+                     {{150, 148, 142},
+                      {120, 114, 106},
+                      {170, 156, 134},
+                      {136, 112, 90},
+                      {190, 186, 176},
+                      {96, 92, 88},
+                      {160, 130, 104}});
+    // The channel is scoured into the bed; the water stands at one level in it, so the
+    // larger stones break its surface and its edge follows them.
+    const double level = -0.5;
+    std::vector<float> wetness(s.height.size(), 0.0f);
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
+            const double scour = smoothstep(1.25, 0.0, dc);
+            float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
+            hh = static_cast<float>(hh * (1 - 0.55 * scour) - 5.0 * scour);
+            // Wet: under water, on the stones just above it, and along the margin the
+            // falling river has just left.
+            const double wet = std::max(
+                smoothstep(level + 1.1, level, hh),
+                0.85 * smoothstep(1.45 + 0.15 * valueNoise(x * 0.2, y * 0.2, 101), 1.05, dc));
+            wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
+            Rgb &a = s.a(px, py);
+            const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b;
+            Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
+                     static_cast<float>(lum + (a.g - lum) * 1.35),
+                     static_cast<float>(lum + (a.b - lum) * 1.35)};
+            a = mix(a, deep * 0.6, wet);
+        }
+    }
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;
     light.shadowDepth = 0.65;
     light.cavity = 0.35;
-    QImage img = shade(s, light);
-    // Shallow water in the channel: the stones show through, tinted and glinting.
-    for (int py = 0; py < v.height; ++py) {
-        const double y = v.wy(py);
-        if (y > 0)
-            break;
+    const QImage bed = shade(s, light);
+    QImage img = bed;
+    const int w = v.width, h = v.height;
+    auto hAt = [&](int x, int y) {
+        return s.height[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    // Sun from the upper left, camera looking down: the half vector for the glints.
+    const double lx = -0.45, ly = -0.45, lz = 0.77;
+    const double hx0 = lx, hy0 = ly, hz0 = lz + 1,
+                 hl = std::sqrt(hx0 * hx0 + hy0 * hy0 + hz0 * hz0);
+    const double hx = hx0 / hl, hy = hy0 / hl, hz = hz0 / hl;
+    const double e = 0.15; // world units, for the surface's slope
+    for (int py = 0; py < h; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px);
-            const double d = 14 - std::fabs(y - channel(x)) + 2 * valueNoise(x * 0.1, y * 0.1, 93);
-            if (d < 0)
-                continue;
-            const double streak = valueNoise(x * 0.05, y * 0.4, 94);
-            Rgb water = mix(Rgb{96, 112, 106}, Rgb{150, 170, 170}, clamp01(0.5 + streak));
-            const double a = smoothstep(0, 3, d) * 0.75;
-            line[px] = toQRgb(mix(fromQRgb(line[px]), water, a));
+        for (int px = 0; px < w; ++px) {
+            const size_t i = static_cast<size_t>(py) * w + px;
+            const double x = v.wx(px), y = v.wy(py);
+            const double bedH = s.height[i];
+            const double depth = level - bedH;
+            const double wet = wetness[i];
+            // The wet stones above the water shine where they face the sun.
+            if (depth <= 0.05) {
+                if (wet < 0.05)
+                    continue;
+                const double gx = (hAt(px + 1, py) - hAt(px - 1, py)) * v.scale * 0.5;
+                const double gy = (hAt(px, py + 1) - hAt(px, py - 1)) * v.scale * 0.5;
+                const double nl = std::sqrt(gx * gx + gy * gy + 1);
+                const double spec =
+                    std::pow(std::max(0.0, (-gx * hx - gy * hy + hz) / nl), 60.0) * wet;
+                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.55 * spec));
+                if (depth <= 0)
+                    continue;
+            }
+            const double s0 = streamSurface(x, y);
+            const double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
+            const double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
+            const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
+            // Refraction: the stones below are seen displaced by the tilted surface.
+            const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
+            Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
+            // Sunlight focused by the wavelets into a net of bright lines on the bottom.
+            const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
+                                   y * 0.5 + 0.35 * valueNoise(x * 0.06 + 5, y * 0.1, 103), 104);
+            const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
+            below = below * (1.0 + 0.35 * caustic * std::exp(-depth * 0.25));
+            // Absorption: red goes first, the deeper water turns olive green.
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.24)),
+                         static_cast<float>(std::exp(-depth * 0.13)),
+                         static_cast<float>(std::exp(-depth * 0.15))};
+            const Rgb scatter{52, 66, 50};
+            Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
+                    below.g * tr.g + scatter.g * (1 - tr.g),
+                    below.b * tr.b + scatter.b * (1 - tr.b)};
+            // The surface mirrors a bright sky and the dark bank beyond by turns, as each
+            // wavelet tilts; it mirrors more where it tilts more.
+            const double tilt = std::sqrt(nx * nx + ny * ny);
+            // Gusts roughen the surface in patches; there it mirrors the sky most.
+            const double gust = smoothstep(-0.25, 0.35, fbm(x * 0.025, y * 0.05, 105, 3));
+            const double fresnel = 0.08 + (0.12 + 0.3 * gust) * smoothstep(0.05, 0.45, tilt);
+            const double facing = smoothstep(-0.12, 0.2, -ny + 0.3 * nx);
+            const Rgb sky = mix(Rgb{74, 84, 76}, Rgb{214, 222, 228}, facing);
+            col = mix(col, sky, clamp01(fresnel));
+            const double spec = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
+            col = col + Rgb{255, 252, 240} * (1.6 * smoothstep(0.15, 0.6, spec));
+            // A thin bright line where the water meets a stone or the bank.
+            const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
+            col = mix(col, Rgb{200, 204, 196}, meniscus);
+            const double edge = smoothstep(0.0, 0.2, depth);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
     }
     paintHammer(img, v, 48, 78, 28, 72);

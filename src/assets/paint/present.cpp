@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photographs of today's world that explain the fossils: living corals, drying mud, a
-// reconstructed raptor, tree ferns in an equatorial forest.
+// Photographs of today's world that explain the fossils: drying mud, a reconstructed raptor,
+// tree ferns in an equatorial forest (the living reef has its own file).
 #include "flora.h"
 #include "pictures.h"
+#include "present_body.h"
+#include "present_ferns.h"
 #include "props.h"
 
 #include <QPainterPath>
@@ -12,120 +14,10 @@
 
 namespace paint {
 
-namespace {
-
-void brainCoral(QPainter &p, Rng &rng, QPointF c, double r, QColor colour)
-{
-    QPainterPath dome;
-    dome.addEllipse(c, r, r * 0.65);
-    QRadialGradient g(c - QPointF(r * 0.4, r * 0.45), r * 1.4);
-    g.setColorAt(0, colour.lighter(135));
-    g.setColorAt(1, colour.darker(170));
-    p.fillPath(dome, g);
-    p.save();
-    p.setClipPath(dome);
-    p.setPen(QPen(colour.darker(190), r * 0.06));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 9; ++i) { // meandering grooves
-        QPainterPath m;
-        double x = c.x() - r, y = c.y() - r * 0.6 + i * r * 0.15;
-        m.moveTo(x, y);
-        while (x < c.x() + r) {
-            x += r * 0.15;
-            y += rng.range(-0.12, 0.12) * r;
-            m.lineTo(x, y);
-        }
-        p.drawPath(m);
-    }
-    p.restore();
-}
-
-void branchingCoral(QPainter &p, Rng &rng, QPointF base, double size, QColor colour, int depth)
-{
-    const double a = -M_PI / 2 + rng.range(-0.6, 0.6);
-    const QPointF tip = base + QPointF(std::cos(a), std::sin(a)) * size;
-    QLinearGradient g(base, tip);
-    g.setColorAt(0, colour.darker(130));
-    g.setColorAt(1, colour.lighter(125));
-    p.setPen(QPen(QBrush(g), size * 0.22, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(base, tip);
-    if (depth > 0) {
-        for (int i = 0; i < 2; ++i)
-            branchingCoral(p, rng, tip, size * 0.7, colour, depth - 1);
-    }
-}
-
-void fish(QPainter &p, QPointF at, double size, bool left, QColor body, QColor stripe)
-{
-    p.save();
-    p.translate(at);
-    p.scale(left ? -size : size, size);
-    QPainterPath f;
-    f.moveTo(-1, 0);
-    f.cubicTo(-0.5, -0.6, 0.5, -0.5, 0.8, 0);
-    f.cubicTo(0.5, 0.5, -0.5, 0.6, -1, 0);
-    f.moveTo(0.7, 0);
-    f.lineTo(1.2, -0.4);
-    f.lineTo(1.1, 0);
-    f.lineTo(1.2, 0.4);
-    f.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(body);
-    p.drawPath(f);
-    p.setBrush(stripe);
-    p.drawRect(QRectF(-0.2, -0.45, 0.18, 0.9));
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(-0.65, -0.08), 0.08, 0.08);
-    p.restore();
-}
-
-} // namespace
-
-QImage livingCorals(const View &v)
-{
-    QImage img = fillWorld(v, [](double x, double y) {
-        const double t = clamp01(y / 110);
-        Rgb c = mix(Rgb{110, 196, 214}, Rgb{30, 100, 150}, t);
-        const Cell cell = voronoi(x / 10 + 0.3 * valueNoise(x * 0.05, y * 0.05, 201), y / 10, 202);
-        const double caustic = std::pow(smoothstep(0.15, 0.0, cell.d2 - cell.d1), 2.0);
-        return c + Rgb{18, 22, 20} * (caustic * (1 - t) * 0.7);
-    });
-    QPainter p(&img);
-    setWorld(p, v);
-    p.setPen(Qt::NoPen);
-    QPainterPath floor;
-    floor.moveTo(-5, 74);
-    floor.cubicTo(40, 66, 90, 78, 160, 68);
-    floor.lineTo(160, 120);
-    floor.lineTo(-5, 120);
-    floor.closeSubpath();
-    p.fillPath(floor, QColor(196, 186, 150));
-    Rng rng(2020);
-    const QColor tones[] = {QColor(200, 150, 80), QColor(170, 110, 150), QColor(120, 150, 90),
-                            QColor(214, 120, 90), QColor(190, 170, 110)};
-    for (int i = 0; i < 34; ++i) {
-        const QPointF at(rng.range(-5, 155), rng.range(66 + i * 0.9, 80 + i));
-        const double s = rng.range(9, 17) * (0.6 + (at.y() - 66) / 60);
-        if (rng.chance(0.5))
-            brainCoral(p, rng, at, s, tones[rng.below(5)]);
-        else
-            branchingCoral(p, rng, at, s * 0.9, tones[rng.below(5)], 3);
-    }
-    const QColor fishBody[] = {QColor(250, 210, 40), QColor(40, 90, 220), QColor(250, 130, 30)};
-    for (int i = 0; i < 7; ++i)
-        fish(p, QPointF(rng.range(10, 140), rng.range(20, 65)), rng.range(3, 5), rng.chance(0.5),
-             fishBody[i % 3], QColor(250, 250, 245));
-    p.end();
-    Finish f;
-    f.desaturate = 0.05;
-    finish(img, v, 203, f);
-    return img;
-}
-
 QImage dryingMud(const View &v)
 {
     Surface s(v);
-    const double cellSize = 30;
+    const double cellSize = 30, fineSize = 9;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -133,23 +25,54 @@ QImage dryingMud(const View &v)
             const double qy = y / cellSize + 0.2 * fbm(x * 0.05 + 3, y * 0.05, 212, 3);
             const Cell c = voronoi(qx, qy, 213, 0.85);
             const double edge = (c.d2 - c.d1) * cellSize;
-            const double width = 1.8 + 1.0 * valueNoise(x * 0.06, y * 0.06, 214);
-            const double crack = smoothstep(width, width * 0.5, edge);
-            const double curl = smoothstep(10, width, edge) * (1 - crack); // edges lift as they dry
+            // Each plate dried its own way: its tone, how much its rim curled up, its tilt.
+            const double plateHash = hashUnit(static_cast<int>(c.id), 0, 218);
+            const double curlAmount = hashUnit(static_cast<int>(c.id), 1, 218);
+            const double tiltA = hashUnit(static_cast<int>(c.id), 2, 218) * 2 * M_PI;
+            // The crack's width changes along it; its wall drops steeply to a sandy floor.
+            const double width = std::max(0.5, 1.5 + 1.1 * fbm(x * 0.05, y * 0.05, 214, 2) +
+                                                   0.3 * valueNoise(x * 0.4, y * 0.4, 219));
+            const double crack = smoothstep(width * 0.5 + 0.35, width * 0.5 - 0.15, edge);
+            // A second, younger set of thin shallow cracks inside each plate, ending on the
+            // first (only where the plate split further).
+            const double young =
+                smoothstep(-0.1, 0.25, fbm(x * 0.03, y * 0.03, 223, 2) + 0.3 * (plateHash - 0.5)) *
+                smoothstep(1.5, 5, edge);
+            double fine = 0;
+            if (young > 0) {
+                const double fx = x / fineSize + 0.35 * fbm(x * 0.12, y * 0.12, 220, 3);
+                const double fy = y / fineSize + 0.35 * fbm(x * 0.12 + 7, y * 0.12, 221, 3);
+                const Cell f = voronoi(fx, fy, 222, 0.9);
+                fine = smoothstep(0.45, 0.1, (f.d2 - f.d1) * fineSize) * young;
+            }
+            // Rims curl up near the crack, more on some plates than others.
+            const double curl =
+                smoothstep(9 + 4 * curlAmount, 1.0, edge) * (0.3 + 1.7 * curlAmount * curlAmount);
+            const double dish = 0.25 *
+                                ((x - c.cx * cellSize) * std::cos(tiltA) +
+                                 (y - c.cy * cellSize) * std::sin(tiltA)) /
+                                cellSize;
             const double broad = fbm(x * 0.03, y * 0.03, 215, 3);
-            s.h(px, py) = static_cast<float>(3.0 - crack * 4 + curl * curl * 2.2 + broad * 0.3 +
-                                             valueNoise(x * 1.4, y * 1.4, 216) * 0.08);
-            Rgb col = mix(Rgb{170, 150, 120}, Rgb{140, 120, 96}, clamp01(0.5 + broad));
-            col = mix(col, Rgb{196, 182, 156}, curl * 0.5);
-            col = mix(col, Rgb{50, 40, 32}, crack);
+            const double floorSand = 0.4 * valueNoise(x * 0.7, y * 0.7, 224);
+            double hgt = 3.0 + curl * 1.3 + dish + broad * 0.3 +
+                         valueNoise(x * 1.4, y * 1.4, 216) * 0.05 - fine * 0.8;
+            hgt = lerp(hgt, -1.5 + floorSand, crack);
+            s.h(px, py) = static_cast<float>(hgt);
+            Rgb col = mix(Rgb{172, 152, 122}, Rgb{138, 118, 94}, clamp01(0.5 + broad));
+            col = col * (0.9 + 0.2 * plateHash);
+            // Drier rims go pale; a little wind-blown silt gathers in the lows.
+            col = mix(col, Rgb{200, 186, 160}, clamp01(curl * 0.35));
+            col = mix(col, Rgb{120, 102, 80}, fine * 0.5);
+            const Rgb floor = mix(Rgb{150, 132, 104}, Rgb{176, 160, 130}, 0.5 + floorSand);
+            col = mix(col, floor, crack);
             s.a(px, py) = col;
         }
     }
     Light light;
     light.relief = 1.1;
-    light.shadowReach = 6;
-    light.shadowDepth = 0.65;
-    light.cavity = 0.3;
+    light.shadowReach = 7;
+    light.shadowDepth = 0.7;
+    light.cavity = 0.18;
     QImage img = shade(s, light);
     finish(img, v, 217, Finish{});
     return img;
@@ -227,15 +150,7 @@ QPainterPath claw(QPointF root, QPointF dir, QPointF bend, double len, double wi
     return c;
 }
 
-struct Skin {
-    Rgb back, belly, stripe;
-    double stripes = 1; // strength of the dark bands across the back
-    double relief = 1;  // how rounded the part looks
-    double radius = 8;  // output pixels over which the edge rounds off
-    double shade = 1;   // the far side of the animal is in its own shadow
-    double scales = 1;  // pebbly skin
-    double footScales = 0;
-};
+} // namespace
 
 // Paints one part of the animal as a rounded, lit volume: the height is the part's
 // silhouette rounded off towards its edges, the colour darker along the back and paler
@@ -314,6 +229,11 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             const double bump = smoothstep(0.0, 0.5, c.d2 - c.d1) * skin.scales;
             gx += 0.35 * (wx * 1.6 - c.cx) * bump;
             gy += 0.35 * (wy * 1.6 - c.cy) * bump;
+            // Fine creases and folds in the skin, running round the body and limbs.
+            const double crease = valueNoise(
+                wx * 2.6 + 0.8 * valueNoise(wx * 0.4, wy * 0.4, seed + 6), wy * 0.7, seed + 7);
+            gx += 0.3 * crease * skin.scales;
+            gy += 0.15 * valueNoise(wx * 0.9, wy * 2.2, seed + 8) * skin.scales;
             const double nl = std::sqrt(gx * gx + gy * gy + 4.0);
             const double nx = -gx / nl, ny = -gy / nl, nz = 2.0 / nl;
             const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
@@ -325,13 +245,19 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
             Rgb col = mix(skin.back, skin.belly, under);
             const double mottle = fbm(wx * 0.35, wy * 0.35, seed + 1, 3);
             col = col * (1.0 + 0.12 * mottle);
+            // Bands wrap round the body, bending back towards its outline, ragged and of
+            // uneven width.
+            const double round = clamp01(z(x, y) / (r * 0.9 * skin.relief + 1e-6));
             const double band =
-                std::sin((wx + 0.5 * wy) * 0.62 + 1.6 * fbm(wx * 0.08, wy * 0.08, seed + 2, 2));
-            const double stripe = smoothstep(0.35, 0.8, band) * (1 - under) * skin.stripes;
-            col = mix(col, skin.stripe, 0.75 * stripe);
+                std::sin((wx + 0.5 * wy) * 0.62 + 1.6 * fbm(wx * 0.08, wy * 0.08, seed + 2, 2) -
+                         0.8 * (1 - round));
+            const double ragged = 0.25 * fbm(wx * 0.9, wy * 0.9, seed + 5, 3);
+            const double stripe =
+                smoothstep(0.3 + ragged, 0.75 + ragged, band) * (1 - under) * skin.stripes;
+            col = mix(col, skin.stripe, 0.85 * stripe);
             col = col * (0.9 + 0.1 * (1 - bump * 0.6)); // dark seams between the scales
             const double light = (0.36 + 0.78 * diffuse) * skin.shade;
-            const Rgb bounce = Rgb{150, 80, 50} * (0.12 * std::max(0.0, ny) * skin.shade);
+            const Rgb bounce = skin.bounce * (0.12 * std::max(0.0, ny) * skin.shade);
             Rgb lit = col * light + bounce + Rgb{255, 246, 226} * (0.16 * specular * skin.shade);
             const Rgb under0 = fromQRgb(line[px]);
             line[px] = toQRgb(mix(under0, lit, a));
@@ -339,6 +265,8 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
         }
     }
 }
+
+namespace {
 
 // The animal in its own units, facing left, feet on y = 0, hip about 30 units up.
 struct Raptor {
@@ -355,18 +283,18 @@ void foot(QPointF ankle, QPointF ball, double toe, QPainterPath &leg, QPainterPa
     leg = tube({{ankle.x(), ankle.y(), 1.5, 1.3},
                 {(ankle.x() + ball.x()) / 2, (ankle.y() + ball.y()) / 2, 1.05, 1.0},
                 {ball.x(), ball.y(), 1.25, 1.05}});
-    toes = tube({{ball.x() - toe, -0.75, 0.45, 0.4},
-                 {ball.x() - toe * 0.5, -0.9, 0.65, 0.6},
+    toes = tube({{ball.x() - toe, -0.45, 0.45, 0.4},
+                 {ball.x() - toe * 0.5, -0.62, 0.65, 0.6},
                  {ball.x() + 0.6, ball.y(), 1.0, 0.9}});
-    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.55, 0.4, 0.35},
-                             {ball.x() - toe * 0.4, -0.8, 0.55, 0.5},
+    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.4, 0.4, 0.35},
+                             {ball.x() - toe * 0.4, -0.55, 0.55, 0.5},
                              {ball.x() + 0.3, ball.y() + 0.3, 0.9, 0.8}}));
     const QPointF raised(ball.x() - 1.6, ball.y() - 1.4);
     toes = toes.united(
         tube({{ball.x() + 0.2, ball.y(), 0.9, 0.8}, {raised.x(), raised.y(), 0.7, 0.65}}));
     claws.push_back(
-        claw(QPointF(ball.x() - toe - 0.2, -0.8), QPointF(-1, -0.1), QPointF(-0.2, 1), 1.6, 0.4));
-    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.55), QPointF(-1, 0),
+        claw(QPointF(ball.x() - toe - 0.2, -0.5), QPointF(-1, 0.1), QPointF(-0.2, 1), 1.5, 0.4));
+    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.4), QPointF(-1, 0.1),
                          QPointF(-0.2, 1), 1.3, 0.35));
     // The sickle claw, raised clear of the ground.
     claws.push_back(
@@ -388,8 +316,8 @@ Raptor raptorBody()
                    {-28.5, -32.8, 4.8, 5.8},
                    {-18, -32.0, 6.4, 8.3},
                    {-6, -32.6, 7.0, 7.8},
-                   {5, -33.6, 5.8, 5.6},
-                   {22, -35.2, 3.4, 3.2},
+                   {5, -33.6, 6.0, 6.6},
+                   {22, -35.2, 3.5, 3.8},
                    {42, -36.6, 1.9, 1.8},
                    {60, -37.6, 0.9, 0.9},
                    {73, -38.2, 0.25, 0.25}},
@@ -398,15 +326,16 @@ Raptor raptorBody()
     r.jaw = QPointF(-45.5, -47.0);
     r.snout = QPointF(-63.5, -45.5);
     // The near leg strides forward, the far one pushes off behind: knees forward, ankles back.
-    r.nearThigh = tube({{3, -34, 6.2, 6.6}, {-4, -26, 5.0, 5.0}, {-11.5, -19.5, 2.7, 2.6}});
-    r.nearShin = tube({{-11.8, -19.2, 2.5, 2.3}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
+    r.nearThigh = tube(
+        {{4, -35, 7.2, 7.6}, {-2, -28, 6.0, 5.8}, {-7, -23.2, 4.2, 3.9}, {-11.5, -19.5, 3.0, 2.9}});
+    r.nearShin = tube({{-11.8, -19.2, 2.8, 2.6}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
     QPainterPath nearToes;
     foot(QPointF(-3.8, -8.4), QPointF(-9.5, -1.1), 7.5, r.nearFoot, nearToes, r.claws);
     r.nearFoot = r.nearFoot.united(nearToes);
-    r.farThigh = tube({{6, -34, 5.6, 6.0}, {2, -25.5, 4.4, 4.4}, {-3, -19.5, 2.5, 2.4}});
-    r.farShin = tube({{-3.2, -19.2, 2.3, 2.1}, {3.5, -14, 1.8, 1.6}, {11, -9.6, 1.4, 1.3}});
+    r.farThigh = tube({{7, -34, 5.6, 6.0}, {6, -26, 4.4, 4.4}, {4.5, -20.5, 2.5, 2.4}});
+    r.farShin = tube({{4.5, -20.2, 2.3, 2.1}, {10, -15, 1.8, 1.6}, {15.5, -9.6, 1.4, 1.3}});
     QPainterPath farToes;
-    foot(QPointF(11, -9.6), QPointF(9.5, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
+    foot(QPointF(15.5, -9.6), QPointF(13, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
     r.farFoot = r.farFoot.united(farToes);
     // Grasping arms held forward: a short upper arm, the forearm and three long fingers.
     auto arm = [](double dx, double dy, std::vector<QPainterPath> &claws) {
@@ -415,16 +344,16 @@ Raptor raptorBody()
                                {-29 + dx, -21.8 + dy, 1.3, 1.3},
                                {-34.5 + dx, -22.6 + dy, 1.0, 1.0}});
         const QPointF wrist(-34.5 + dx, -22.6 + dy);
-        const QPointF tips[] = {{-40.5, -20.8}, {-39.8, -18.6}, {-38.2, -17.6}};
+        const QPointF tips[] = {{-41.2, -22.0}, {-40.8, -20.6}, {-39.6, -19.6}};
         for (int i = 0; i < 3; ++i) {
             const QPointF tip = tips[i] + QPointF(dx, dy);
-            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.6, -0.8);
+            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.2, -0.45);
             a = a.united(tube({{wrist.x(), wrist.y(), 0.55, 0.55},
                                {mid.x(), mid.y(), 0.42, 0.42},
                                {tip.x(), tip.y(), 0.32, 0.32}}));
             QPointF d = tip - mid;
             d /= std::hypot(d.x(), d.y());
-            claws.push_back(claw(tip, d, QPointF(d.y() < 0 ? 0.3 : 0.1, 1), 1.8, 0.32));
+            claws.push_back(claw(tip, d, QPointF(0.15, 1), 1.7, 0.3));
         }
         return a;
     };
@@ -459,6 +388,63 @@ void feathers(QPainter &p, QPointF from, QPointF to, QPointF hang, int count, do
     p.setPen(Qt::NoPen);
 }
 
+// The dry plain seen from a metre up: ground X across and Z away in metres, d the picture
+// units below the horizon. Undulations, crusted patches, gravel in drifts and loose stones,
+// lit from the upper left, with detail fading into the distance.
+double plainHeight(double gx, double gz, double fineFade)
+{
+    double h = 0.3 * fbm(gx * 0.25, gz * 0.25, 281, 3) + 0.06 * fbm(gx * 1.2, gz * 1.2, 282, 3);
+    if (fineFade > 0)
+        h += fineFade * 0.012 * fbm(gx * 6, gz * 6, 283, 2);
+    return h;
+}
+
+Rgb groundAt(double x, double d)
+{
+    const double H = 1.0, F = 220.0;
+    const double gz = H * F / d, gx = (x - 75) * H / d;
+    const double fineFade = smoothstep(6, 30, d);
+    const double e = 0.01;
+    const double h0 = plainHeight(gx, gz, fineFade);
+    double hx = (plainHeight(gx + e, gz, fineFade) - h0) / e;
+    double hz = (plainHeight(gx, gz + e, fineFade) - h0) / e;
+    // Stones: a cell field whose cells hold a stone where the gravel drifts are; each a
+    // low dome with an uneven outline.
+    const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
+    const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
+    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
+    const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
+    const bool stone = fineFade > 0 && has > 0.45 && rim < size;
+    if (stone) {
+        // The dome's slope, from the offset to the cell's site (cell units are 1/9 m).
+        const double q = rim / size;
+        const double k = fineFade * 0.06 * (0.6 + has) * 9;
+        const double slope = k * q / std::sqrt(std::max(0.05, 1 - q * q)) / (c.d1 + 1e-6);
+        hx -= (gx * 9 - c.cx) * slope;
+        hz -= (gz * 9 - c.cy) * slope;
+    }
+    // Sun from the left, a little behind the animal, fairly high.
+    const double lx = -0.62, lz = 0.3, ly = 0.72;
+    const double nl = std::sqrt(hx * hx + hz * hz + 1);
+    const double lam = std::max(0.0, (-hx * lx - hz * lz + ly) / nl);
+    const double crust = fbm(gx * 0.35 + 4, gz * 0.35, 288, 4);
+    Rgb g = mix(Rgb{198, 136, 98}, Rgb{168, 100, 68}, clamp01(0.5 + crust));
+    g = mix(g, Rgb{212, 170, 128}, smoothstep(0.1, 0.45, -crust) * 0.6); // pale dusty crust
+    g = mix(g, Rgb{140, 88, 64}, smoothstep(0.0, 0.4, drift) * 0.35);    // darker gravel
+    if (stone) {
+        const uint32_t k = hashUnit(static_cast<int>(c.id), 3, 289) < 0.5 ? 0 : 1;
+        const Rgb col = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
+        g = mix(g, col * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
+                fineFade * smoothstep(size, size * 0.8, rim));
+    }
+    const double grit = hashUnit(static_cast<int>(gx * 300), static_cast<int>(gz * 300), 222);
+    g = g * (1.0 + fineFade * 0.08 * (grit - 0.5));
+    g = g * (0.55 + 0.62 * lam);
+    // Haze towards the horizon.
+    return mix(g, Rgb{206, 176, 160}, smoothstep(25, 1, d) * 0.55);
+}
+
 } // namespace
 
 QImage raptor(const View &v)
@@ -470,23 +456,22 @@ QImage raptor(const View &v)
         c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
         const double far = horizon - 7 - 5 * (0.5 + 0.5 * fbm(x * 0.03, 0, 223, 3));
         if (y > far) // far hills, bluish with distance
-            c = mix(c, Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2)), 0.85);
+            c = mix(c,
+                    Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2) +
+                                          0.07 * fbm(x * 0.5, y * 0.12, 230, 3)),
+                    0.85);
         const double nearHill = horizon - 2.5 - 3 * (0.5 + 0.5 * fbm(x * 0.05 + 9, 0, 227, 3));
-        if (y > nearHill)
+        if (y > nearHill) {
+            // Gullies down the hill face, lit on their left flanks, and a ledge of harder rock.
+            const double gully = fbm(x * 0.3, y * 0.2, 231, 3);
+            const double flank = fbm(x * 0.3 + 0.1, y * 0.2, 231, 3) - gully;
+            const double ledge = smoothstep(0.6, 0.0, std::fabs(y - nearHill - 1.2)) * 0.08;
             c = mix(Rgb{176, 132, 112}, Rgb{160, 112, 90}, clamp01((y - nearHill) / 5)) *
-                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2));
+                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2) + 0.08 * gully - 0.8 * flank + ledge);
+        }
         if (y > horizon) {
-            const double d = y - horizon + 1;
-            const double z = 40.0 / d;
-            const double streak = fbm(x * 0.4 / (d * 0.12 + 0.3), z * 2.0, 221, 4);
-            const double patch = fbm(x * 0.02, z * 0.3, 229, 3);
-            Rgb g = mix(Rgb{196, 138, 102}, Rgb{164, 96, 64}, clamp01(d / 55));
-            g = mix(g, Rgb{210, 160, 120}, clamp01(0.3 + patch) * 0.35);
-            g = g * (1.0 + 0.1 * streak);
-            const double grit = hashUnit(static_cast<int>(x * 4), static_cast<int>(y * 4), 222);
-            if (grit > 0.93)
-                g = g * (grit > 0.97 ? 0.8 : 1.1);
-            c = mix(c, g, smoothstep(0, 2.5, d));
+            const double d = y - horizon + 0.6;
+            c = mix(c, groundAt(x, d), smoothstep(0, 2.0, d));
         }
         return c;
     });
@@ -494,19 +479,6 @@ QImage raptor(const View &v)
     setWorld(p, v);
     p.setPen(Qt::NoPen);
     Rng rng(2240);
-    for (int i = 0; i < 70; ++i) { // pebbles, larger towards the front, with their shadows
-        const double y = rng.range(horizon + 3, 114);
-        const double s = 0.15 + (y - horizon) * 0.022 * rng.range(0.5, 1.3);
-        const double x = rng.range(-5, 155);
-        p.setBrush(QColor(90, 44, 28, 80));
-        p.drawEllipse(QPointF(x + s * 0.7, y + s * 0.25), s * 1.1, s * 0.4);
-        QRadialGradient g(QPointF(x - s * 0.4, y - s * 0.4), s * 1.4);
-        const QColor stone = rng.chance(0.5) ? QColor(186, 140, 110) : QColor(150, 110, 92);
-        g.setColorAt(0, stone.lighter(125));
-        g.setColorAt(1, stone.darker(150));
-        p.setBrush(g);
-        p.drawEllipse(QPointF(x, y), s, s * 0.6);
-    }
     p.setPen(QPen(QColor(150, 130, 70), 0.25)); // dry grass tufts
     for (int i = 0; i < 22; ++i) {
         const double y = rng.range(horizon + 5, 112);
@@ -541,6 +513,20 @@ QImage raptor(const View &v)
             mp.drawPath(*s);
         mp.end();
         castShadow(img, mask, 0, 0, static_cast<int>(v.scale * 1.2), 0.42);
+        // Where the toes press on the ground: a tight, dark contact shadow.
+        QImage contact(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        contact.fill(Qt::transparent);
+        QPainter cp(&contact);
+        setWorld(cp, v);
+        cp.setTransform(place, true);
+        cp.setPen(Qt::NoPen);
+        cp.setBrush(Qt::black);
+        for (const double bx : {-9.5, 13.0}) {
+            cp.drawEllipse(QPointF(bx - 3.2, -0.1), 5.2, 0.75);
+            cp.drawEllipse(QPointF(bx + 0.5, -0.1), 1.8, 0.6);
+        }
+        cp.end();
+        castShadow(img, contact, 0, 0, std::max(1, static_cast<int>(v.scale * 0.5)), 0.5);
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     const double px = v.scale;
@@ -618,12 +604,12 @@ QImage raptor(const View &v)
     hp.setPen(Qt::NoPen);
     hp.setBrush(QColor(70, 30, 30));
     hp.drawPath(mouth);
-    hp.setBrush(QColor(238, 230, 208));
     for (int i = 0; i < 12; ++i) { // upper teeth point down, lower ones up
         const double t = (i + 0.5) / 12;
         const double x = -62 + t * 15.5;
         const double yTop = -45.5 - t * 1.5, yLow = -44.9 - t * 1.0;
-        const double l = 0.75 - 0.3 * t;
+        const double l = (0.5 - 0.22 * t) * (0.7 + 0.6 * hashUnit(i, 0, 291));
+        hp.setBrush(QColor(206 - i * 3, 190 - i * 3, 156 - i * 2));
         QPainterPath tooth;
         tooth.moveTo(x - 0.22, yTop);
         tooth.lineTo(x + 0.22, yTop);
@@ -699,28 +685,146 @@ QColor veiled(QColor c, QColor mist, double fade)
 
 } // namespace
 
+namespace {
+
+// A walker seen from behind in mid stride, lit from the upper left: the right leg forward,
+// the left pushing off with its heel raised, arms swinging, a small backpack.
+void drawWalker(QPainter &p, QPointF foot, double height)
+{
+    const double u = height / 8; // one head's height
+    auto at = [&](double x, double y) { return foot + QPointF(x * u, -y * u); };
+    auto lit = [&](QColor c, double x0, double x1) {
+        QLinearGradient g(foot + QPointF(x0 * u, 0), foot + QPointF(x1 * u, 0));
+        g.setColorAt(0, c.lighter(135));
+        g.setColorAt(0.5, c);
+        g.setColorAt(1, c.darker(160));
+        return QBrush(g);
+    };
+    p.setPen(Qt::NoPen);
+    // Shadow on the trail, thrown to the right.
+    p.setBrush(QColor(30, 26, 18, 90));
+    p.drawEllipse(foot + QPointF(0.9 * u, 0.1 * u), 1.6 * u, 0.3 * u);
+    // Legs: trousers, the far (left) leg bent at the knee with the heel up.
+    const QColor trousers(58, 60, 56), boots(48, 38, 30);
+    QPainterPath left;
+    left.moveTo(at(-0.55, 4.0));
+    left.lineTo(at(-0.02, 4.0));
+    left.lineTo(at(-0.12, 2.1));
+    left.lineTo(at(-0.3, 0.55));
+    left.lineTo(at(-0.62, 0.55));
+    left.lineTo(at(-0.58, 2.1));
+    left.closeSubpath();
+    p.setBrush(lit(trousers.darker(115), -0.7, 0));
+    p.drawPath(left);
+    p.setBrush(boots.darker(115));
+    p.drawRoundedRect(QRectF(at(-0.66, 0.62), at(-0.26, 0.15)), 0.1 * u, 0.1 * u);
+    QPainterPath right;
+    right.moveTo(at(0.0, 4.0));
+    right.lineTo(at(0.56, 4.0));
+    right.lineTo(at(0.5, 2.0));
+    right.lineTo(at(0.46, 0.3));
+    right.lineTo(at(0.1, 0.3));
+    right.lineTo(at(0.06, 2.0));
+    right.closeSubpath();
+    p.setBrush(lit(trousers, 0, 0.6));
+    p.drawPath(right);
+    p.setBrush(boots);
+    p.drawRoundedRect(QRectF(at(0.04, 0.38), at(0.52, 0.0)), 0.1 * u, 0.1 * u);
+    // Arms swinging: the left forward (hidden by the body, only the hand shows), the right back.
+    const QColor shirt(170, 64, 46), skin(196, 150, 120);
+    QPainterPath armR;
+    armR.moveTo(at(0.62, 6.5));
+    armR.lineTo(at(0.95, 6.3));
+    armR.lineTo(at(1.05, 4.55));
+    armR.lineTo(at(0.78, 4.5));
+    armR.closeSubpath();
+    p.setBrush(lit(shirt, 0.6, 1.1));
+    p.drawPath(armR);
+    p.setBrush(skin.darker(110));
+    p.drawEllipse(at(0.93, 4.35), 0.17 * u, 0.22 * u);
+    QPainterPath armL;
+    armL.moveTo(at(-0.95, 6.3));
+    armL.lineTo(at(-0.62, 6.5));
+    armL.lineTo(at(-0.7, 4.7));
+    armL.lineTo(at(-0.95, 4.75));
+    armL.closeSubpath();
+    p.setBrush(lit(shirt, -1.0, -0.5));
+    p.drawPath(armL);
+    p.setBrush(skin);
+    p.drawEllipse(at(-0.83, 4.55), 0.16 * u, 0.2 * u);
+    // Torso: shoulders wider than the hips, the shirt tucked at the belt.
+    QPainterPath torso;
+    torso.moveTo(at(-0.62, 3.9));
+    torso.lineTo(at(0.62, 3.9));
+    torso.cubicTo(at(0.72, 5.0), at(0.95, 6.2), at(0.82, 6.75));
+    torso.lineTo(at(-0.82, 6.75));
+    torso.cubicTo(at(-0.95, 6.2), at(-0.72, 5.0), at(-0.62, 3.9));
+    torso.closeSubpath();
+    p.setBrush(lit(shirt, -0.9, 0.9));
+    p.drawPath(torso);
+    // A small backpack with its straps over the shoulders.
+    const QColor bag(72, 78, 62);
+    p.setBrush(lit(bag, -0.6, 0.6));
+    p.drawRoundedRect(QRectF(at(-0.52, 6.45), at(0.52, 4.7)), 0.2 * u, 0.2 * u);
+    p.setBrush(bag.darker(130));
+    p.drawRect(QRectF(at(-0.45, 5.2), at(0.45, 5.1)));
+    // Neck, head from behind: hair, ears.
+    p.setBrush(skin.darker(115));
+    p.drawRect(QRectF(at(-0.16, 7.05), at(0.16, 6.7)));
+    p.setBrush(skin);
+    p.drawEllipse(at(-0.42, 7.35), 0.08 * u, 0.15 * u);
+    p.drawEllipse(at(0.42, 7.35), 0.08 * u, 0.15 * u);
+    const QColor hair(46, 34, 24);
+    p.setBrush(lit(hair, -0.4, 0.4));
+    p.drawEllipse(at(0, 7.45), 0.42 * u, 0.55 * u);
+}
+
+} // namespace
+
 QImage treeFernForest(const View &v)
 {
     const double ground = 96;
     QImage img = fillWorld(v, [ground](double x, double y) {
         // Bright haze above, the forest's dim green depth lower down.
         Rgb c = mix(Rgb{206, 222, 200}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.4));
-        return c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
+        c = c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
+        // Far broadleaf trees: grey trunks and masses of foliage dissolving in the mist.
+        const double trunkAt = std::fabs(std::sin(x * 0.37 + 2 * fbm(x * 0.02, 0, 234, 2)));
+        if (trunkAt < 0.05 && y > 20)
+            c = mix(c, Rgb{150, 164, 146}, 0.45 * smoothstep(20, 40, y));
+        for (int layer = 0; layer < 2; ++layer) {
+            const double top = 10 + layer * 22;
+            const double leaf = fbm(x * 0.07, y * 0.09 + layer * 7, 235 + layer, 4) +
+                                0.25 * valueNoise(x * 0.5, y * 0.5, 237 + layer) -
+                                0.35 * smoothstep(top, top + 30, y);
+            const Rgb mass = layer == 0 ? Rgb{168, 190, 160} : Rgb{130, 158, 118};
+            c = mix(c, mass * (0.94 + 0.1 * valueNoise(x * 0.9, y * 0.9, 239)),
+                    smoothstep(0.02, 0.12, leaf) * 0.75);
+        }
+        return c;
     });
     Rng rng(2323);
-    const QColor trunk(62, 46, 34), frond(50, 104, 38), mist(196, 214, 188);
+    const QColor trunk(62, 46, 34), frond(84, 128, 46), mist(196, 214, 188);
     {
         QPainter p(&img);
         setWorld(p, v);
-        for (int layer = 0; layer < 2; ++layer) { // far ferns, pale in the mist
-            const double fade = 0.7 - layer * 0.22;
-            const int count = 7 - layer * 2;
+        for (int layer = 0; layer < 3; ++layer) { // far ferns, pale in the mist
+            TreeFernLook look;
+            look.trunk = trunk;
+            look.frond = frond;
+            look.haze = mist;
+            look.fade = 0.78 - layer * 0.18;
+            const int count = 8 - layer * 2;
             for (int i = 0; i < count; ++i) {
                 const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-                drawUmbrellaFern(p, rng, x, ground - 12 + layer * 4, 30 + layer * 14,
-                                 veiled(trunk, mist, fade * 0.8), veiled(frond, mist, fade));
+                p.save();
+                p.translate(x, ground - 10 + layer * 3);
+                p.rotate(rng.range(-6, 6));
+                p.scale(rng.range(0.8, 1.25), 1.0);
+                drawTreeFern(p, rng, 0, 0, (30 + layer * 12) * rng.range(0.75, 1.25), look);
+                p.restore();
             }
-            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 50));
+            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 40));
         }
     }
     defocus(img, std::max(1, static_cast<int>(v.scale * 0.4)));
@@ -735,10 +839,26 @@ QImage treeFernForest(const View &v)
     floor.lineTo(160, 120);
     floor.lineTo(-5, 120);
     floor.closeSubpath();
-    QLinearGradient soil(QPointF(0, ground - 6), QPointF(0, 114));
-    soil.setColorAt(0, QColor(70, 90, 52));
-    soil.setColorAt(1, QColor(40, 50, 30));
-    p.fillPath(floor, soil);
+    // Leaf litter and moss, in patches of sun and shade, finer with distance.
+    const QImage litter = fillWorld(v, [ground](double x, double y) {
+        const double d = std::max(0.5, y - ground + 6);
+        const double sx = x / d * 8, sy = 60 / d;
+        const Cell leaf = voronoi(sx * 1.6, sy * 5, 241, 0.9);
+        const double tone = hashUnit(static_cast<int>(leaf.id & 0xFFF), 0, 242);
+        Rgb c = tone < 0.45 ? Rgb{84, 64, 40} : (tone < 0.8 ? Rgb{70, 86, 44} : Rgb{112, 90, 56});
+        c = c * (0.7 + 0.5 * smoothstep(0.0, 0.25, leaf.d2 - leaf.d1));
+        const double moss = fbm(x * 0.05, y * 0.2, 243, 3);
+        c = mix(c, Rgb{64, 92, 40}, smoothstep(0.0, 0.4, moss) * 0.6);
+        const double sun = smoothstep(0.25, 0.5, fbm(x * 0.06, y * 0.25, 244, 3));
+        c = c * (0.6 + 0.65 * sun);
+        return mix(c, Rgb{150, 170, 140}, smoothstep(14, 0, d) * 0.25);
+    });
+    p.setClipPath(floor);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, litter);
+    p.restore();
+    p.setClipping(false);
     for (int i = 0; i < 160; ++i) { // litter and moss in small dabs
         const double y = rng.range(ground - 4, 114);
         const double x = rng.range(-5, 155);
@@ -752,52 +872,103 @@ QImage treeFernForest(const View &v)
     path.lineTo(108, 120);
     path.cubicTo(90, ground + 12, 80, ground + 4, 67, ground - 4);
     path.closeSubpath();
-    QLinearGradient trail(QPointF(0, ground - 4), QPointF(0, 114));
-    trail.setColorAt(0, QColor(150, 130, 96));
-    trail.setColorAt(1, QColor(112, 88, 60));
-    p.fillPath(path, trail);
-    // The tall ferns of the front row, then the undergrowth at their feet.
-    const double xs[] = {8, 34, 118, 146};
-    const double hs[] = {72, 86, 90, 66};
-    for (int i = 0; i < 4; ++i)
-        drawUmbrellaFern(p, rng, xs[i] + rng.range(-2, 2), ground - 2 + i % 2 * 3, hs[i], trunk,
-                         frond);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 16; ++i) {
-        double x = rng.range(-5, 155);
-        if (x > 44 && x < 100)
-            x = x < 72 ? x - 28 : x + 28;
-        const double y = rng.range(ground - 2, 112);
-        drawGroundFern(p, rng, x, y, 5 + (y - ground) * 0.6 + rng.range(0, 2),
-                       veiled(frond, QColor(120, 150, 80), 0.2));
+    // Trodden red-brown earth with ruts, stones and fallen leaves.
+    const QImage earth = fillWorld(v, [ground](double x, double y) {
+        const double d = std::max(0.5, y - ground + 6);
+        const double sx = x / d * 8, sy = 60 / d;
+        Rgb c = mix(Rgb{150, 118, 84}, Rgb{112, 82, 56}, clamp01((y - ground) / 20));
+        c = c * (0.85 + 0.2 * fbm(sx * 0.8, sy * 2, 245, 4));
+        // Worn along its length: trodden streaks and a darker damp rut.
+        c = c * (0.9 + 0.18 * valueNoise(sx * 4, sy * 0.4, 250));
+        const double rut = std::exp(-std::pow((sx - 66.0 / d * 8 - 0.6) * 2.2, 2));
+        c = mix(c, Rgb{78, 60, 42}, 0.35 * rut * smoothstep(-0.2, 0.3, fbm(sy * 0.6, 2, 251, 2)));
+        const double grit = hashUnit(static_cast<int>(x * 3), static_cast<int>(y * 3), 246);
+        c = c * (grit > 0.9 ? 1.15 : (grit < 0.06 ? 0.75 : 1.0));
+        const Cell leaf = voronoi(sx * 2.2, sy * 6, 247, 0.9);
+        if (leaf.d1 < 0.18 && (leaf.id & 3) == 0)
+            c = Rgb{96, 70, 40} * (0.8 + 0.4 * hashUnit(static_cast<int>(leaf.id), 1, 248));
+        const double sun = smoothstep(0.25, 0.5, fbm(x * 0.06, y * 0.25, 244, 3));
+        c = c * (0.85 + 0.35 * sun);
+        return mix(c, Rgb{170, 176, 150}, smoothstep(14, 0, d) * 0.3);
+    });
+    p.setClipPath(path);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, earth);
+    p.restore();
+    p.setClipping(false);
+    // Undergrowth in the middle distance, paler in the mist, thinner along the trail.
+    for (int c = 0; c < 16; ++c) {
+        const double cx = rng.range(-5, 155);
+        const int n = 2 + rng.below(6);
+        for (int i = 0; i < n; ++i) {
+            const double x = cx + rng.range(-6, 6);
+            if (std::fabs(x - 66) < 9 && rng.chance(0.8))
+                continue;
+            const double y = ground - 5 + rng.range(0, 4);
+            drawGroundFern(p, rng, x, y, rng.range(4, 12) * (0.7 + 0.2 * (y - ground + 5)),
+                           veiled(frond, mist, rng.range(0.25, 0.55)));
+        }
     }
-    // A walker on the trail gives the scale: about 1.7 m against ferns of 10 m.
-    const QPointF w(66, ground - 2);
-    const double hgt = 12.5;
-    p.setBrush(QColor(30, 30, 20, 70));
-    p.drawEllipse(w + QPointF(1.5, 0.3), 3.2, 0.8);
-    QPainterPath legs;
-    legs.moveTo(w + QPointF(-1.3, -hgt * 0.47));
-    legs.lineTo(w + QPointF(1.2, -hgt * 0.47));
-    legs.lineTo(w + QPointF(0.9, 0));
-    legs.lineTo(w + QPointF(0.15, 0));
-    legs.lineTo(w + QPointF(0, -hgt * 0.35));
-    legs.lineTo(w + QPointF(-0.25, 0));
-    legs.lineTo(w + QPointF(-1.0, 0));
-    legs.closeSubpath();
-    p.fillPath(legs, QColor(52, 56, 66));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(w.x() - 1.55, w.y() - hgt * 0.82, 3.1, hgt * 0.38), 0.9, 0.9);
-    QLinearGradient shirt(QPointF(w.x() - 1.5, 0), QPointF(w.x() + 1.5, 0));
-    shirt.setColorAt(0, QColor(196, 70, 52));
-    shirt.setColorAt(1, QColor(120, 36, 30));
-    p.fillPath(body, shirt);
-    p.fillRect(QRectF(w.x() - 1.2, w.y() - hgt * 0.8, 2.4, hgt * 0.3), QColor(70, 74, 60)); // bag
-    p.setBrush(QColor(150, 110, 86));
-    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.9), 0.95, 1.15);
-    p.setBrush(QColor(50, 40, 30));
-    p.drawEllipse(QPointF(w.x(), w.y() - hgt * 0.95), 0.95, 0.6);
+    // The tall ferns of the front row, then the undergrowth at their feet.
+    // Each leans its own way, towards the light of the clearing, and is its own height.
+    const double xs[] = {8, 31, 121, 146};
+    const double hs[] = {74, 88, 94, 62};
+    const double leans[] = {-5.5, 3.0, -2.5, 6.5};
+    const double widths[] = {1.1, 0.9, 1.0, 1.2};
+    TreeFernLook nearLook;
+    nearLook.trunk = trunk;
+    nearLook.frond = frond;
+    nearLook.haze = mist;
+    for (int i = 0; i < 4; ++i) {
+        const double x = xs[i] + rng.range(-2, 2), y = ground - 2 + i % 2 * 3;
+        p.save();
+        p.translate(x, y);
+        p.rotate(leans[i]);
+        p.scale(widths[i], 1.0);
+        drawTreeFern(p, rng, 0, 0, hs[i], nearLook);
+        p.restore();
+    }
+    p.setPen(Qt::NoPen);
+    struct Frond {
+        double x, y, size;
+        QColor colour;
+    };
+    std::vector<Frond> under;
+    for (int c = 0; c < 14; ++c) {
+        double cx = rng.range(-8, 158);
+        if (cx > 44 && cx < 100)
+            cx = cx < 72 ? cx - 30 : cx + 30;
+        const double cy = rng.range(ground - 2, 114);
+        const int n = 2 + rng.below(5);
+        for (int i = 0; i < n; ++i) {
+            const double y = std::clamp(cy + rng.range(-4, 4), ground - 2, 118.0);
+            const double x = cx + rng.range(-7, 7) * (0.6 + 0.05 * (y - ground));
+            const double tone = rng.range(0.05, 0.4);
+            under.push_back(
+                {x, y, (4 + (y - ground) * 0.6) * rng.range(0.6, 1.4),
+                 veiled(frond, rng.chance(0.3) ? QColor(140, 150, 70) : QColor(110, 146, 80),
+                        tone)});
+        }
+    }
+    std::sort(under.begin(), under.end(), [](const Frond &a, const Frond &b) { return a.y < b.y; });
+    for (const Frond &f : under)
+        drawGroundFern(p, rng, f.x, f.y, f.size, f.colour);
+    // A walker on the trail, seen from behind, gives the scale: 1.7 m against ferns of 10 m.
+    drawWalker(p, QPointF(66, ground - 2), 12.5);
     p.end();
+    // Shafts of sunlight slanting through the misty air from the upper left.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double across = x * 0.8 - y * 0.6; // perpendicular to the shafts
+            const double shaft = smoothstep(0.15, 0.6, fbm(across * 0.06, 0.5, 249, 3));
+            const double k = shaft * 0.22 * smoothstep(ground + 10, 10, y);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{236, 240, 214}, k));
+        }
+    }
     Finish f;
     f.desaturate = 0.18;
     f.grain = 6;
