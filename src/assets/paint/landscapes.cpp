@@ -1,152 +1,506 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Painted reconstructions of the region's past: a warm sea, a semi-desert, a tree-fern forest.
-// Broad shapes, warm colours and brushed edges, unlike the photographs.
-#include "flora.h"
+// A warm shallow sea seen from under its surface: a plesiosaur gliding over a reef of corals and
+// sponges, an ichthyosaur passing higher up, shafts of light from the surface.
+#include "landscapes_kit.h"
 #include "pictures.h"
 #include "props.h"
 
-#include <QPainterPath>
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include <QPainter>
 
 namespace paint {
 
 namespace {
 
-// brush: length of the smear in world units; fine foliage needs a lighter hand.
-void paintingFinish(QImage &img, const View &v, uint32_t seed, double brush = 0.6)
+const Rgb kDeep{18, 84, 112};
+const Rgb kShallow{92, 196, 196};
+const Rgb kSurface{206, 246, 226};
+
+// The water itself at a depth, before anything swims in it.
+Rgb waterAt(double x, double y)
 {
-    brushStrokes(img, seed, brush * v.scale);
-    Finish f;
-    f.desaturate = 0;
-    f.saturate = 0.12;
-    f.warmth = 0.4;
-    f.grain = 2.5;
-    f.mottle = 0.04;
-    f.vignette = 0.12;
-    finish(img, v, seed + 1, f);
+    const double t = clamp01((y + 10) / 112);
+    Rgb c = mix(kShallow, kDeep, std::pow(t, 0.8));
+    // Shafts of light fanning from the sun at the upper left, fading with depth.
+    const double u = x - (y + 12) * 0.42;
+    const double shaft = std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
+                         0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
+    c = mix(c, Rgb{210, 246, 220}, 0.32 * shaft * std::pow(1 - t, 1.3));
+    // The surface seen from below: a bright, rippled mirror with a net of caustics.
+    const double wave = 1.6 * fbm(x * 0.08, y * 0.3, 73, 3);
+    const double surf = smoothstep(3.5, -3.5, y + wave);
+    if (surf > 0) {
+        const Cell cell = voronoi(x * 0.16 + 0.5 * std::sin(y * 0.5), y * 0.5, 74);
+        const double net = smoothstep(0.18, 0.0, cell.d2 - cell.d1);
+        Rgb s = mix(Rgb{150, 226, 214}, kSurface, 0.5 + 0.5 * net);
+        s = mix(s, Rgb{250, 252, 236}, smoothstep(60, 0, x) * 0.5); // the sun's side
+        c = mix(c, s, surf);
+    }
+    return c;
+}
+
+// Haze of the water between the viewer and a thing `dist` units away (0 near, 1 lost).
+Rgb hazed(Rgb c, double y, double dist)
+{
+    return mix(c, waterAt(40, y) * 0.96, clamp01(dist));
+}
+
+// Paddle: a long hydrofoil, narrow at the root, broadest a third of the way out, its tip
+// swept back to a point.
+QPainterPath paddle(double len, double root)
+{
+    QPainterPath f;
+    f.moveTo(0, -root * 0.32);
+    f.cubicTo(len * 0.22, -root * 0.62, len * 0.62, -root * 0.55, len, root * 0.28);
+    f.cubicTo(len * 0.7, root * 0.42, len * 0.3, root * 0.6, 0, root * 0.32);
+    f.closeSubpath();
+    return f;
+}
+
+QPainterPath placed(const QPainterPath &shape, QPointF at, double angle, double sx = 1,
+                    double sy = 1)
+{
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.rotate(angle);
+    t.scale(sx, sy);
+    return t.map(shape);
+}
+
+struct Skin {
+    Rgb back, belly;
+    double haze = 0;            // water between the viewer and this part
+    double grainAngle;          // direction of the brush along the body, radians
+    const Form *belt = nullptr; // where the pale belly is
+};
+
+// Counter-shaded, rounded, lit from above; brush strokes along the body.
+void paintSkin(QImage &img, const View &v, const Form &f, const Skin &s, double depth)
+{
+    paintForm(img, v, f, [&](const FormPixel &q) {
+        double pale = 0;
+        if (s.belt) {
+            const int bx = v.width > 0 ? static_cast<int>((q.wx - v.ox) * v.scale) - s.belt->x0 : 0;
+            const int by = static_cast<int>((q.wy - v.oy) * v.scale) - s.belt->y0;
+            if (bx >= 0 && by >= 0 && bx < s.belt->w && by < s.belt->h)
+                pale = s.belt->c(bx, by);
+        }
+        const double mott = fbm(q.wx * 0.45, q.wy * 0.45, 301, 3);
+        Rgb base = mix(s.back * (1.0 + 0.18 * mott), s.belly, pale);
+        const double grain = brushGrain(q.wx, q.wy, s.grainAngle, 0.35, 2.4, 302);
+        double k = 0.42 + 0.85 * q.lambert + 0.08 * grain;
+        k += 0.12 * std::max(0.0, -q.ny); // light from the surface on the back
+        Rgb c = base * k;
+        // Bounce from the pale sea floor on the undersides, cool water on the rim.
+        c = c + Rgb{40, 60, 50} * (0.25 * std::max(0.0, q.ny));
+        c = mix(c, Rgb{60, 140, 150}, 0.25 * (1 - q.inside));
+        return hazed(c, q.wy, s.haze + depth);
+    });
+}
+
+// Long-necked reptile seen from a little above, swimming right: small head, long neck, broad
+// flat body, four big paddles spread like a turtle's, short tail.
+void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, double haze)
+{
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.rotate(angle);
+    t.scale(0.8, 0.8);
+    QPainterPath spine;
+    spine.moveTo(-40, 2);                       // tail tip
+    spine.cubicTo(-26, 1, -12, 0, 4, 0);        // torso
+    spine.cubicTo(22, 0, 30, -6, 44, -12);      // neck base rising
+    spine.cubicTo(56, -17, 66, -16, 76, -16.5); // along the neck to the head
+    spine = t.map(spine);
+    auto up = [](double u) {
+        if (u > 0.94)
+            return 1.7 * std::sqrt(std::max(0.0, (1 - u) / 0.06)) + 0.1; // head, snout
+        if (u > 0.88)
+            return 1.7 + (u - 0.88) * 4; // the head a touch wider than the neck
+        if (u > 0.42)                    // neck tapering from the shoulders
+            return lerp(6.5, 1.5, std::pow((u - 0.42) / 0.46, 0.7));
+        if (u > 0.12) // torso
+            return 1.0 + 7.6 * std::sin(M_PI * (u - 0.1) / 0.36);
+        return 0.2 + 8.0 * u; // tail
+    };
+    auto down = [&](double u) { return up(u) * (u > 0.12 && u < 0.5 ? 1.1 : 1.0); };
+    const QPainterPath body = tube(spine, up, down, 120);
+    QPainterPath beltLocal; // pale underside: the lower part of the torso, throat and jaw
+    beltLocal.moveTo(-40, 3);
+    beltLocal.cubicTo(-20, 4, -5, 4.2, 10, 2.5);
+    beltLocal.cubicTo(24, 1, 34, -7, 48, -12);
+    beltLocal.cubicTo(58, -15, 68, -15, 80, -16);
+    beltLocal.lineTo(80, 20);
+    beltLocal.lineTo(-40, 20);
+    beltLocal.closeSubpath();
+    const Form belt = rasterise(v, t.map(beltLocal), 0);
+
+    const Rgb back{52, 70, 78}, belly{226, 218, 188};
+    Skin far{back * 0.82, belly * 0.8, haze + 0.18, 0, nullptr};
+    Skin nearSkin{back, belly, haze, 0, &belt};
+    // The far paddles, at the top of their stroke, rise behind the back.
+    const QPainterPath farFore = t.map(placed(paddle(25, 7.5), QPointF(10, -3), -148));
+    const QPainterPath farHind = t.map(placed(paddle(20, 6.5), QPointF(-18, -3), -156));
+    far.grainAngle = 0;
+    paintSkin(img, v, rasterise(v, farFore, 3.0), far, 0);
+    paintSkin(img, v, rasterise(v, farHind, 3.0), far, 0);
+    paintSkin(img, v, rasterise(v, body, 6.0), nearSkin, 0);
+    // The near paddles sweep down and back in front of the belly.
+    Skin fl{back * 1.05, belly, haze, 0, nullptr};
+    const QPainterPath nearFore = t.map(placed(paddle(28, 8.0), QPointF(9, 4), 128));
+    const QPainterPath nearHind = t.map(placed(paddle(22, 7.0), QPointF(-19, 4), 140));
+    const Form nf = rasterise(v, nearFore, 3.5), nh = rasterise(v, nearHind, 3.2);
+    // Paddle tops dark, their trailing edges pale: a second counter-shade.
+    paintSkin(img, v, nh, fl, 0);
+    paintSkin(img, v, nf, fl, 0);
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setTransform(t, true);
+    // The head: a small eye and a toothy mouth line.
+    p.setPen(QPen(QColor(30, 34, 36), 0.3));
+    p.drawLine(QPointF(70.5, -15.6), QPointF(76.3, -16.1));
+    p.setPen(QPen(QColor(240, 236, 220), 0.22));
+    for (int i = 0; i < 5; ++i) {
+        const double x = 71.2 + i * 1.05;
+        p.drawLine(QPointF(x, -15.9), QPointF(x + 0.1, -15.1));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(18, 20, 24));
+    p.drawEllipse(QPointF(71.3, -17.4), 0.75, 0.7);
+    p.setBrush(QColor(230, 240, 236));
+    p.drawEllipse(QPointF(71.05, -17.65), 0.25, 0.25);
+}
+
+// Dolphin-shaped reptile, swimming left: long narrow toothed jaws, a very large eye, a dorsal
+// fin, a flipper and an upright crescent tail.
+void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, double haze)
+{
+    QTransform t; // built facing right, then mirrored
+    t.translate(at.x(), at.y());
+    t.rotate(angle);
+    t.scale(-1, 1);
+    QPainterPath spine;
+    spine.moveTo(-30, 1.5);
+    spine.cubicTo(-16, 0.5, -4, -1, 8, -0.5);
+    spine.cubicTo(14, -0.3, 19, 0.2, 27, 0.8); // head and jaws
+    spine = t.map(spine);
+    auto up = [](double u) {
+        if (u > 0.74) // the long narrow jaws
+            return lerp(1.9, 0.8, std::pow((u - 0.74) / 0.26, 1.2));
+        if (u > 0.6) // the head, narrowing into the snout
+            return lerp(4.8, 1.9, std::pow((u - 0.6) / 0.14, 0.8));
+        if (u > 0.08) // deep rounded body
+            return 0.9 + 5.3 * std::pow(std::sin(M_PI * 0.5 * (u - 0.08) / 0.36), 0.8) *
+                             (u > 0.44 ? 1 - 0.25 * (u - 0.44) / 0.16 : 1.0);
+        return 1.3;
+    };
+    auto down = [&](double u) {
+        if (u > 0.74)
+            return lerp(1.7, 0.6, std::pow((u - 0.74) / 0.26, 1.2));
+        return up(u) * (u > 0.2 && u < 0.6 ? 1.08 : 1.0);
+    };
+    const QPainterPath body = tube(spine, up, down, 110);
+    QPainterPath tail; // upright crescent, the lower lobe carrying the tail bones
+    tail.moveTo(-26, 0);
+    tail.cubicTo(-30, -3.5, -33, -8, -38, -13);
+    tail.cubicTo(-36, -6.5, -35.4, -2.5, -35, 1.2);
+    tail.cubicTo(-35.4, 5, -36.2, 9, -38.5, 14);
+    tail.cubicTo(-33, 9, -30, 5, -26, 2.8);
+    tail.closeSubpath();
+    QPainterPath fin; // dorsal fin, swept back
+    fin.moveTo(-6, -5.4);
+    fin.cubicTo(-8, -8, -10, -10.5, -13, -11.5);
+    fin.cubicTo(-9, -10.6, -3, -8, 2, -5.6);
+    fin.closeSubpath();
+    QPainterPath beltLocal;
+    beltLocal.moveTo(-34, 2.5);
+    beltLocal.cubicTo(-18, 3.5, -2, 1.8, 10, 1.0);
+    beltLocal.lineTo(34, 0.9);
+    beltLocal.lineTo(34, 14);
+    beltLocal.lineTo(-34, 14);
+    beltLocal.closeSubpath();
+    const Form belt = rasterise(v, t.map(beltLocal), 0);
+    const Rgb back{40, 62, 92}, belly{228, 226, 210};
+    Skin s{back, belly, haze, 0, &belt};
+    Skin farSide{back * 0.75, belly * 0.75, haze + 0.2, 0, nullptr};
+    paintSkin(img, v, rasterise(v, t.map(placed(paddle(8, 3.2), QPointF(12, 3), 150)), 1.6),
+              farSide, 0);
+    paintSkin(img, v, rasterise(v, t.map(tail), 2.0), Skin{back, belly, haze, 0, nullptr}, 0);
+    paintSkin(img, v, rasterise(v, t.map(fin), 1.8), Skin{back, belly, haze, 0, nullptr}, 0);
+    paintSkin(img, v, rasterise(v, body, 5.0), s, 0);
+    Skin fl{back * 1.1, belly, haze, 0, nullptr};
+    paintSkin(img, v, rasterise(v, t.map(placed(paddle(11, 3.8), QPointF(9, 3.5), 135)), 1.8), fl,
+              0);
+    paintSkin(img, v, rasterise(v, t.map(placed(paddle(6, 2.6), QPointF(-14, 3.6), 150)), 1.4), fl,
+              0);
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setTransform(t, true);
+    // Mouth line along the jaws, lined with small pointed teeth.
+    p.setPen(QPen(QColor(28, 30, 36), 0.32, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(13, 0.9), QPointF(26.6, 0.8));
+    p.setPen(QPen(QColor(246, 242, 226), 0.26, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 10; ++i) {
+        const double x = 14.8 + i * 1.15;
+        const double sz = 0.7 - i * 0.03;
+        p.drawLine(QPointF(x, 0.85), QPointF(x + 0.1, 0.85 + sz));
+        p.drawLine(QPointF(x + 0.6, 0.8), QPointF(x + 0.7, 0.8 - sz));
+    }
+    // The very large eye: a pale ring of bony plates round a dark pupil with a highlight.
+    const QPointF eye(10.4, -1.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 40, 56));
+    p.drawEllipse(eye, 2.75, 2.6);
+    p.setBrush(QColor(214, 206, 170));
+    p.drawEllipse(eye, 2.3, 2.15);
+    p.setBrush(QColor(150, 120, 60));
+    p.drawEllipse(eye, 1.5, 1.45);
+    p.setBrush(QColor(12, 14, 18));
+    p.drawEllipse(eye, 1.0, 1.0);
+    p.setBrush(QColor(246, 250, 244));
+    p.drawEllipse(eye + QPointF(0.45, -0.45), 0.35, 0.35); // mirrored: the light is on the left
+    p.setPen(QPen(QColor(120, 110, 90), 0.15));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        p.drawLine(eye + QPointF(std::cos(a), std::sin(a)) * 1.55,
+                   eye + QPointF(std::cos(a), std::sin(a)) * 2.25);
+    }
+}
+
+// ---- the reef ----
+
+struct Reef {
+    const View &v;
+    QImage &img;
+    Rng rng;
+};
+
+// Haze grows with distance: dist 0 at the front, 1 lost in blue.
+Rgb reefLight(Rgb base, const FormPixel &q, double dist, double grain)
+{
+    double k = 0.38 + 0.9 * q.lambert + 0.1 * grain;
+    k *= 1.0 - 0.25 * (1 - q.inside);
+    return hazed(base * k, q.wy, dist);
+}
+
+// Branching coral: thick tapering branches that fork and end in rounded pale tips.
+void staghorn(Reef &r, double x, double y, double size, Rgb col, double dist)
+{
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    struct B {
+        QPointF p;
+        double a, w, len;
+        int depth;
+    };
+    std::vector<B> stack{{QPointF(x, y), -M_PI / 2, size * 0.16, size * 0.42, 0}};
+    std::vector<QPointF> tips;
+    while (!stack.empty()) {
+        const B b = stack.back();
+        stack.pop_back();
+        const QPointF e = b.p + QPointF(std::cos(b.a), std::sin(b.a)) * b.len;
+        QPainterPath seg;
+        QPainterPathStroker st;
+        st.setWidth(b.w);
+        st.setCapStyle(Qt::RoundCap);
+        seg.moveTo(b.p);
+        seg.quadTo((b.p + e) / 2 + QPointF(r.rng.range(-0.15, 0.15) * b.len, 0), e);
+        all.addPath(st.createStroke(seg));
+        if (b.depth < 3) {
+            const int kids = 2 + (r.rng.chance(0.35) ? 1 : 0);
+            for (int k = 0; k < kids; ++k) {
+                const double spread = (k - (kids - 1) / 2.0) * 0.6 + r.rng.range(-0.2, 0.2);
+                const double a = std::clamp(b.a + spread, -M_PI + 0.3, -0.3);
+                stack.push_back({e, a * 0.8 + (-M_PI / 2) * 0.2, b.w * 0.75,
+                                 b.len * r.rng.range(0.7, 0.9), b.depth + 1});
+            }
+        } else {
+            tips.push_back(e);
+        }
+    }
+    const Form f = rasterise(r.v, all.simplified(), size * 0.12);
+    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
+        const double up = clamp01((y - q.wy) / size);
+        const Rgb c = mix(col * 0.8, mix(col, Rgb{250, 236, 214}, 0.35), up);
+        return reefLight(c, q, dist, valueNoise(q.wx * 3, q.wy * 3, 401));
+    });
+}
+
+// Brain coral: a lit dome covered in meandering ridges and grooves.
+void brain(Reef &r, double x, double y, double size, Rgb col, double dist)
+{
+    QPainterPath dome;
+    dome.moveTo(x - size, y);
+    dome.cubicTo(x - size, y - size * 0.95, x + size, y - size * 0.95, x + size, y);
+    dome.closeSubpath();
+    const Form f = rasterise(r.v, dome, size * 0.9);
+    const uint32_t seed = r.rng.next() & 0xffff;
+    paintForm(r.v.width ? r.img : r.img, r.v, f, [&](const FormPixel &q) {
+        // Maze of grooves: stripes of a warped noise field.
+        const double s = 3.2 / std::max(1.0, size * 0.35);
+        const double w = fbm(q.wx * s * 0.5, q.wy * s * 0.5, seed, 2) * 3.0;
+        const double stripe =
+            std::sin((q.wx * s + w) * 2.6 + fbm(q.wx * s, q.wy * s, seed + 1, 2) * 6);
+        const double groove = smoothstep(0.3, -0.6, stripe);
+        Rgb c = col * (1.0 - 0.38 * groove * q.inside);
+        return reefLight(c, q, dist, 0);
+    });
+}
+
+// Tube sponges: a cluster of upright barrels, each with a dark open mouth at the top.
+void sponge(Reef &r, double x, double y, double size, Rgb col, double dist)
+{
+    const int n = 2 + r.rng.below(3);
+    for (int i = 0; i < n; ++i) {
+        const double h = size * r.rng.range(0.7, 1.3);
+        const double w = size * r.rng.range(0.2, 0.3);
+        const double lean = r.rng.range(-0.25, 0.25) * h + (i - n / 2.0) * w * 0.6;
+        const double bx = x + (i - (n - 1) / 2.0) * w * 1.3;
+        const QPointF top(bx + lean, y - h);
+        QPainterPath tubePath;
+        tubePath.moveTo(bx - w * 0.7, y);
+        tubePath.cubicTo(bx - w * 1.2, y - h * 0.5, top.x() - w * 1.1, top.y() + h * 0.2,
+                         top.x() - w, top.y());
+        tubePath.lineTo(top.x() + w, top.y());
+        tubePath.cubicTo(top.x() + w * 1.1, top.y() + h * 0.2, bx + w * 1.2, y - h * 0.5,
+                         bx + w * 0.7, y);
+        tubePath.closeSubpath();
+        tubePath.addEllipse(top, w, w * 0.38);
+        const Form f = rasterise(r.v, tubePath.simplified(), w * 1.2);
+        const uint32_t seed = r.rng.next() & 0xffff;
+        paintForm(r.img, r.v, f, [&](const FormPixel &q) {
+            const double pits = valueNoise(q.wx * 4, q.wy * 4, seed); // porous skin
+            Rgb c = col * (1.0 + 0.15 * pits);
+            return reefLight(c, q, dist, brushGrain(q.wx, q.wy, M_PI / 2, 0.8, 3, seed + 1));
+        });
+        QPainterPath mouth;
+        mouth.addEllipse(top + QPointF(0, 0.05 * w), w * 0.72, w * 0.26);
+        const Form m = rasterise(r.v, mouth, 0);
+        paintForm(r.img, r.v, m, [&](const FormPixel &q) { return hazed(col * 0.28, q.wy, dist); });
+    }
+}
+
+// Table coral: a flat plate on a short stalk, lit on top, dark beneath.
+void tableCoral(Reef &r, double x, double y, double size, Rgb col, double dist)
+{
+    const double top = y - size * 0.6;
+    QPainterPath stalk;
+    stalk.addRect(QRectF(x - size * 0.1, top, size * 0.2, size * 0.6));
+    QPainterPath plate;
+    plate.moveTo(x - size, top + size * 0.05);
+    plate.cubicTo(x - size * 0.6, top - size * 0.22, x + size * 0.6, top - size * 0.22, x + size,
+                  top + size * 0.05);
+    plate.cubicTo(x + size * 0.5, top + size * 0.14, x - size * 0.5, top + size * 0.14, x - size,
+                  top + size * 0.05);
+    const Form s = rasterise(r.v, stalk, size * 0.1);
+    paintForm(r.img, r.v, s, [&](const FormPixel &q) { return reefLight(col * 0.5, q, dist, 0); });
+    const Form f = rasterise(r.v, plate, size * 0.1);
+    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
+        const double under = clamp01((q.wy - top) / (size * 0.12));
+        const double rim = valueNoise(q.wx * 2, q.wy * 2, 411);
+        Rgb c = mix(col * (1.05 + 0.1 * rim), col * 0.45, under);
+        return reefLight(c, q, dist, 0);
+    });
+}
+
+void paintReef(QImage &img, const View &v)
+{
+    Reef r{v, img, Rng(1313)};
+    // The sea floor: pale sand, rippled, in the distance lost in the blue.
+    const double floorY = 66;
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double wy = v.wy(py);
+        for (int px = 0; px < v.width; ++px) {
+            const double wx = v.wx(px);
+            const double edge = floorY + 2.5 * fbm(wx * 0.04, 3, 405, 3);
+            if (wy < edge)
+                continue;
+            const double d = wy - edge;
+            const double z = 1.0 / (d + 3);
+            const double ripple =
+                std::sin(wx * 0.3 * (1 + d * 0.04) + fbm(wx * 0.05, d * 0.2, 406, 2) * 4 + d * 1.3);
+            Rgb c = mix(Rgb{212, 196, 150}, Rgb{232, 214, 166}, 0.5 + 0.5 * ripple * 0.6);
+            c = c * (1.0 + 0.06 * fbm(wx * 0.3, wy * 0.6, 407, 3));
+            const double caustic = voronoi(wx * 0.25 + wy * 0.05, wy * 0.5, 408).d2 -
+                                   voronoi(wx * 0.25 + wy * 0.05, wy * 0.5, 408).d1;
+            c = c * (1.0 + 0.18 * smoothstep(0.15, 0.0, caustic));
+            const Rgb here = fromQRgb(line[px]);
+            c = mix(c, waterAt(wx, wy) * 0.98, clamp01(z * 6.0 - 0.1));
+            line[px] = toQRgb(mix(here, c, smoothstep(0, 1.2, d)));
+        }
+    }
+    const Rgb tones[] = {{214, 122, 70},  {226, 176, 96}, {178, 108, 150},
+                         {232, 150, 120}, {150, 160, 90}, {236, 200, 140}};
+    // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
+    // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
+    for (int row = 0; row < 4; ++row) {
+        const double dist = 0.78 - row * 0.26;
+        const double yBase = floorY + 4 + row * 8.5;
+        const double scale = 0.5 + row * 0.32;
+        std::vector<double> bx, bh, bw;
+        const int bumps = 3 + r.rng.below(2);
+        for (int i = 0; i < bumps; ++i) {
+            bx.push_back((i + r.rng.range(0.1, 0.9)) * 170.0 / bumps - 10);
+            bh.push_back(r.rng.range(3, 7) * scale * (bx.back() > 90 ? 1.4 : 1.0));
+            bw.push_back(r.rng.range(10, 22) * (0.6 + 0.4 * scale));
+        }
+        auto top = [&](double x) {
+            double h = 0;
+            for (size_t i = 0; i < bx.size(); ++i)
+                h = std::max(h, bh[i] * std::exp(-std::pow((x - bx[i]) / bw[i], 2)));
+            return yBase - h - 0.8 * scale * fbm(x * 0.3 / scale, row, 420, 2);
+        };
+        QPainterPath mound;
+        mound.moveTo(-12, yBase + 20);
+        for (double x = -12; x <= 162; x += 0.5)
+            mound.lineTo(x, top(x));
+        mound.lineTo(162, yBase + 20);
+        mound.closeSubpath();
+        const Form mf = rasterise(v, mound, 3 * scale);
+        paintForm(img, v, mf, [&](const FormPixel &q) {
+            const double lump = fbm(q.wx * 0.5 / scale, q.wy * 0.5 / scale, 421 + row, 4);
+            const double spots = smoothstep(0.25, 0.45, fbm(q.wx * 0.3, q.wy * 0.3, 430, 3));
+            Rgb c = mix(Rgb{176, 150, 112}, Rgb{190, 118, 100}, spots) * (1.0 + 0.15 * lump);
+            FormPixel l = q;
+            l.lambert = clamp01(q.lambert + 0.3 * lump);
+            return reefLight(c, l, dist, 0);
+        });
+        const int count = 12 + row * 3;
+        for (int i = 0; i < count; ++i) {
+            const double x = (i + r.rng.range(0.0, 1.0)) * 172.0 / count - 11;
+            const double y = top(x) + r.rng.range(0.5, 2.5) * scale;
+            const double size = scale * r.rng.range(6, 10) * (x > 95 ? 1.2 : 1.0);
+            const Rgb col = tones[r.rng.below(6)];
+            switch (r.rng.below(6)) {
+            case 0:
+            case 1:
+                staghorn(r, x, y, size * 1.15, col, dist);
+                break;
+            case 2:
+            case 3:
+                brain(r, x, y, size * 0.55, col, dist);
+                break;
+            case 4:
+                sponge(r, x, y, size * 0.9, col * 1.05, dist);
+                break;
+            default:
+                tableCoral(r, x, y, size * 0.75, col, dist);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
 
-QImage forestPainting(const View &v)
+QImage seaPainting(const View &v)
 {
-    const double ground = 66;
-    QImage img = fillWorld(v, [ground](double x, double y) {
-        const double mist = fbm(x * 0.03, y * 0.05, 121, 3);
-        Rgb c = mix(Rgb{214, 228, 206}, Rgb{150, 180, 140}, clamp01((y + 10) / (ground + 10)));
-        return c * (1.0 + 0.05 * mist);
-    });
-    QPainter p(&img);
-    setWorld(p, v);
-    Rng rng(1212);
-    // Layers from far to near, each less veiled by mist; the ground rises a little towards
-    // the viewer so the far crowns stand behind the near ones.
-    const QColor trunk(74, 56, 40), frond(112, 156, 54);
-    struct Stem {
-        double x;
-        QColor colour;
-    };
-    std::vector<Stem> stems; // mirrored by the pools
-    const int layers = 4;
-    for (int layer = 0; layer < layers; ++layer) {
-        const double fade = 0.72 - layer * 0.24;
-        auto veil = [fade](QColor c) {
-            const QColor mist(206, 222, 200);
-            const double k = std::max(0.0, fade);
-            return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * k,
-                                    c.greenF() + (mist.greenF() - c.greenF()) * k,
-                                    c.blueF() + (mist.blueF() - c.blueF()) * k);
-        };
-        const int count = 9 - layer * 2;
-        for (int i = 0; i < count; ++i) {
-            const double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
-            const double base = ground - 6.5 + layer * 2 + rng.range(-0.5, 0.5);
-            drawUmbrellaFern(p, rng, x, base, 20 + layer * 11 + rng.range(-3, 3), veil(trunk),
-                             veil(frond));
-            stems.push_back({x, veil(trunk)});
-        }
-        if (layer + 1 < layers) // mist drifting between the rows
-            p.fillRect(QRectF(-20, -20, 200, 140), QColor(214, 228, 206, 40));
-    }
-    // Swampy ground, then still pools lying in it: a dark wet rim, the pale sky and the
-    // trunks mirrored in the water.
-    QPainterPath land;
-    land.moveTo(-20, ground);
-    for (int x = -20; x <= 170; x += 5)
-        land.lineTo(x, ground + 1.5 * std::sin(x * 0.11));
-    land.lineTo(170, 110);
-    land.lineTo(-20, 110);
-    land.closeSubpath();
-    QLinearGradient soil(QPointF(0, ground), QPointF(0, 100));
-    soil.setColorAt(0, QColor(84, 104, 56));
-    soil.setColorAt(1, QColor(48, 62, 32));
-    p.setPen(Qt::NoPen);
-    p.fillPath(land, soil);
-    for (int i = 0; i < 90; ++i) { // tufts of moss and mud in small dabs
-        const double y = rng.range(ground + 1, 100);
-        const double r = 0.4 + (y - ground) * 0.04;
-        p.setBrush(rng.chance(0.5) ? QColor(104, 132, 60, 110) : QColor(46, 52, 30, 110));
-        p.drawEllipse(QPointF(rng.range(-5, 155), y), r * 2.2, r * 0.6);
-    }
-    const double poolX[] = {24, 86, 134, 52};
-    const double poolY[] = {74, 80, 72, 92};
-    for (int i = 0; i < 4; ++i) {
-        const double cx = poolX[i] + rng.range(-4, 4), cy = poolY[i];
-        const double w = 14 + (cy - ground) * 0.9 + rng.range(0, 6);
-        const double h = w * 0.14;
-        QPainterPath pool;
-        pool.setFillRule(Qt::WindingFill);
-        pool.addEllipse(QPointF(cx, cy), w / 2, h / 2);
-        pool.addEllipse(QPointF(cx - w * 0.25, cy + h * 0.15), w * 0.3, h * 0.45);
-        pool.addEllipse(QPointF(cx + w * 0.28, cy - h * 0.1), w * 0.28, h * 0.42);
-        pool = pool.simplified();
-        QTransform grow;
-        grow.translate(cx, cy);
-        grow.scale(1.12, 1.5);
-        grow.translate(-cx, -cy);
-        p.fillPath(grow.map(pool), QColor(38, 46, 28, 130)); // wet, dark mud around it
-        // Still, dark water under the canopy: the shaded far bank mirrored at the top, a
-        // little of the misty sky deeper in.
-        QLinearGradient water(QPointF(0, cy - h / 2), QPointF(0, cy + h / 2));
-        water.setColorAt(0, QColor(22, 30, 26));
-        water.setColorAt(0.5, QColor(40, 54, 50));
-        water.setColorAt(1, QColor(62, 78, 70));
-        QTransform feather; // a soft, half-drowned margin
-        feather.translate(cx, cy);
-        feather.scale(1.06, 1.25);
-        feather.translate(-cx, -cy);
-        p.setOpacity(0.5);
-        p.fillPath(feather.map(pool), water);
-        p.setOpacity(1.0);
-        p.fillPath(pool, water);
-        p.save();
-        p.setClipPath(pool);
-        for (const Stem &st : stems) {
-            if (std::fabs(st.x - cx) > w * 0.6)
-                continue;
-            QColor c = st.colour;
-            c.setAlpha(50);
-            p.fillRect(QRectF(st.x - 0.5, cy - h, 1.0, h * 2), c);
-        }
-        // A bright glint along the far edge and a faint streak of reflected mist.
-        p.fillRect(QRectF(cx - w, cy - h * 0.5, w * 2, h * 0.16), QColor(226, 236, 222, 150));
-        p.fillRect(QRectF(cx - w * 0.3, cy + h * 0.05, w * 0.5, h * 0.1),
-                   QColor(200, 214, 200, 70));
-        p.restore();
-    }
-    p.setPen(QPen(QColor(90, 130, 54), 0.5)); // reeds and horsetails at the water's edge
-    for (int i = 0; i < 70; ++i) {
-        const double x = rng.range(-5, 155), y = rng.range(ground + 2, 100);
-        p.drawLine(QPointF(x, y), QPointF(x + rng.range(-1, 1), y - rng.range(2, 5)));
-    }
-    for (int i = 0; i < 6; ++i) {
-        const double y = rng.range(ground + 10, 100);
-        drawGroundFern(p, rng, rng.range(0, 150), y, 4 + (y - ground) * 0.2, frond);
-    }
-    p.end();
-    paintingFinish(img, v, 122, 0.4);
+    QImage img = fillWorld(v, waterAt);
+    paintReef(img, v);
+    paintPlesiosaur(img, v, QPointF(46, 56), -5, 0.1);
+    paintIchthyosaur(img, v, QPointF(107, 21), 5, 0.0);
+    canvasFinish(img, v, 131);
     return img;
 }
 
