@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A swamp forest of tree ferns: rows of slender shaggy trunks under crowns of long lacy fronds,
-// mist between the rows, standing water mirroring them, horsetails and low ferns on the banks.
+// A swamp forest of tree ferns: uneven ranks of shaggy, leaning trunks under crowns of long
+// arching fronds, scale trees among them, mist thickening with distance, standing water
+// mirroring everything, mud banks with horsetails, low ferns and a fallen trunk.
 #include "landscapes_kit.h"
 #include "pictures.h"
 #include "props.h"
@@ -12,7 +13,7 @@ namespace paint {
 namespace {
 
 const double kWater = 64; // the far edge of the open water
-const Rgb kMist{206, 222, 196};
+const Rgb kMist{202, 218, 194};
 
 double pxScale(const QPainter &p)
 {
@@ -26,218 +27,367 @@ QColor qc(Rgb c, double alpha = 1.0)
                             alpha);
 }
 
-// One frond: a rib arching out and drooping, lined on both sides with narrow leaflets that
-// are longest in the middle and sweep towards the tip.
-void frondCurve(QPainter &p, Rng &rng, QPointF base, QPointF ctrl, QPointF end, double len,
-                Rgb colour, double leafletK)
-{
-    auto at = [&](double t) {
-        return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
-    };
-    const double px = pxScale(p);
-    const int n = std::clamp(static_cast<int>(len * px / 2.0), 6, 22);
-    QPainterPath leaves;
-    leaves.setFillRule(Qt::WindingFill);
-    for (int j = 0; j < n; ++j) {
-        const double u = 0.1 + 0.9 * (j + 0.5) / n;
-        const QPointF b = at(u);
-        QPointF d = at(std::min(1.0, u + 0.01)) - at(std::max(0.0, u - 0.01));
-        const double dl = std::hypot(d.x(), d.y()) + 1e-9;
-        d /= dl;
-        const QPointF nrm(-d.y(), d.x());
-        const double l = len * leafletK * std::pow(std::sin(M_PI * (0.06 + 0.94 * u)), 0.8) *
-                         rng.range(0.85, 1.1);
-        const double w = std::max(0.45 / px, len * 0.9 / n * 0.36);
-        for (int s = -1; s <= 1; s += 2) {
-            QPointF v = nrm * s + d * 0.6 + QPointF(0, 0.25);
-            v /= std::hypot(v.x(), v.y());
-            const QPointF tip = b + v * l;
-            const QPointF side(-v.y() * w, v.x() * w);
-            leaves.moveTo(b - side * 0.6);
-            leaves.quadTo(b + v * (l * 0.5) - side, tip);
-            leaves.quadTo(b + v * (l * 0.5) + side, b + side * 0.6);
-            leaves.closeSubpath();
-        }
-    }
-    QLinearGradient g(base, end);
-    g.setColorAt(0, qc(colour * 0.7));
-    g.setColorAt(0.6, qc(colour));
-    g.setColorAt(1, qc(colour * 1.12));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawPath(leaves);
-    QPainterPath rib;
-    rib.moveTo(base);
-    rib.quadTo(ctrl, end);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(
-        QPen(qc(colour * 0.62), std::max(0.35 / px, len * 0.012), Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(rib);
-    p.setPen(Qt::NoPen);
-}
-
-void frond(QPainter &p, Rng &rng, QPointF base, double angle, double len, double droop,
-           double foreshorten, Rgb colour, double leafletK = 0.2, double rise = 0.25)
-{
-    const QPointF dir(std::cos(angle), std::sin(angle));
-    const QPointF end =
-        base + QPointF(dir.x() * len * foreshorten, dir.y() * len * 0.45 + droop * len);
-    const QPointF ctrl = base + dir * (len * 0.55) + QPointF(0, -len * rise);
-    frondCurve(p, rng, base, ctrl, end, len, colour, leafletK);
-}
-
-// A crown frond reaching out at azimuth phi round the trunk (sin phi > 0: towards the viewer),
-// rising a little from the crown, then arching over and down: together an umbrella.
-void crownFrond(QPainter &p, Rng &rng, QPointF crown, double phi, double len, double droop,
-                Rgb colour)
-{
-    const double c = std::cos(phi), s = std::sin(phi);
-    const QPointF ctrl = crown + QPointF(c * len * 0.55, -len * 0.22 + s * len * 0.1);
-    const QPointF end = crown + QPointF(c * len * 0.92, len * (droop + 0.2 * s));
-    frondCurve(p, rng, crown, ctrl, end, len, colour, 0.3);
-}
-
-void fiddlehead(QPainter &p, QPointF base, double size, double lean, Rgb colour)
-{
-    QPainterPath s;
-    const QPointF top = base + QPointF(lean * size * 0.3, -size);
-    s.moveTo(base);
-    s.quadTo(base + QPointF(0, -size * 0.6), top);
-    const double r0 = size * 0.3;
-    const QPointF c = top + QPointF(lean * r0, 0);
-    double a = lean > 0 ? M_PI : 0;
-    for (int i = 1; i <= 20; ++i) {
-        const double t = i / 20.0;
-        a += (lean > 0 ? 1 : -1) * 2 * M_PI * 1.3 / 20;
-        s.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.75 * t)));
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qc(colour), size * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(s);
-    p.setPen(Qt::NoPen);
-}
-
 struct Tone {
     double haze; // 0 near, towards 1 lost in mist
     Rgb mist;
     Rgb operator()(Rgb c) const { return mix(c, mist, haze); }
 };
 
-// A tree fern: a slender trunk shaggy with the stubs of old fronds, a skirt of dead brown
-// fronds under the crown, a spreading crown of long arching fronds, fiddleheads at its heart.
-void treeFern(QImage &img, const View &v, Rng &rng, double x, double groundY, double height,
+// The far shore: where the water starts, a little uneven.
+double shoreAt(double x)
+{
+    return kWater + 0.9 * fbm(x * 0.07, 3.1, 605, 3);
+}
+
+// One frond: a rib arching out and drooping, lined on both sides with narrow leaflets with
+// gaps between them, longest in the middle, hanging a little under their own weight. The
+// leaflets turned to the sky are lit, those turned down are in shade.
+void frondCurve(QPainter &p, Rng &rng, QPointF base, QPointF ctrl, QPointF end, double len, Rgb lit,
+                Rgb shade, double leafletK, double curl = 0)
+{
+    auto at = [&](double t) {
+        return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
+    };
+    const double px = pxScale(p);
+    const int n = std::clamp(static_cast<int>(len * px / 1.5), 5, 34);
+    QPainterPath up, down;
+    for (int j = 0; j < n; ++j) {
+        const double u = 0.12 + 0.86 * (j + rng.range(0.3, 0.7)) / n;
+        const QPointF b = at(u);
+        QPointF d = at(std::min(1.0, u + 0.01)) - at(std::max(0.0, u - 0.01));
+        d /= std::hypot(d.x(), d.y()) + 1e-9;
+        const QPointF nrm(-d.y(), d.x());
+        const double l = len * leafletK * std::pow(std::sin(M_PI * (0.08 + 0.92 * u)), 0.7) *
+                         rng.range(0.75, 1.1) * (1 - curl * u);
+        const double w = std::max(0.4 / px, len * 0.7 / n * 0.28);
+        for (int s = -1; s <= 1; s += 2) {
+            if (rng.chance(0.06))
+                continue; // a torn leaflet
+            QPointF dv = nrm * s + d * 0.75 + QPointF(0, 0.45);
+            dv /= std::hypot(dv.x(), dv.y());
+            const QPointF tip = b + dv * l;
+            const QPointF side(-dv.y() * w, dv.x() * w);
+            QPainterPath &to = (nrm.y() * s < 0) ? up : down;
+            to.moveTo(b - side * 0.5);
+            to.quadTo(b + dv * (l * 0.45) - side + QPointF(0, l * 0.08), tip);
+            to.quadTo(b + dv * (l * 0.45) + side + QPointF(0, l * 0.08), b + side * 0.5);
+            to.closeSubpath();
+        }
+    }
+    auto grad = [&](Rgb c) {
+        QLinearGradient g(base, end);
+        g.setColorAt(0, qc(c * 0.72));
+        g.setColorAt(0.55, qc(c));
+        g.setColorAt(1, qc(mix(c, Rgb{200, 214, 120}, 0.18)));
+        return g;
+    };
+    p.setPen(Qt::NoPen);
+    p.setBrush(grad(shade));
+    p.drawPath(down);
+    p.setBrush(grad(lit));
+    p.drawPath(up);
+    QPainterPath rib;
+    rib.moveTo(base);
+    rib.quadTo(ctrl, end);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(qc(mix(shade, lit, 0.3) * 0.85), std::max(0.3 / px, len * 0.013), Qt::SolidLine,
+                  Qt::RoundCap));
+    p.drawPath(rib);
+    p.setPen(Qt::NoPen);
+}
+
+// A young frond rising from the heart of the crown, its tip still rolled into a crozier.
+void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
+{
+    const double px = pxScale(p);
+    QPainterPath s;
+    const QPointF top = base + QPointF(lean * size * 0.35, -size);
+    s.moveTo(base);
+    s.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
+    const double r0 = size * 0.16;
+    const double sgn = lean > 0 ? 1 : -1;
+    const QPointF c = top + QPointF(sgn * r0, 0);
+    double a = lean > 0 ? M_PI : 0;
+    for (int i = 1; i <= 16; ++i) {
+        const double t = i / 16.0;
+        a += sgn * 2 * M_PI * 1.2 / 16;
+        s.lineTo(c + QPointF(std::cos(a), -std::fabs(std::sin(a)) * 0.2 + std::sin(a)) *
+                         (r0 * (1 - 0.7 * t)));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(qc(colour), std::max(0.35 / px, size * 0.07), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawPath(s);
+    p.setPen(Qt::NoPen);
+}
+
+// A tree fern: a leaning trunk swelling into a mass of roots at its foot, shaggy with the
+// stubs of old fronds, a skirt of dead fronds hanging under a crown of long arching fronds.
+void treeFern(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
               const Tone &tone)
 {
     Rng r(rng.next());
-    const double hw = height * 0.028 + 0.25;
-    const double lean = r.range(-0.06, 0.06) * height;
-    const QPointF crown(x + lean, groundY - height);
-    const Rgb green{104, 160, 52};
+    const double hw = height * 0.024 + 0.3;
+    const double lean = r.range(-0.12, 0.12) * height;
+    const double bend = r.range(-0.05, 0.05) * height;
+    const QPointF base(x, foot), crown(x + lean, foot - height);
+    const QPointF mid(x + lean * 0.35 + bend, foot - height * 0.5);
+    auto axisX = [&](double wy) { // the trunk's centre at a height, near enough
+        const double t = clamp01((foot - wy) / height);
+        return (1 - t) * (1 - t) * base.x() + 2 * t * (1 - t) * mid.x() + t * t * crown.x();
+    };
+    const Rgb litG{118, 172, 58}, shadeG{44, 86, 36};
+    // Fronds round the crown: azimuth phi, sin(phi) > 0 towards the viewer.
+    struct Fr {
+        double phi, len, rise, droop;
+    };
+    std::vector<Fr> fronds;
+    const int count = 9 + r.below(6);
+    for (int i = 0; i < count; ++i)
+        fronds.push_back({2 * M_PI * (i + r.range(0.0, 0.9)) / count, height * r.range(0.4, 0.66),
+                          r.range(0.18, 0.36), r.range(0.1, 0.45)});
+    std::sort(fronds.begin(), fronds.end(),
+              [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
+    auto drawFrond = [&](QPainter &p, const Fr &f) {
+        const double c = std::cos(f.phi), s = std::sin(f.phi);
+        const double sun = 1.0 - 0.12 * c;                      // the left side faces the sun
+        const double back = s < 0 ? 0.72 + 0.2 * (1 + s) : 1.0; // in the crown's own shade
+        const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
+        const QPointF end = crown + QPointF(c * f.len * 0.88, f.len * (f.droop + 0.18 * s));
+        frondCurve(p, r, crown, ctrl, end, f.len, tone(litG * (sun * back * r.range(0.9, 1.1))),
+                   tone(shadeG * back), 0.24, 0.2);
+    };
     {
         QPainter p(&img);
         setWorld(p, v);
-        // Back fronds first: those reaching away, darker.
-        const int count = 12 + r.below(5);
-        for (int i = 0; i < count; ++i) {
-            const double a = -M_PI * (i + r.range(0.2, 0.8)) / count; // reaching away
-            const double lit = 0.74 - 0.1 * std::cos(a);
-            crownFrond(p, r, crown, a, height * r.range(0.42, 0.56), r.range(0.05, 0.2),
-                       tone(green * lit));
-        }
+        for (const Fr &f : fronds)
+            if (std::sin(f.phi) < 0)
+                drawFrond(p, f);
     }
-    // The trunk, modelled as a rounded column with overlapping leaf bases.
-    QPainterPath trunk;
-    trunk.moveTo(x - hw * 1.7, groundY + 0.5);
-    trunk.quadTo(x - hw * 1.1 + lean * 0.4, groundY - height * 0.5, crown.x() - hw * 1.1,
-                 crown.y() + height * 0.02);
-    trunk.lineTo(crown.x() + hw * 1.1, crown.y() + height * 0.02);
-    trunk.quadTo(x + hw * 1.1 + lean * 0.4, groundY - height * 0.5, x + hw * 1.7, groundY + 0.5);
-    trunk.closeSubpath();
-    trunk.setFillRule(Qt::WindingFill);
-    const int stubs = static_cast<int>(height / (hw * 2.2));
-    for (int i = 0; i < stubs; ++i) { // stubs of old frond bases sticking out of the sides
-        const double t = (i + r.range(0.1, 0.9)) / stubs;
-        const double y = groundY - t * height * 0.98;
-        const double cx = x + lean * t;
-        const double s = r.chance(0.5) ? -1.0 : 1.0;
-        QPainterPath stub;
-        stub.moveTo(cx + s * hw * 0.9, y + hw * 0.6);
-        stub.lineTo(cx + s * hw * r.range(1.8, 2.6), y - hw * r.range(0.8, 1.6));
-        stub.lineTo(cx + s * hw * 0.6, y - hw * 0.5);
-        stub.closeSubpath();
-        trunk.addPath(stub);
-    }
-    const Form tf = rasterise(v, trunk.simplified(), hw * 1.6);
+    // The trunk as a rounded column: roots flaring at its foot, narrowing upwards.
+    const QPainterPath spine = [&] {
+        QPainterPath sp;
+        sp.moveTo(base + QPointF(0, 0.6));
+        sp.quadTo(mid, crown + QPointF(0, height * 0.03));
+        return sp;
+    }();
     const uint32_t seed = r.next() & 0xffff;
+    auto width = [&](double t) {
+        const double flare = t < 0.14 ? std::pow(1 - t / 0.14, 2.2) * hw * 1.9 : 0.0;
+        return hw * (1.0 - 0.22 * t) + flare * (0.8 + 0.4 * valueNoise(t * 40, 0.3, seed));
+    };
+    const QPainterPath trunk = tube(spine, width, width, 48);
+    const Form tf = rasterise(v, trunk, hw * 1.6);
     paintForm(img, v, tf, [&](const FormPixel &q) {
-        const double u = (q.wy - groundY) / (hw * 1.4),
-                     w = (q.wx - x - lean * (groundY - q.wy) / height) / hw;
-        const double a = u + w * 0.9, b = u - w * 0.9;
+        const double cx = axisX(q.wy);
+        const double u = (foot - q.wy) / (hw * 1.3), w = (q.wx - cx) / hw;
+        const double a = u + w * 0.8, b = u - w * 0.8;
         const double fa = a - std::floor(a), fb = b - std::floor(b);
-        const double scale = std::max(std::fabs(fa - 0.5), std::fabs(fb - 0.5)); // diamond bases
-        const double fibre = valueNoise(q.wx * 4 / hw, q.wy * 0.8 / hw, seed);
-        Rgb c = mix(Rgb{92, 66, 44}, Rgb{58, 40, 28}, smoothstep(0.3, 0.5, scale));
-        c = c * (1.0 + 0.25 * fibre);
-        return tone(c * (0.4 + 0.8 * q.lambert));
+        const double gap = std::max(std::fabs(fa - 0.5), std::fabs(fb - 0.5)); // old frond bases
+        const double fibre = brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.3, 3.0, seed);
+        const double t = clamp01((foot - q.wy) / height);
+        Rgb c = mix(Rgb{104, 76, 50}, Rgb{52, 36, 26}, smoothstep(0.32, 0.5, gap));
+        c = mix(c, Rgb{46, 34, 26}, smoothstep(0.12, 0.0, t)); // dark wet roots
+        c = c * (1.0 + 0.3 * fibre);
+        c = c * (1.0 - 0.35 * smoothstep(0.75, 1.0, t)); // under the crown's shade
+        return tone(c * (0.35 + 0.85 * q.lambert));
     });
     QPainter p(&img);
     setWorld(p, v);
-    // A few dead fronds hanging down against the trunk.
-    for (int i = 0; i < 3; ++i) {
-        const double a = M_PI * 0.5 + r.range(-0.35, 0.35);
-        frond(p, r, crown + QPointF(0, height * 0.02), a, height * r.range(0.2, 0.3), 0.3, 0.3,
-              tone(Rgb{132, 98, 60} * r.range(0.8, 1.1)), 0.12, 0.0);
+    const double px = pxScale(p);
+    // Stubs of old fronds sticking out of the sides, and rootlets at the foot.
+    const int stubs = static_cast<int>(height / (hw * 1.1));
+    for (int i = 0; i < stubs; ++i) {
+        const double t = 0.12 + 0.86 * r.uniform();
+        const double y = foot - t * height;
+        const double s = r.chance(0.5) ? -1.0 : 1.0;
+        const double wdt = hw * (1 - 0.22 * t);
+        const QPointF a(axisX(y) + s * wdt * r.range(0.4, 0.9), y);
+        const double ang = r.range(0.2, 1.1);
+        const double l = hw * r.range(0.3, 0.9);
+        const QPointF b = a + QPointF(s * std::cos(ang) * l, -std::sin(ang) * l);
+        p.setPen(QPen(qc(tone(Rgb{60, 44, 30} * r.range(0.7, 1.2))),
+                      std::max(0.3 / px, hw * r.range(0.3, 0.5)), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+        if (s < 0 && r.chance(0.6)) { // the sunny side catches a little light
+            p.setPen(QPen(qc(tone(Rgb{112, 86, 58})), std::max(0.2 / px, hw * 0.12), Qt::SolidLine,
+                          Qt::RoundCap));
+            p.drawLine(a + QPointF(0, -hw * 0.1), b + QPointF(0, -hw * 0.1));
+        }
     }
-    // Front fronds, lit from the upper left; the inner ones rise more steeply.
-    const int count = 14 + r.below(5);
-    for (int i = 0; i < count; ++i) {
-        const double a = M_PI * (i + r.range(0.2, 0.8)) / count; // towards the viewer
-        const double lit = 1.0 - 0.16 * std::cos(a);
-        crownFrond(p, r, crown, a, height * r.range(0.44, 0.6), r.range(0.08, 0.25),
-                   tone(green * lit * r.range(0.92, 1.08)));
+    for (int i = 0; i < 14; ++i) { // a tangle of roots at the foot
+        const double s = r.range(-1, 1);
+        const QPointF a(x + s * hw * 1.4, foot - r.range(0.01, 0.06) * height);
+        const QPointF b(x + s * hw * r.range(2.0, 3.2), foot + r.range(0.0, 0.4));
+        p.setPen(QPen(qc(tone(Rgb{44, 32, 24} * r.range(0.8, 1.3))),
+                      std::max(0.25 / px, hw * r.range(0.15, 0.3)), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
     }
-    for (int i = 0; i < 3; ++i)
-        fiddlehead(p, crown + QPointF(r.range(-1.5, 1.5) * hw, 0), height * 0.06,
-                   i % 2 ? 1.0 : -1.0, tone(Rgb{170, 196, 90}));
+    // The skirt of dead fronds hanging against the trunk.
+    const int dead = 2 + r.below(4);
+    for (int i = 0; i < dead; ++i) {
+        const double c = r.range(-1, 1);
+        const double len = height * r.range(0.22, 0.36);
+        const QPointF b0 = crown + QPointF(c * hw, height * 0.03);
+        const Rgb brown = Rgb{134, 96, 56} * r.range(0.75, 1.1);
+        frondCurve(p, r, b0, b0 + QPointF(c * len * 0.35, len * 0.1),
+                   b0 + QPointF(c * len * 0.45, len * 0.92), len, tone(brown), tone(brown * 0.6),
+                   0.11, 0.5);
+    }
+    // Young fronds unrolling in the heart of the crown, half hidden by the near fronds.
+    const int young = 1 + r.below(3);
+    for (int i = 0; i < young; ++i)
+        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.08, 0.13),
+                   r.range(-1.0, 1.0), tone(Rgb{126, 158, 64}));
+    for (const Fr &f : fronds)
+        if (std::sin(f.phi) >= 0)
+            drawFrond(p, f);
 }
 
-// A horsetail: a jointed green stem, whorls of thin branches at each joint, a cone on top.
-void horsetail(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone)
+// A scale tree: a tall straight trunk clad in diamond leaf cushions, forking at the top into
+// a few branches tufted with grassy leaves.
+void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
+               const Tone &tone)
 {
-    const double w = h * 0.035;
-    const double lean = rng.range(-0.08, 0.08) * h;
-    const int joints = 5 + rng.below(4);
-    const Rgb stem{96, 138, 60};
-    for (int j = 0; j < joints; ++j) {
-        const double t0 = static_cast<double>(j) / joints, t1 = (j + 1.0) / joints;
-        const QPointF a(x + lean * t0, y - h * t0), b(x + lean * t1, y - h * t1);
-        p.setPen(QPen(qc(tone(stem * (1.0 - 0.1 * t0))), w * (1 - 0.4 * t0), Qt::SolidLine,
-                      Qt::FlatCap));
-        p.drawLine(a, b);
-        p.setPen(QPen(qc(tone(Rgb{50, 60, 30})), w * 1.2, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(b + QPointF(0, w * 0.15), b - QPointF(0, w * 0.15)); // the dark joint
-        if (j > 0 && j < joints - 1) {
-            p.setPen(QPen(qc(tone(stem * 1.1)), w * 0.3, Qt::SolidLine, Qt::RoundCap));
-            const double bl = h * 0.16 * (1 - 0.5 * t1);
-            for (int k = 0; k < 6; ++k) {
-                const double s = (k % 2 ? 1 : -1) * (0.3 + 0.25 * (k / 2));
-                p.drawLine(b, b + QPointF(s * bl, -bl * 0.45));
-            }
+    Rng r(rng.next());
+    const double hw = height * 0.02 + 0.4;
+    const QPointF top(x + r.range(-0.02, 0.02) * height, foot - height);
+    QPainterPath spine;
+    spine.moveTo(x, foot + 0.5);
+    spine.lineTo(top);
+    auto width = [&](double t) {
+        return hw * (1.0 - 0.3 * t) + (t < 0.08 ? std::pow(1 - t / 0.08, 2) * hw * 0.9 : 0.0);
+    };
+    const Form tf = rasterise(v, tube(spine, width, width, 24), hw * 1.6);
+    const uint32_t seed = r.next() & 0xffff;
+    paintForm(img, v, tf, [&](const FormPixel &q) {
+        const double cx = x + (top.x() - x) * clamp01((foot - q.wy) / height);
+        const double u = (foot - q.wy) / (hw * 0.9), w = (q.wx - cx) / (hw * 0.45);
+        const double a = u + w, b = u - w;
+        const double fa = a - std::floor(a), fb = b - std::floor(b);
+        const double groove = std::min(std::min(fa, 1 - fa), std::min(fb, 1 - fb));
+        const double cushion = smoothstep(0.02, 0.16, groove);
+        Rgb c = mix(Rgb{38, 42, 30}, Rgb{92, 94, 66}, cushion);
+        c = c * (1.0 + 0.15 * valueNoise(q.wx * 0.5, q.wy * 0.2, seed));
+        return tone(c * (0.35 + 0.85 * q.lambert));
+    });
+    QPainter p(&img);
+    setWorld(p, v);
+    const double px = pxScale(p);
+    // Forking branches, each level shorter, the tips tufted.
+    struct Br {
+        QPointF at;
+        double ang, len, w;
+        int level;
+    };
+    std::vector<Br> todo{{top, -M_PI / 2, height * 0.12, hw * 0.7, 0}};
+    std::vector<QPointF> tips;
+    while (!todo.empty()) {
+        const Br b = todo.back();
+        todo.pop_back();
+        const QPointF e = b.at + QPointF(std::cos(b.ang), std::sin(b.ang)) * b.len;
+        p.setPen(
+            QPen(qc(tone(Rgb{70, 66, 48})), std::max(0.3 / px, b.w), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(b.at, e);
+        if (b.level < 3) {
+            const double spread = r.range(0.35, 0.6);
+            todo.push_back({e, b.ang - spread, b.len * 0.75, b.w * 0.7, b.level + 1});
+            todo.push_back({e, b.ang + spread, b.len * 0.75, b.w * 0.7, b.level + 1});
+        } else {
+            tips.push_back(e);
+        }
+    }
+    for (const QPointF &t : tips) {
+        for (int k = 0; k < 16; ++k) {
+            const double a = r.range(0, 2 * M_PI);
+            const double l = height * r.range(0.02, 0.04);
+            const Rgb g =
+                (std::sin(a) < 0 ? Rgb{86, 120, 50} : Rgb{50, 78, 38}) * r.range(0.85, 1.1);
+            p.setPen(
+                QPen(qc(tone(g)), std::max(0.25 / px, hw * 0.14), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(t, t + QPointF(std::cos(a) * l, std::sin(a) * l * 0.8 + l * 0.3));
         }
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(qc(tone(Rgb{130, 110, 60})));
-    p.drawEllipse(QPointF(x + lean, y - h - w * 1.2), w * 0.8, w * 1.8);
+}
+
+// A clump of horsetails: jointed stems with whorls of thin drooping branches, small dark cones.
+void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone)
+{
+    const double px = pxScale(p);
+    const int stems = 2 + rng.below(5);
+    for (int s = 0; s < stems; ++s) {
+        const double sh = h * rng.range(0.5, 1.1);
+        const double sx = x + rng.range(-0.25, 0.25) * h;
+        const double w = std::max(0.3 / px, sh * 0.03);
+        const double lean = rng.range(-0.1, 0.1) * sh;
+        const int joints = 5 + rng.below(4);
+        const Rgb stem = Rgb{86, 128, 54} * rng.range(0.8, 1.1);
+        for (int j = 0; j < joints; ++j) {
+            const double t0 = static_cast<double>(j) / joints, t1 = (j + 1.0) / joints;
+            const QPointF a(sx + lean * t0 * t0, y - sh * t0), b(sx + lean * t1 * t1, y - sh * t1);
+            p.setPen(QPen(qc(tone(stem * (0.9 + 0.15 * t0))), w * (1 - 0.4 * t0), Qt::SolidLine,
+                          Qt::FlatCap));
+            p.drawLine(a, b);
+            if (j > 0 && j < joints - 1) {
+                p.setPen(QPen(qc(tone(stem * 0.8)), std::max(0.2 / px, w * 0.3), Qt::SolidLine,
+                              Qt::RoundCap));
+                const double bl = sh * 0.13 * (1 - 0.6 * t1);
+                for (int k = 0; k < 6; ++k) {
+                    const double d = (k % 2 ? 1 : -1) * (0.4 + 0.3 * (k / 2));
+                    QPainterPath br;
+                    br.moveTo(b);
+                    br.quadTo(b + QPointF(d * bl * 0.6, -bl * 0.3), b + QPointF(d * bl, bl * 0.2));
+                    p.drawPath(br);
+                }
+            }
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(qc(tone(Rgb{78, 74, 44})));
+        p.drawEllipse(QPointF(sx + lean, y - sh - w * 1.3), w * 0.8, w * 1.9);
+    }
 }
 
 void lowFern(QPainter &p, Rng &rng, double x, double y, double size, const Tone &tone)
 {
-    const int n = 6 + rng.below(4);
+    const int n = 5 + rng.below(5);
     for (int i = 0; i < n; ++i) {
         const double a = -M_PI * (0.05 + 0.9 * (i + rng.uniform()) / n);
-        const double lit = 1.0 - 0.15 * std::cos(a);
-        frond(p, rng, QPointF(x, y), a, size * rng.range(0.8, 1.1), 0.35, 1.0,
-              tone(Rgb{92, 150, 50} * lit * rng.range(0.9, 1.1)), 0.22);
+        const double c = std::cos(a);
+        const double len = size * rng.range(0.7, 1.15);
+        const QPointF b(x, y);
+        const QPointF ctrl = b + QPointF(c * len * 0.5, -len * rng.range(0.3, 0.55));
+        const QPointF end = b + QPointF(c * len * 0.95, -len * rng.range(-0.1, 0.15));
+        const double sun = 1.0 - 0.15 * c;
+        frondCurve(p, rng, b, ctrl, end, len, tone(Rgb{108, 164, 56} * sun * rng.range(0.9, 1.1)),
+                   tone(Rgb{40, 80, 32}), 0.22, 0.1);
+    }
+}
+
+// Paints draw() and mirrors what it added into the water below the line y = foot.
+template <typename Draw> void withReflection(QImage &img, const View &v, double foot, Draw draw)
+{
+    const QImage before = img.copy();
+    draw();
+    const int py0 = std::max(0, static_cast<int>((foot - v.oy) * v.scale));
+    const QImage after = img.copy();
+    for (int py = py0; py < v.height; ++py) {
+        const double wy = v.wy(py);
+        const double my = 2 * foot - wy;
+        const int sy = static_cast<int>((my - v.oy) * v.scale);
+        if (sy < 0 || sy >= v.height)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const auto *bl = reinterpret_cast<const QRgb *>(before.constScanLine(py));
+        const auto *al = reinterpret_cast<const QRgb *>(after.constScanLine(sy));
+        const auto *bs = reinterpret_cast<const QRgb *>(before.constScanLine(sy));
+        for (int px = 0; px < v.width; ++px) {
+            if (line[px] != bl[px] || al[px] == bs[px])
+                continue; // covered by the new thing itself, or nothing new up there
+            const Rgb c = fromQRgb(al[px]);
+            const Rgb w = fromQRgb(line[px]);
+            line[px] = toQRgb(mix(w, mix(c * 0.62, Rgb{36, 52, 36}, 0.3), 0.75));
+        }
     }
 }
 
@@ -248,107 +398,153 @@ QImage forestPainting(const View &v)
     QImage img = fillWorld(v, [](double x, double y) {
         // Misty light, brighter high up and towards the sun at the upper left.
         const double t = clamp01((y + 10) / (kWater + 10));
-        Rgb c = mix(Rgb{232, 238, 214}, Rgb{176, 198, 160}, t);
-        c = mix(c, Rgb{246, 244, 222}, 0.35 * smoothstep(90, 0, x + y));
+        Rgb c = mix(Rgb{234, 238, 216}, Rgb{184, 204, 168}, t);
+        c = mix(c, Rgb{248, 244, 220}, 0.4 * smoothstep(100, 0, x + y));
         return c * (1.0 + 0.03 * fbm(x * 0.04, y * 0.06, 601, 3));
     });
     Rng rng(1212);
-    // Rows from far to near, each veiled by the mist in front of it.
-    const int rows = 3;
+    // Ranks of trees from far to near, each veiled by the mist in front of it; heights,
+    // spacing and lean vary, scale trees stand among the ferns.
+    const int rows = 4;
     for (int row = 0; row < rows; ++row) {
-        const Tone tone{0.72 - row * 0.26, kMist};
-        const int count = 7 - row * 1;
-        const double base = kWater - 2 + row * 1.0;
-        for (int i = 0; i < count; ++i) {
-            const double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
-            treeFern(img, v, rng, x, base + rng.range(-0.5, 0.5), 26 + row * 13 + rng.range(-3, 3),
-                     tone);
+        const Tone tone{0.8 - row * 0.2, kMist};
+        const double base = kWater - 2.2 + row * 0.7;
+        double x = -12 + rng.range(0, 10);
+        while (x < 168) {
+            const double foot = base + rng.range(-0.6, 0.6);
+            if (rng.chance(row == 1 || row == 2 ? 0.12 : 0.0))
+                scaleTree(img, v, rng, x, foot, (36 + row * 10) * rng.range(0.9, 1.2), tone);
+            else
+                treeFern(img, v, rng, x, foot, (18 + row * 9) * rng.range(0.7, 1.3), tone);
+            x += (8 + row * 6) * rng.range(0.55, 1.6);
         }
-        // A band of ground mist lying over the feet of this row.
-        const Form band = rasterise(
-            v,
-            [] {
-                QPainterPath r;
-                r.addRect(QRectF(-20, -20, 200, 140));
-                return r;
-            }(),
-            0);
-        paintForm(img, v, band, [&](const FormPixel &q) {
-            const double low = smoothstep(kWater - 30, kWater, q.wy);
-            return mix(q.under, kMist,
-                       (0.12 + 0.35 * low) *
-                           (0.7 + 0.3 * valueNoise(q.wx * 0.05, q.wy * 0.1, 610 + row)));
-        });
-    }
-    // Standing water: the forest mirrored, broken by faint ripples, darker and greener.
-    {
-        const QImage src = img.copy();
-        const int waterPy = static_cast<int>((kWater - v.oy) * v.scale);
-        for (int py = std::max(0, waterPy); py < v.height; ++py) {
-            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        // Mist lying over the feet of this rank, thicker low down.
+        for (int py = 0; py < v.height; ++py) {
             const double wy = v.wy(py);
-            const double d = wy - kWater;
-            const double my = kWater - d * 1.05;
+            if (wy > kWater + 2)
+                break;
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const double low = smoothstep(kWater - 34, kWater, wy);
             for (int px = 0; px < v.width; ++px) {
                 const double wx = v.wx(px);
-                const double wob = 0.5 * valueNoise(wx * 0.2, wy * 1.5, 620) * (0.3 + d * 0.05);
-                const int sx =
-                    std::clamp(static_cast<int>((wx + wob - v.ox) * v.scale), 0, v.width - 1);
-                const int sy = std::clamp(static_cast<int>((my - v.oy) * v.scale), 0, v.height - 1);
-                Rgb c = fromQRgb(src.pixel(sx, sy));
-                c = mix(c * 0.7, Rgb{40, 60, 40}, 0.3 + 0.2 * clamp01(d / 30));
-                const double ripple = std::sin(wy * 6 + 2 * fbm(wx * 0.1, wy * 0.2, 621, 2));
-                c = c * (1.0 + 0.05 * ripple * smoothstep(0, 10, d));
-                // A pale sheen along the far edge of the water.
-                c = mix(c, Rgb{220, 232, 212}, 0.5 * smoothstep(1.2, 0, d));
+                const double k = (0.1 + 0.38 * low) *
+                                 (0.65 + 0.35 * valueNoise(wx * 0.04, wy * 0.12, 610 + row));
+                line[px] = toQRgb(mix(fromQRgb(line[px]), kMist, k));
+            }
+        }
+    }
+    // Standing water: the forest mirrored, softened and darkened, a few pale breeze patches.
+    {
+        const QImage src = img.copy();
+        for (int py = 0; py < v.height; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const double wy = v.wy(py);
+            for (int px = 0; px < v.width; ++px) {
+                const double wx = v.wx(px);
+                const double shore = shoreAt(wx);
+                const double d = wy - shore;
+                if (d < 0)
+                    continue;
+                Rgb c{0, 0, 0};
+                for (int k = 0; k < 3; ++k) { // a soft vertical smear, as still water gives
+                    const double my = shore - d * 1.04 - k * 0.25 * (0.3 + d * 0.04);
+                    const double wob =
+                        0.35 * valueNoise(wx * 0.15, wy * 0.8, 620) * (0.2 + d * 0.04);
+                    const int sx =
+                        std::clamp(static_cast<int>((wx + wob - v.ox) * v.scale), 0, v.width - 1);
+                    const int sy =
+                        std::clamp(static_cast<int>((my - v.oy) * v.scale), 0, v.height - 1);
+                    c = c + fromQRgb(src.pixel(sx, sy)) * (1.0 / 3);
+                }
+                c = mix(c * 0.72, Rgb{44, 62, 42}, 0.25 + 0.25 * clamp01(d / 30));
+                const double breeze = smoothstep(0.25, 0.6, fbm(wx * 0.03, wy * 0.25, 621, 3));
+                c = mix(c, Rgb{170, 188, 168}, 0.18 * breeze * smoothstep(0, 6, d));
+                c = mix(c, Rgb{214, 226, 206}, 0.45 * smoothstep(0.8, 0, d)); // sheen at the edge
                 line[px] = toQRgb(c);
             }
         }
     }
-    // Banks of mud and moss, edged with horsetails and low ferns; nearest at the bottom.
+    // Far reeds breaking the line of the water.
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        const Tone far{0.5, kMist};
+        for (double x = -4; x < 164; x += rng.range(3, 12))
+            horsetails(p, rng, x, shoreAt(x) + 0.3, rng.range(2.0, 4.0), far);
+    }
+    // Banks of mud and moss from far to near, a fallen trunk, a big tree fern at the right.
     struct Bank {
         double x0, x1, y;
     };
-    const Bank banks[] = {
-        {-12, 40, 70}, {96, 166, 73}, {30, 92, 85}, {-12, 30, 96}, {118, 166, 100}};
+    const Bank banks[] = {{-14, 34, 70}, {100, 168, 72}, {34, 88, 82}, {-14, 26, 93}};
     for (const Bank &b : banks) {
-        QPainterPath bank;
-        const double thick = 1.2 + 0.12 * (b.y - kWater);
-        bank.moveTo(b.x0, b.y);
-        const int n = 30;
-        for (int i = 0; i <= n; ++i) {
-            const double x = b.x0 + (b.x1 - b.x0) * i / n;
-            const double e = std::sin(M_PI * i / n);
-            bank.lineTo(x, b.y - (1.2 + 0.08 * (b.y - kWater)) * std::pow(e, 0.4) -
-                               0.5 * fbm(x * 0.3, b.y, 630, 2));
-        }
-        for (int i = n; i >= 0; --i) { // the waterline in front, a low lens of mud
-            const double x = b.x0 + (b.x1 - b.x0) * i / n;
-            bank.lineTo(x, b.y + thick * std::pow(std::sin(M_PI * i / n), 0.5) +
-                               0.4 * fbm(x * 0.2, b.y, 633, 2));
-        }
-        bank.closeSubpath();
-        const Form f = rasterise(v, bank, 1.5);
-        paintForm(img, v, f, [&](const FormPixel &q) {
-            const double moss = smoothstep(-0.1, 0.3, fbm(q.wx * 0.2, q.wy * 0.4, 631, 3));
-            Rgb c = mix(Rgb{70, 58, 40}, Rgb{84, 112, 48}, moss);
-            c = c * (1.0 + 0.15 * fbm(q.wx * 1.2, q.wy * 2, 632, 2));
-            return mix(c * (0.5 + 0.7 * q.lambert), kMist, 0.25 * smoothstep(90, kWater, q.wy));
+        withReflection(img, v, b.y, [&] {
+            const double k = 0.4 + (b.y - kWater) * 0.05;
+            const double thick = 0.8 + 0.08 * (b.y - kWater);
+            QPainterPath bank;
+            const int n = 48;
+            bank.moveTo(b.x0, b.y);
+            for (int i = 0; i <= n; ++i) {
+                const double x = b.x0 + (b.x1 - b.x0) * i / n;
+                const double e = std::pow(std::sin(M_PI * i / n), 0.35);
+                const double lump = fbm(x * 0.25 / k, b.y, 630, 3);
+                bank.lineTo(x, b.y - (1.0 + 1.4 * k) * e * (0.6 + 0.6 * lump) - 0.2);
+            }
+            for (int i = n; i >= 0; --i) { // a broken waterline, bays and spits
+                const double x = b.x0 + (b.x1 - b.x0) * i / n;
+                const double e = std::pow(std::sin(M_PI * i / n), 0.5);
+                bank.lineTo(x,
+                            b.y + thick * e *
+                                      (0.3 + 0.9 * clamp01(0.5 + fbm(x * 0.2 / k, b.y, 633, 3))));
+            }
+            bank.closeSubpath();
+            const Form f = rasterise(v, bank, 1.2 * k + 0.4);
+            paintForm(img, v, f, [&](const FormPixel &q) {
+                const double moss = smoothstep(-0.1, 0.3, fbm(q.wx * 0.2, q.wy * 0.5, 631, 3));
+                Rgb c =
+                    mix(Rgb{72, 58, 40}, Rgb{86, 114, 50}, moss * smoothstep(0.1, 0.5, q.inside));
+                c = mix(c, Rgb{40, 36, 28},
+                        0.5 * smoothstep(0.35, 0.0, q.inside) *
+                            smoothstep(b.y - 0.5, b.y + 0.5, q.wy)); // wet
+                c = c * (1.0 + 0.15 * fbm(q.wx * 1.2, q.wy * 2, 632, 2));
+                return mix(c * (0.45 + 0.75 * q.lambert), kMist,
+                           0.3 * smoothstep(95, kWater, q.wy));
+            });
+            QPainter p(&img);
+            setWorld(p, v);
+            const Tone near{0.25 * smoothstep(100, kWater, b.y), kMist};
+            for (int i = 0; i < 4; ++i)
+                lowFern(p, rng, rng.range(b.x0 + 3, b.x1 - 3), b.y - 0.6,
+                        5.5 * k * rng.range(0.6, 1.3), near);
+            for (int i = 0; i < 3; ++i)
+                horsetails(p, rng, rng.range(b.x0 + 2, b.x1 - 2), b.y + rng.range(-0.5, 0.8),
+                           9 * k * rng.range(0.7, 1.3), near);
         });
-        QPainter p(&img);
-        setWorld(p, v);
-        const Tone near{0.12 * smoothstep(100, kWater, b.y), kMist};
-        const double k = 0.5 + (b.y - kWater) * 0.04;
-        for (int i = 0; i < 5; ++i) {
-            const double x = rng.range(b.x0 + 3, b.x1 - 3);
-            lowFern(p, rng, x, b.y - 0.5, 5 * k * rng.range(0.8, 1.2), near);
-        }
-        for (int i = 0; i < 7; ++i) {
-            const double x = rng.range(b.x0 + 2, b.x1 - 2);
-            horsetail(p, rng, x, b.y + rng.range(-0.5, 1.0), 9 * k * rng.range(0.7, 1.3), near);
+        if (b.y == 82) { // a trunk fallen from this bank into the water, its end broken
+            withReflection(img, v, 84.5, [&] {
+                QPainterPath spine;
+                spine.moveTo(40, 81);
+                spine.quadTo(58, 82.5, 80, 86.5);
+                auto rad = [](double t) { return 1.5 - 0.45 * t; };
+                const Form f = rasterise(v, tube(spine, rad, rad, 40), 2.4);
+                paintForm(img, v, f, [&](const FormPixel &q) {
+                    const double ring = brushGrain(q.wx, q.wy, 0.12, 0.6, 1.6, 640);
+                    Rgb c = mix(Rgb{84, 64, 44}, Rgb{54, 40, 30}, smoothstep(-0.2, 0.4, ring));
+                    const double moss = smoothstep(0.55, 0.9, q.inside) *
+                                        smoothstep(0.0, 0.4, -q.ny) *
+                                        smoothstep(-0.2, 0.3, fbm(q.wx * 0.4, q.wy, 641, 2));
+                    c = mix(c, Rgb{96, 128, 54}, moss);
+                    return c * (0.35 + 0.85 * q.lambert);
+                });
+            });
         }
     }
-    canvasFinish(img, v, 641);
+    // One big tree fern close by, standing in the water, its crown cut by the frame.
+    withReflection(img, v, 97, [&] {
+        Rng big(77);
+        treeFern(img, v, big, 136, 97, 96, Tone{0.0, kMist});
+    });
+    canvasFinish(img, v, 641, 0.012);
     return img;
 }
 
