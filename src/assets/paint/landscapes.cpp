@@ -89,6 +89,12 @@ void paintSkin(QImage &img, const View &v, const Form &f, const Skin &s, double 
         const double grain = brushGrain(q.wx, q.wy, s.grainAngle, 0.35, 2.4, 302);
         double k = 0.42 + 0.85 * q.lambert + 0.08 * grain;
         k += 0.12 * std::max(0.0, -q.ny); // light from the surface on the back
+        // Pebbled skin, and the net of sunlight from the waves dancing over the back.
+        const Cell sc = voronoi(q.wx * 2.2, q.wy * 2.2, 303);
+        k *= 1.0 - 0.08 * smoothstep(0.12, 0.0, sc.d2 - sc.d1);
+        const Cell cn =
+            voronoi(q.wx * 0.3 + 0.6 * fbm(q.wx * 0.2, q.wy * 0.2, 305, 2), q.wy * 0.45, 304);
+        k += 0.18 * smoothstep(0.14, 0.0, cn.d2 - cn.d1) * clamp01(-q.ny * 2.5 + 0.2) * (1 - pale);
         Rgb c = base * k;
         // Bounce from the pale sea floor on the undersides, cool water on the rim.
         c = c + Rgb{40, 60, 50} * (0.25 * std::max(0.0, q.ny));
@@ -119,7 +125,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
         if (u > 0.42)                    // neck tapering from the shoulders
             return lerp(6.5, 1.5, std::pow((u - 0.42) / 0.46, 0.7));
         if (u > 0.12) // torso
-            return 1.0 + 7.6 * std::sin(M_PI * (u - 0.1) / 0.36);
+            return 1.0 + 7.6 * std::sin(M_PI * (u - 0.1) / 0.44);
         return 0.2 + 8.0 * u; // tail
     };
     auto down = [&](double u) { return up(u) * (u > 0.12 && u < 0.5 ? 1.1 : 1.0); };
@@ -137,17 +143,17 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
     const Rgb back{52, 70, 78}, belly{226, 218, 188};
     Skin far{back * 0.82, belly * 0.8, haze + 0.18, 0, nullptr};
     Skin nearSkin{back, belly, haze, 0, &belt};
-    // The far paddles, at the top of their stroke, rise behind the back.
-    const QPainterPath farFore = t.map(placed(paddle(25, 7.5), QPointF(10, -3), -148));
-    const QPainterPath farHind = t.map(placed(paddle(20, 6.5), QPointF(-18, -3), -156));
+    // Seen from a little below: the far paddles show under the belly, beyond the near ones.
+    const QPainterPath farFore = t.map(placed(paddle(22, 7.0), QPointF(14, 5), 112, 1, -1));
+    const QPainterPath farHind = t.map(placed(paddle(17, 6.0), QPointF(-14, 5), 128, 1, -1));
     far.grainAngle = 0;
     paintSkin(img, v, rasterise(v, farFore, 3.0), far, 0);
     paintSkin(img, v, rasterise(v, farHind, 3.0), far, 0);
     paintSkin(img, v, rasterise(v, body, 6.0), nearSkin, 0);
     // The near paddles sweep down and back in front of the belly.
     Skin fl{back * 1.05, belly, haze, 0, nullptr};
-    const QPainterPath nearFore = t.map(placed(paddle(28, 8.0), QPointF(9, 4), 128));
-    const QPainterPath nearHind = t.map(placed(paddle(22, 7.0), QPointF(-19, 4), 140));
+    const QPainterPath nearFore = t.map(placed(paddle(30, 9.0), QPointF(6, 5), 146));
+    const QPainterPath nearHind = t.map(placed(paddle(23, 7.5), QPointF(-21, 4.5), 158));
     const Form nf = rasterise(v, nearFore, 3.5), nh = rasterise(v, nearHind, 3.2);
     // Paddle tops dark, their trailing edges pale: a second counter-shade.
     paintSkin(img, v, nh, fl, 0);
@@ -181,21 +187,21 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, doub
     QPainterPath spine;
     spine.moveTo(-30, 1.5);
     spine.cubicTo(-16, 0.5, -4, -1, 8, -0.5);
-    spine.cubicTo(14, -0.3, 19, 0.2, 27, 0.8); // head and jaws
+    spine.cubicTo(13, -0.3, 18, 0.2, 25, 0.8); // head and jaws
     spine = t.map(spine);
     auto up = [](double u) {
-        if (u > 0.74) // the long narrow jaws
-            return lerp(1.9, 0.8, std::pow((u - 0.74) / 0.26, 1.2));
-        if (u > 0.6) // the head, narrowing into the snout
-            return lerp(4.8, 1.9, std::pow((u - 0.6) / 0.14, 0.8));
+        if (u > 0.8) // the long jaws, deep at the base
+            return lerp(2.6, 1.0, std::pow((u - 0.8) / 0.2, 0.9));
+        if (u > 0.6) // the head, a rounded forehead narrowing into the snout
+            return lerp(5.2, 2.6, std::pow((u - 0.6) / 0.2, 0.9));
         if (u > 0.08) // deep rounded body
-            return 0.9 + 5.3 * std::pow(std::sin(M_PI * 0.5 * (u - 0.08) / 0.36), 0.8) *
+            return 0.9 + 6.0 * std::pow(std::sin(M_PI * 0.5 * (u - 0.08) / 0.36), 0.8) *
                              (u > 0.44 ? 1 - 0.25 * (u - 0.44) / 0.16 : 1.0);
         return 1.3;
     };
     auto down = [&](double u) {
-        if (u > 0.74)
-            return lerp(1.7, 0.6, std::pow((u - 0.74) / 0.26, 1.2));
+        if (u > 0.8)
+            return lerp(2.4, 0.9, std::pow((u - 0.8) / 0.2, 0.9));
         return up(u) * (u > 0.2 && u < 0.6 ? 1.08 : 1.0);
     };
     const QPainterPath body = tube(spine, up, down, 110);
@@ -235,36 +241,38 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, doub
     QPainter p(&img);
     setWorld(p, v);
     p.setTransform(t, true);
-    // Mouth line along the jaws, lined with small pointed teeth.
-    p.setPen(QPen(QColor(28, 30, 36), 0.32, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(13, 0.9), QPointF(26.6, 0.8));
+    // The jaws a little apart, lined with small pointed teeth.
+    QPainterPath gape;
+    gape.moveTo(13.2, 0.5);
+    gape.lineTo(24.4, 0.55);
+    gape.lineTo(23.8, 1.15);
+    gape.lineTo(13.2, 1.5);
+    gape.closeSubpath();
+    p.setPen(QPen(QColor(28, 30, 36), 0.25, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(70, 40, 44));
+    p.drawPath(gape);
     p.setPen(QPen(QColor(246, 242, 226), 0.26, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 10; ++i) {
-        const double x = 14.8 + i * 1.15;
-        const double sz = 0.7 - i * 0.03;
-        p.drawLine(QPointF(x, 0.85), QPointF(x + 0.1, 0.85 + sz));
-        p.drawLine(QPointF(x + 0.6, 0.8), QPointF(x + 0.7, 0.8 - sz));
+    for (int i = 0; i < 9; ++i) {
+        const double x = 14.2 + i * 1.1;
+        const double sz = 0.45 - i * 0.025;
+        p.drawLine(QPointF(x, 0.55), QPointF(x + 0.1, 0.55 + sz));
+        p.drawLine(QPointF(x + 0.55, 1.45 - i * 0.1), QPointF(x + 0.65, 1.45 - i * 0.1 - sz));
     }
-    // The very large eye: a pale ring of bony plates round a dark pupil with a highlight.
+    // The very large eye, set in a ring of bony plates under the skin: dark, wet, one glint.
     const QPointF eye(10.4, -1.6);
+    QRadialGradient ring(eye + QPointF(0.4, -0.5), 2.8);
+    ring.setColorAt(0, QColor(92, 104, 116));
+    ring.setColorAt(1, QColor(34, 48, 66));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 40, 56));
-    p.drawEllipse(eye, 2.75, 2.6);
-    p.setBrush(QColor(214, 206, 170));
-    p.drawEllipse(eye, 2.3, 2.15);
-    p.setBrush(QColor(150, 120, 60));
-    p.drawEllipse(eye, 1.5, 1.45);
-    p.setBrush(QColor(12, 14, 18));
-    p.drawEllipse(eye, 1.0, 1.0);
-    p.setBrush(QColor(246, 250, 244));
-    p.drawEllipse(eye + QPointF(0.45, -0.45), 0.35, 0.35); // mirrored: the light is on the left
-    p.setPen(QPen(QColor(120, 110, 90), 0.15));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 12; ++i) {
-        const double a = i * M_PI / 6;
-        p.drawLine(eye + QPointF(std::cos(a), std::sin(a)) * 1.55,
-                   eye + QPointF(std::cos(a), std::sin(a)) * 2.25);
-    }
+    p.setBrush(ring);
+    p.drawEllipse(eye, 2.5, 2.3);
+    QRadialGradient iris(eye + QPointF(0.3, -0.3), 1.6);
+    iris.setColorAt(0, QColor(70, 58, 36));
+    iris.setColorAt(1, QColor(16, 16, 20));
+    p.setBrush(iris);
+    p.drawEllipse(eye, 1.55, 1.45);
+    p.setBrush(QColor(226, 236, 232, 210));
+    p.drawEllipse(eye + QPointF(0.55, -0.5), 0.3, 0.26); // mirrored: the light is on the left
 }
 
 // ---- the reef ----
@@ -293,7 +301,12 @@ void staghorn(Reef &r, double x, double y, double size, Rgb col, double dist)
         double a, w, len;
         int depth;
     };
-    std::vector<B> stack{{QPointF(x, y), -M_PI / 2, size * 0.16, size * 0.42, 0}};
+    std::vector<B> stack;
+    const int stems = 2 + r.rng.below(3); // a thicket, not a single antler
+    for (int k = 0; k < stems; ++k)
+        stack.push_back({QPointF(x + (k - (stems - 1) / 2.0) * size * 0.12, y),
+                         -M_PI / 2 + (k - (stems - 1) / 2.0) * 0.45 + r.rng.range(-0.15, 0.15),
+                         size * 0.1, size * r.rng.range(0.26, 0.36), 0});
     std::vector<QPointF> tips;
     while (!stack.empty()) {
         const B b = stack.back();
@@ -306,19 +319,19 @@ void staghorn(Reef &r, double x, double y, double size, Rgb col, double dist)
         seg.moveTo(b.p);
         seg.quadTo((b.p + e) / 2 + QPointF(r.rng.range(-0.15, 0.15) * b.len, 0), e);
         all.addPath(st.createStroke(seg));
-        if (b.depth < 3) {
-            const int kids = 2 + (r.rng.chance(0.35) ? 1 : 0);
+        if (b.depth < 3 || (b.depth < 4 && r.rng.chance(0.6))) {
+            const int kids = 2 + (r.rng.chance(0.3) ? 1 : 0);
             for (int k = 0; k < kids; ++k) {
-                const double spread = (k - (kids - 1) / 2.0) * 0.6 + r.rng.range(-0.2, 0.2);
+                const double spread = (k - (kids - 1) / 2.0) * 0.5 + r.rng.range(-0.2, 0.2);
                 const double a = std::clamp(b.a + spread, -M_PI + 0.3, -0.3);
-                stack.push_back({e, a * 0.8 + (-M_PI / 2) * 0.2, b.w * 0.75,
-                                 b.len * r.rng.range(0.7, 0.9), b.depth + 1});
+                stack.push_back({e, a * 0.8 + (-M_PI / 2) * 0.2, b.w * 0.78,
+                                 b.len * r.rng.range(0.6, 0.85), b.depth + 1});
             }
         } else {
             tips.push_back(e);
         }
     }
-    const Form f = rasterise(r.v, all.simplified(), size * 0.12);
+    const Form f = rasterise(r.v, all, size * 0.12);
     paintForm(r.img, r.v, f, [&](const FormPixel &q) {
         const double up = clamp01((y - q.wy) / size);
         const Rgb c = mix(col * 0.8, mix(col, Rgb{250, 236, 214}, 0.35), up);
@@ -350,7 +363,7 @@ void brain(Reef &r, double x, double y, double size, Rgb col, double dist)
 // Tube sponges: a cluster of upright barrels, each with a dark open mouth at the top.
 void sponge(Reef &r, double x, double y, double size, Rgb col, double dist)
 {
-    const int n = 2 + r.rng.below(3);
+    const int n = 1 + r.rng.below(3);
     for (int i = 0; i < n; ++i) {
         const double h = size * r.rng.range(0.7, 1.3);
         const double w = size * r.rng.range(0.2, 0.3);
@@ -430,12 +443,12 @@ void paintReef(QImage &img, const View &v)
             line[px] = toQRgb(mix(here, c, smoothstep(0, 1.2, d)));
         }
     }
-    const Rgb tones[] = {{214, 122, 70},  {226, 176, 96}, {178, 108, 150},
-                         {232, 150, 120}, {150, 160, 90}, {236, 200, 140}};
+    const Rgb tones[] = {{196, 124, 84},  {206, 168, 112}, {146, 118, 120},
+                         {204, 140, 116}, {146, 142, 104}, {214, 190, 146}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
-        const double dist = 0.78 - row * 0.26;
+        const double dist = 0.86 - row * 0.27;
         const double yBase = floorY + 4 + row * 8.5;
         const double scale = 0.5 + row * 0.32;
         std::vector<double> bx, bh, bw;
@@ -466,12 +479,23 @@ void paintReef(QImage &img, const View &v)
             l.lambert = clamp01(q.lambert + 0.3 * lump);
             return reefLight(c, l, dist, 0);
         });
-        const int count = 12 + row * 3;
-        for (int i = 0; i < count; ++i) {
-            const double x = (i + r.rng.range(0.0, 1.0)) * 172.0 / count - 11;
-            const double y = top(x) + r.rng.range(0.5, 2.5) * scale;
-            const double size = scale * r.rng.range(6, 10) * (x > 95 ? 1.2 : 1.0);
-            const Rgb col = tones[r.rng.below(6)];
+        // Corals grow in clumps with bare rubble between them, big heads among many small.
+        std::vector<std::pair<double, double>> spots;
+        const int clumps = 3 + row + r.rng.below(3);
+        for (int c = 0; c < clumps; ++c) {
+            const double cx = r.rng.range(-8, 158);
+            const int n = 3 + r.rng.below(5 + row);
+            const double spread = r.rng.range(5, 14) * (0.6 + 0.4 * scale);
+            for (int i = 0; i < n; ++i)
+                spots.push_back({cx + spread * (r.rng.uniform() + r.rng.uniform() - 1),
+                                 std::pow(r.rng.uniform(), 1.8)});
+        }
+        std::sort(spots.begin(), spots.end());
+        for (const auto &sp : spots) {
+            const double x = sp.first;
+            const double y = top(x) + r.rng.range(0.3, 3.0) * scale;
+            const double size = scale * lerp(3.5, 11, sp.second) * (x > 95 ? 1.15 : 1.0);
+            const Rgb col = tones[r.rng.below(6)] * r.rng.range(0.85, 1.08);
             switch (r.rng.below(6)) {
             case 0:
             case 1:
@@ -492,15 +516,91 @@ void paintReef(QImage &img, const View &v)
     }
 }
 
+// A school of small fish wheeling together in mid-water: dark backs, silver flanks.
+void fishSchool(QImage &img, const View &v, Rng &rng, QPointF centre, double radius, int n,
+                double dist)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < n; ++i) {
+        const double a = rng.range(0, 2 * M_PI), rr = radius * std::sqrt(rng.uniform());
+        const QPointF at = centre + QPointF(std::cos(a) * rr * 1.6, std::sin(a) * rr * 0.7);
+        const double len = rng.range(1.8, 2.6) * (1.0 - 0.3 * dist);
+        const double dir = -1; // swimming left with the school
+        const double tilt = rng.range(-0.2, 0.2);
+        QTransform t;
+        t.translate(at.x(), at.y());
+        t.rotateRadians(tilt);
+        t.scale(dir * len, len);
+        QPainterPath body;
+        body.moveTo(0.5, 0);
+        body.cubicTo(0.3, -0.22, -0.2, -0.2, -0.38, 0);
+        body.lineTo(-0.56, -0.16);
+        body.lineTo(-0.5, 0);
+        body.lineTo(-0.56, 0.16);
+        body.lineTo(-0.38, 0);
+        body.cubicTo(-0.2, 0.18, 0.3, 0.2, 0.5, 0);
+        const QPointF top = t.map(QPointF(0, -0.2)), bot = t.map(QPointF(0, 0.18));
+        QLinearGradient g(top, bot);
+        const Rgb back = hazed(Rgb{44, 70, 86}, at.y(), dist);
+        const Rgb flank = hazed(Rgb{196, 214, 212}, at.y(), dist);
+        g.setColorAt(0, QColor(toQRgb(back)));
+        g.setColorAt(0.55, QColor(toQRgb(flank)));
+        g.setColorAt(1, QColor(toQRgb(flank * 0.85)));
+        p.setBrush(g);
+        p.drawPath(t.map(body));
+    }
+}
+
+// An ammonite drifting near the floor: a ribbed coiled shell, tentacles trailing.
+void ammonite(QImage &img, const View &v, QPointF at, double r, double dist, bool facingLeft)
+{
+    QPainterPath shell;
+    shell.addEllipse(at, r, r);
+    const Form f = rasterise(v, shell, r * 1.2);
+    paintForm(img, v, f, [&](const FormPixel &q) {
+        const double dx = q.wx - at.x(), dy = q.wy - at.y();
+        const double rad = std::hypot(dx, dy) / r;
+        const double ang = std::atan2(dy, dx);
+        // A logarithmic coil: whorls nesting towards the centre, ribs across them.
+        const double whorl = std::log(std::max(0.05, rad)) / std::log(0.55) + ang / (2 * M_PI);
+        const double wf = whorl - std::floor(whorl);
+        const double suture = smoothstep(0.12, 0.0, wf) + smoothstep(0.88, 1.0, wf);
+        const double rib = 0.5 + 0.5 * std::sin(ang * 22);
+        Rgb c = mix(Rgb{214, 190, 150}, Rgb{170, 128, 90}, 0.4 * rib);
+        c = c * (1.0 - 0.45 * suture);
+        return hazed(c * (0.45 + 0.8 * q.lambert), q.wy, dist);
+    });
+    QPainter p(&img);
+    setWorld(p, v);
+    const double s = facingLeft ? -1 : 1;
+    for (int i = 0; i < 6; ++i) {
+        QPainterPath arm;
+        const QPointF b = at + QPointF(s * r * 0.95, r * 0.25);
+        arm.moveTo(b);
+        arm.quadTo(b + QPointF(s * r * 0.7, r * (0.1 + 0.12 * i)),
+                   b + QPointF(s * r * (1.1 + 0.1 * i), r * (0.4 + 0.18 * i)));
+        p.setPen(QPen(QColor(toQRgb(hazed(Rgb{150, 104, 84}, at.y(), dist))), r * 0.12,
+                      Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(arm);
+    }
+}
+
 } // namespace
 
 QImage seaPainting(const View &v)
 {
     QImage img = fillWorld(v, waterAt);
     paintReef(img, v);
+    Rng rng(1414);
+    fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
+    fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
+    ammonite(img, v, QPointF(142, 60), 3.0, 0.15, true);
+    ammonite(img, v, QPointF(62, 30), 1.8, 0.45, false);
     paintPlesiosaur(img, v, QPointF(46, 56), -5, 0.1);
     paintIchthyosaur(img, v, QPointF(107, 21), 5, 0.0);
-    canvasFinish(img, v, 131);
+    canvasFinish(img, v, 131, 0.012);
     return img;
 }
 
