@@ -36,7 +36,7 @@ struct Tone {
 // The far shore: where the water starts, a little uneven.
 double shoreAt(double x)
 {
-    return kWater + 0.9 * fbm(x * 0.07, 3.1, 605, 3);
+    return kWater + 1.4 * fbm(x * 0.06, 3.1, 605, 3);
 }
 
 // One frond: a rib arching out and drooping, lined on both sides with narrow leaflets with
@@ -63,14 +63,14 @@ void frondCurve(QPainter &p, Rng &rng, QPointF base, QPointF ctrl, QPointF end, 
         for (int s = -1; s <= 1; s += 2) {
             if (rng.chance(0.06))
                 continue; // a torn leaflet
-            QPointF dv = nrm * s + d * 0.75 + QPointF(0, 0.45);
+            QPointF dv = nrm * s + d * 0.6 + QPointF(0, 0.22);
             dv /= std::hypot(dv.x(), dv.y());
             const QPointF tip = b + dv * l;
             const QPointF side(-dv.y() * w, dv.x() * w);
             QPainterPath &to = (nrm.y() * s < 0) ? up : down;
             to.moveTo(b - side * 0.5);
-            to.quadTo(b + dv * (l * 0.45) - side + QPointF(0, l * 0.08), tip);
-            to.quadTo(b + dv * (l * 0.45) + side + QPointF(0, l * 0.08), b + side * 0.5);
+            to.quadTo(b + dv * (l * 0.45) - side + QPointF(0, l * 0.06), tip);
+            to.quadTo(b + dv * (l * 0.45) + side + QPointF(0, l * 0.06), b + side * 0.5);
             to.closeSubpath();
         }
     }
@@ -104,7 +104,7 @@ void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
     const QPointF top = base + QPointF(lean * size * 0.35, -size);
     s.moveTo(base);
     s.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
-    const double r0 = size * 0.16;
+    const double r0 = size * 0.2;
     const double sgn = lean > 0 ? 1 : -1;
     const QPointF c = top + QPointF(sgn * r0, 0);
     double a = lean > 0 ? M_PI : 0;
@@ -115,7 +115,7 @@ void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
                          (r0 * (1 - 0.7 * t)));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qc(colour), std::max(0.35 / px, size * 0.07), Qt::SolidLine, Qt::RoundCap,
+    p.setPen(QPen(qc(colour), std::max(0.35 / px, size * 0.1), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     p.drawPath(s);
     p.setPen(Qt::NoPen);
@@ -142,10 +142,10 @@ void treeFern(QImage &img, const View &v, Rng &rng, double x, double foot, doubl
         double phi, len, rise, droop;
     };
     std::vector<Fr> fronds;
-    const int count = 9 + r.below(6);
+    const int count = 12 + r.below(7);
     for (int i = 0; i < count; ++i)
-        fronds.push_back({2 * M_PI * (i + r.range(0.0, 0.9)) / count, height * r.range(0.4, 0.66),
-                          r.range(0.18, 0.36), r.range(0.1, 0.45)});
+        fronds.push_back({2 * M_PI * (i + r.range(0.0, 0.9)) / count, height * r.range(0.36, 0.62),
+                          r.range(0.16, 0.4), r.range(0.04, 0.5)});
     std::sort(fronds.begin(), fronds.end(),
               [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
     auto drawFrond = [&](QPainter &p, const Fr &f) {
@@ -155,7 +155,7 @@ void treeFern(QImage &img, const View &v, Rng &rng, double x, double foot, doubl
         const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
         const QPointF end = crown + QPointF(c * f.len * 0.88, f.len * (f.droop + 0.18 * s));
         frondCurve(p, r, crown, ctrl, end, f.len, tone(litG * (sun * back * r.range(0.9, 1.1))),
-                   tone(shadeG * back), 0.24, 0.2);
+                   tone(shadeG * back), 0.32, 0.25);
     };
     {
         QPainter p(&img);
@@ -237,8 +237,12 @@ void treeFern(QImage &img, const View &v, Rng &rng, double x, double foot, doubl
     // Young fronds unrolling in the heart of the crown, half hidden by the near fronds.
     const int young = 1 + r.below(3);
     for (int i = 0; i < young; ++i)
-        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.08, 0.13),
+        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.13, 0.2),
                    r.range(-1.0, 1.0), tone(Rgb{126, 158, 64}));
+    // The crown's heart: a knot of frond bases, dark under the fronds.
+    p.setPen(Qt::NoPen);
+    p.setBrush(qc(tone(Rgb{70, 62, 36})));
+    p.drawEllipse(crown + QPointF(0, height * 0.01), hw * 1.5, hw * 1.1);
     for (const Fr &f : fronds)
         if (std::sin(f.phi) >= 0)
             drawFrond(p, f);
@@ -464,19 +468,27 @@ QImage forestPainting(const View &v)
             }
         }
     }
-    // Far reeds breaking the line of the water.
+    // Low ferns and horsetails in straggling clumps along the far shore, breaking its line.
     {
         QPainter p(&img);
         setWorld(p, v);
         const Tone far{0.5, kMist};
-        for (double x = -4; x < 164; x += rng.range(3, 12))
-            horsetails(p, rng, x, shoreAt(x) + 0.3, rng.range(2.0, 4.0), far);
+        for (double x = -6; x < 166; x += rng.range(1.5, 6)) {
+            const double thick = fbm(x * 0.05, 8.5, 606, 2);
+            if (thick < -0.15)
+                continue; // open water reaching the trees
+            const double size = rng.range(1.5, 3.5) * (1.0 + thick);
+            if (rng.chance(0.3))
+                horsetails(p, rng, x, shoreAt(x) + 0.4, size * 1.4, far);
+            else
+                lowFern(p, rng, x, shoreAt(x) + 0.4, size, far);
+        }
     }
     // Banks of mud and moss from far to near, a fallen trunk, a big tree fern at the right.
     struct Bank {
         double x0, x1, y;
     };
-    const Bank banks[] = {{-14, 34, 70}, {100, 168, 72}, {34, 88, 82}, {-14, 26, 93}};
+    const Bank banks[] = {{-14, 34, 70}, {100, 168, 72}, {34, 88, 82}, {-14, 30, 89}};
     for (const Bank &b : banks) {
         withReflection(img, v, b.y, [&] {
             const double k = 0.4 + (b.y - kWater) * 0.05;
@@ -543,6 +555,16 @@ QImage forestPainting(const View &v)
     withReflection(img, v, 97, [&] {
         Rng big(77);
         treeFern(img, v, big, 136, 97, 96, Tone{0.0, kMist});
+    });
+    // A clump of ferns and horsetails in the near corner, cut by the frame.
+    withReflection(img, v, 94, [&] {
+        QPainter p(&img);
+        setWorld(p, v);
+        Rng near(88);
+        const Tone none{0.0, kMist};
+        horsetails(p, near, 14, 94, 20, none);
+        lowFern(p, near, -2, 93, 22, none);
+        lowFern(p, near, 9, 95, 10, none);
     });
     canvasFinish(img, v, 641, 0.012);
     return img;
