@@ -82,7 +82,7 @@ void paintSkin(QImage &img, const View &v, const Form &f, const Skin &s, double 
             const int bx = v.width > 0 ? static_cast<int>((q.wx - v.ox) * v.scale) - s.belt->x0 : 0;
             const int by = static_cast<int>((q.wy - v.oy) * v.scale) - s.belt->y0;
             if (bx >= 0 && by >= 0 && bx < s.belt->w && by < s.belt->h)
-                pale = s.belt->c(bx, by);
+                pale = s.belt->hgt(bx, by); // the counter-shade fades in over a band
         }
         const double mott = fbm(q.wx * 0.45, q.wy * 0.45, 301, 3);
         Rgb base = mix(s.back * (1.0 + 0.18 * mott), s.belly, pale);
@@ -114,8 +114,8 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
     QPainterPath spine;
     spine.moveTo(-40, 2);                       // tail tip
     spine.cubicTo(-26, 1, -12, 0, 4, 0);        // torso
-    spine.cubicTo(22, 0, 30, -6, 44, -12);      // neck base rising
-    spine.cubicTo(56, -17, 66, -16, 76, -16.5); // along the neck to the head
+    spine.cubicTo(22, 0, 30, -7, 44, -13);      // neck base rising
+    spine.cubicTo(56, -18, 66, -13, 76, -14.5); // the neck curving down to the head
     spine = t.map(spine);
     auto up = [](double u) {
         if (u > 0.94)
@@ -134,11 +134,11 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
     beltLocal.moveTo(-40, 3);
     beltLocal.cubicTo(-20, 4, -5, 4.2, 10, 2.5);
     beltLocal.cubicTo(24, 1, 34, -7, 48, -12);
-    beltLocal.cubicTo(58, -15, 68, -15, 80, -16);
+    beltLocal.cubicTo(58, -15.5, 68, -12.6, 80, -13.4);
     beltLocal.lineTo(80, 20);
     beltLocal.lineTo(-40, 20);
     beltLocal.closeSubpath();
-    const Form belt = rasterise(v, t.map(beltLocal), 0);
+    const Form belt = rasterise(v, t.map(beltLocal), 2.2);
 
     const Rgb back{52, 70, 78}, belly{226, 218, 188};
     Skin far{back * 0.82, belly * 0.8, haze + 0.18, 0, nullptr};
@@ -163,17 +163,17 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
     p.setTransform(t, true);
     // The head: a small eye and a toothy mouth line.
     p.setPen(QPen(QColor(30, 34, 36), 0.3));
-    p.drawLine(QPointF(70.5, -15.6), QPointF(76.3, -16.1));
+    p.drawLine(QPointF(70.5, -13.5), QPointF(76.3, -14.2));
     p.setPen(QPen(QColor(240, 236, 220), 0.22));
     for (int i = 0; i < 5; ++i) {
         const double x = 71.2 + i * 1.05;
-        p.drawLine(QPointF(x, -15.9), QPointF(x + 0.1, -15.1));
+        p.drawLine(QPointF(x, -13.7 - i * 0.1), QPointF(x + 0.1, -12.9 - i * 0.1));
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(18, 20, 24));
-    p.drawEllipse(QPointF(71.3, -17.4), 0.75, 0.7);
+    p.drawEllipse(QPointF(71.3, -15.3), 0.75, 0.7);
     p.setBrush(QColor(230, 240, 236));
-    p.drawEllipse(QPointF(71.05, -17.65), 0.25, 0.25);
+    p.drawEllipse(QPointF(71.05, -15.55), 0.25, 0.25);
 }
 
 // Dolphin-shaped reptile, swimming left: long narrow toothed jaws, a very large eye, a dorsal
@@ -224,7 +224,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, doub
     beltLocal.lineTo(34, 14);
     beltLocal.lineTo(-34, 14);
     beltLocal.closeSubpath();
-    const Form belt = rasterise(v, t.map(beltLocal), 0);
+    const Form belt = rasterise(v, t.map(beltLocal), 2.2);
     const Rgb back{40, 62, 92}, belly{228, 226, 210};
     Skin s{back, belly, haze, 0, &belt};
     Skin farSide{back * 0.75, belly * 0.75, haze + 0.2, 0, nullptr};
