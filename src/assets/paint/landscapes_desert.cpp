@@ -145,7 +145,7 @@ double hillTop(double x)
 {
     // Ridges of uneven height with gaps between them, worn into smaller knolls.
     const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
-    const double lift = std::pow(clamp01(ridge * 1.3 - 0.35), 1.4);
+    const double lift = std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
     return kHorizon + 3 - 8.0 * lift * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
            0.9 * fbm(x * 0.25, 7.5, 512, 3);
 }
@@ -216,13 +216,13 @@ QImage desertPainting(const View &v)
             const double slope = (hillTop(x + 0.5) - hillTop(x - 0.5));
             const double rill = valueNoise(x * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
             const double rill2 = valueNoise((x + 0.3) * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
-            double k = 1.0 - 1.1 * slope + 0.3 * (rill - rill2) - 0.02 * (y - ht);
+            double k = 1.0 - 1.1 * slope + 0.18 * (rill - rill2) - 0.02 * (y - ht);
             const double band = std::sin(y * 2.1 + fbm(x * 0.1, y * 0.1, 514, 2) * 2);
             Rgb h = mix(Rgb{206, 112, 74}, Rgb{228, 164, 118}, 0.5 + 0.3 * band);
             c = mix(h * std::clamp(k, 0.55, 1.35), skyAt(x, kHorizon - 4), 0.2);
         }
         // The plain, rising towards the viewer, with a pale dry wash winding across it.
-        const double plain = kHorizon + 5 + 1.2 * fbm(x * 0.05, 9.5, 515, 2);
+        const double plain = kHorizon + 0.8 + 0.8 * fbm(x * 0.05, 9.5, 515, 2);
         if (y > plain) {
             double gx, gz;
             ground(x, y, gx, gz);
@@ -241,8 +241,9 @@ QImage desertPainting(const View &v)
             g = mix(g, Rgb{150, 96, 74} * (1.0 - 0.3 * sh), stone * 0.7);
             // The wash: a pale sandy bed with low banks, lit on the far side, shaded near.
             const double off = gx - washCentre(gz);
-            const double half =
-                3.4 + 1.2 * std::sin(gz * 0.23) + 1.2 * fbm(gz * 0.5, gx * 0.3, 520, 3);
+            const double half = 3.4 + 1.2 * std::sin(gz * 0.23) +
+                                1.2 * fbm(gz * 0.5, gx * 0.3, 520, 3) +
+                                0.7 * fbm(gz * 2.0, gx * 1.5, 526, 2);
             const double in = smoothstep(half + 0.3, half - 0.3, std::fabs(off));
             const double bank = smoothstep(half + 1.0, half, std::fabs(off)) - in;
             const Cell pb = voronoi(gx * 3.0, gz * 3.0, 521);
@@ -254,11 +255,11 @@ QImage desertPainting(const View &v)
                       (1.0 + 0.12 * valueNoise(gx * 2.0, gz * 2.0, 519));
             bed = mix(bed, Rgb{170, 130, 104} * (1.1 - 0.4 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))),
                       pebble * (0.9 - 0.5 * braid));
-            g = mix(g, bed, in);
-            g = g * (1.0 - 0.4 * bank * (off > 0 ? 1.0 : 0.2)) *
+            g = mix(g, mix(bed, g, 0.25), in);
+            g = g * (1.0 - 0.55 * bank * (off > 0 ? 1.0 : 0.2)) *
                 (1.0 + 0.15 * bank * (off < 0 ? 1.0 : 0.0));
             const double near = smoothstep(0, 3, y - plain);
-            c = mix(c, mix(g, sky, 0.12 * smoothstep(20, 4, y - kHorizon)), near);
+            c = mix(c, mix(g, sky, 0.35 * smoothstep(16, 0, y - kHorizon)), near);
         }
         return c;
     });
