@@ -149,7 +149,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, doubl
     far.grainAngle = 0;
     paintSkin(img, v, rasterise(v, farFore, 3.0), far, 0);
     paintSkin(img, v, rasterise(v, farHind, 3.0), far, 0);
-    paintSkin(img, v, rasterise(v, body, 6.0), nearSkin, 0);
+    paintSkin(img, v, rasterise(v, body, 13.0), nearSkin, 0);
     // The near paddles sweep down and back in front of the belly.
     Skin fl{back * 1.05, belly, haze, 0, nullptr};
     const QPainterPath nearFore = t.map(placed(paddle(30, 9.0), QPointF(6, 5), 146));
@@ -232,7 +232,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, doub
               farSide, 0);
     paintSkin(img, v, rasterise(v, t.map(tail), 2.0), Skin{back, belly, haze, 0, nullptr}, 0);
     paintSkin(img, v, rasterise(v, t.map(fin), 1.8), Skin{back, belly, haze, 0, nullptr}, 0);
-    paintSkin(img, v, rasterise(v, body, 5.0), s, 0);
+    paintSkin(img, v, rasterise(v, body, 10.0), s, 0);
     Skin fl{back * 1.1, belly, haze, 0, nullptr};
     paintSkin(img, v, rasterise(v, t.map(placed(paddle(11, 3.8), QPointF(9, 3.5), 135)), 1.8), fl,
               0);
