@@ -319,7 +319,7 @@ QImage desertPainting(const View &v)
             const Rgb c = base * (0.4 + 0.85 * q.lambert + 0.35 * twig * q.inside);
             return mix(c, haze, 0.35 * far);
         });
-        if (kind == 2 && s.size * v.scale > 3) { // bare twigs poking out of the foliage
+        if (kind == 2 && s.size > 1.2) { // bare twigs poking out of the foliage
             QPainter p(&img);
             setWorld(p, v);
             p.setPen(QPen(qc(mix(Rgb{96, 74, 56}, haze, 0.35 * far)), 0.06 * s.size, Qt::SolidLine,

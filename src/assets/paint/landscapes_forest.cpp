@@ -42,9 +42,12 @@ double shoreAt(double x)
 // One frond: a rib arching out and drooping, lined on both sides with narrow leaflets with
 // gaps between them, longest in the middle, hanging a little under their own weight. The
 // leaflets turned to the sky are lit, those turned down are in shade.
-void frondCurve(QPainter &p, Rng &rng, QPointF base, QPointF ctrl, QPointF end, double len, Rgb lit,
-                Rgb shade, double leafletK, double curl = 0)
+void frondCurve(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end, double len,
+                Rgb lit, Rgb shade, double leafletK, double curl = 0)
 {
+    // The number of leaflets follows the output resolution; their own draws come from a
+    // stream of their own, so everything else is placed alike at every scale.
+    Rng rng(caller.next());
     auto at = [&](double t) {
         return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
     };
