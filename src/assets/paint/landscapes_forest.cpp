@@ -240,8 +240,8 @@ void treeFern(QImage &img, const View &v, Rng &rng, double x, double foot, doubl
     // Young fronds unrolling in the heart of the crown, half hidden by the near fronds.
     const int young = 1 + r.below(3);
     for (int i = 0; i < young; ++i)
-        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.13, 0.2),
-                   r.range(-1.0, 1.0), tone(Rgb{126, 158, 64}));
+        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.1, 0.16),
+                   r.range(-1.0, 1.0), tone(Rgb{104, 138, 52}));
     // The crown's heart: a knot of frond bases, dark under the fronds.
     p.setPen(Qt::NoPen);
     p.setBrush(qc(tone(Rgb{70, 62, 36})));
