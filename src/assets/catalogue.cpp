@@ -123,7 +123,7 @@ Prefetcher &prefetcher()
 }
 
 // The window icon: the lesson's own 16-colour icon at 32 pixels and its scale-2 painting at
-// 64, the desktop icon at the others. A size is decoded when it is first asked for.
+// 64, the desktop icon at the others. A size is decoded when it is asked for.
 class WindowIconEngine : public QIconEngine {
 public:
     WindowIconEngine()
@@ -140,13 +140,13 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        // The smallest size at least as large as asked for, or else the largest.
+        // The smallest size at least as large as asked for, or else the largest. Nothing is
+        // kept: the desktop asks once for each size when the window is made, and the larger
+        // ones would weigh on the program's memory for the rest of the run.
         auto it = m_files.lower_bound(qMax(size.width(), size.height()));
         if (it == m_files.end())
             --it;
-        QPixmap &decoded = m_pixmaps[it->first];
-        if (decoded.isNull())
-            decoded = QPixmap::fromImage(Picture::read(it->second, "png"));
+        QPixmap decoded = QPixmap::fromImage(Picture::read(it->second, "png"));
         if (decoded.size() == size || decoded.isNull())
             return decoded;
         return decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -173,7 +173,6 @@ public:
 
 private:
     std::map<int, QString> m_files;
-    std::map<int, QPixmap> m_pixmaps;
 };
 
 // A pointer at a scale: its painting with a hard mask and its hot spot in logical pixels.
