@@ -4,6 +4,7 @@
 # the same floor with one line of text (what any window with text pays on top).
 #
 #   bench/startup.sh [build folder] [runs]          (defaults: build, 15)
+#   SCALE=2 bench/startup.sh ...                    every program at that screen scale
 #
 # On a private Xvfb, alternating one run of each: the time from exec to the first window being
 # mapped (MapNotify seen by xev on the root window) and the peak resident memory (VmHWM from
@@ -37,7 +38,11 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/n
 pids+=($!)
 for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$tmp/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+# The screen scale the lesson and the floors all run at (Qt's scale factor), 1 unless given.
+if [ -n "${SCALE:-}" ]; then
+    export QT_SCALE_FACTOR=$SCALE
+fi
 
 # Every window mapped on the display, stamped the moment xev reports it.
 : >"$tmp/maps"

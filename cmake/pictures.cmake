@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads src/assets/pictures.list, the one list of the lesson's pictures, into
-#   PICTURES_BUILT_IN, PICTURES_PHOTO, PICTURES_ICON   file names by folder
+#   PICTURES_BUILT_IN, PICTURES_PHOTO, PICTURES_ICON   file names by folder (a built-in
+#                                                      picture's scale-2 file <name>@2x too)
 #   ICON_SIZES                                         the icon sizes, in the list's order
 # and writes generated/assets/picture_list.h, the same rows as X-macros for the C++ side.
 set(PICTURE_LIST ${CMAKE_SOURCE_DIR}/src/assets/pictures.list)
@@ -35,7 +36,7 @@ foreach(row ${picture_rows})
     endif()
     string(MAKE_C_IDENTIFIER "${name}" id)
     if(folder STREQUAL "built-in")
-        list(APPEND PICTURES_BUILT_IN ${name}.${format})
+        list(APPEND PICTURES_BUILT_IN ${name}.${format} ${name}@2x.${format})
     elseif(folder STREQUAL "photo")
         list(APPEND PICTURES_PHOTO ${name}.${format})
     else()

@@ -23,7 +23,7 @@ struct WindowPictures {
 constexpr WindowPictures kWindows[] = {
     {"milieu", 8}, {"FrmCours1", 0}, {"reconstituer", 5}, {"Reconstituer2", 8}, {"FrmCours2", 5},
 };
-constexpr int kAlwaysEarly = 3; // the window icon and the two pointers
+constexpr int kAlwaysEarly = 2; // the two pointers
 
 int stageNumber(const char *window)
 {

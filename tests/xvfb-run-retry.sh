@@ -4,13 +4,14 @@
 # has just ended, or one started at the same moment, can still take it.
 #
 # Usage: xvfb-run-retry.sh COMMAND [ARGUMENTS...]
+# XVFB_SCREEN sets the screen (default 1280x1024x24).
 set -uo pipefail
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 rc=1
 for attempt in 1 2 3 4 5; do
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@" 2> >(tee "$log" >&2)
+    xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024x24} -nolisten tcp" "$@" 2> >(tee "$log" >&2)
     rc=$?
     wait # for tee to finish writing the log
     grep -q "Xvfb failed to start" "$log" || exit "$rc"

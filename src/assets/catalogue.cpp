@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/catalogue.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
+
+#include <map>
 
 #include <future>
 #include <mutex>
@@ -13,14 +19,14 @@ namespace {
 
 struct Asset {
     const char *name;
-    const char *file;
+    const char *files[2]; // the paintings at scale 1 and 2
     const char *format;
     QSize size;
 };
 
 // Every built-in picture, in the order of PictureId.
 #define PAYSAGES_ASSET(id, name, format, option, width, height)                                    \
-    {name, name "." format, format, QSize(width, height)},
+    {name, {name "." format, name "@2x." format}, format, QSize(width, height)},
 const Asset kAssets[] = {PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ASSET)};
 #undef PAYSAGES_ASSET
 
@@ -29,9 +35,21 @@ const Asset *find(PictureId id)
     return &kAssets[int(id)];
 }
 
-QImage read(const Asset &a)
+QImage read(const Asset &a, int scale)
 {
-    return Picture::read(QStringLiteral(":/assets/") + QLatin1String(a.file), a.format);
+    return Picture::read(QStringLiteral(":/assets/") + QLatin1String(a.files[scale - 1]), a.format);
+}
+
+// A picture's source: its files in the resources.
+QImage decode(int key, int scale)
+{
+    return read(*find(PictureId(key)), scale);
+}
+
+// The scale of the paintings a screen shows: 2 above a device pixel ratio of 1.
+int scaleFor(qreal devicePixelRatio)
+{
+    return devicePixelRatio > 1 ? 2 : 1;
 }
 
 // Images decoded ahead of the window load that will ask for them, each taken once.
@@ -44,7 +62,7 @@ class Prefetcher {
 public:
     ~Prefetcher() { finish(); }
 
-    void start(std::vector<const Asset *> assets)
+    void start(std::vector<const Asset *> assets, int scale)
     {
         finish();
         std::vector<std::promise<QImage>> promises(assets.size());
@@ -54,9 +72,10 @@ public:
             for (std::size_t i = 0; i < assets.size(); ++i)
                 m_early.push_back({assets[i], promises[i].get_future().share()});
         }
-        m_worker = std::thread([assets, promises = std::move(promises)]() mutable {
+        m_scale = scale;
+        m_worker = std::thread([assets, scale, promises = std::move(promises)]() mutable {
             for (std::size_t i = 0; i < assets.size(); ++i)
-                promises[i].set_value(read(*assets[i]));
+                promises[i].set_value(read(*assets[i], scale));
         });
     }
 
@@ -75,6 +94,9 @@ public:
         return {};
     }
 
+    // The scale the early images are decoded at.
+    int scale() const { return m_scale; }
+
     int waiting()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -91,6 +113,7 @@ private:
     std::mutex m_mutex;
     std::vector<Early> m_early;
     std::thread m_worker;
+    int m_scale = 1;
 };
 
 Prefetcher &prefetcher()
@@ -99,30 +122,94 @@ Prefetcher &prefetcher()
     return instance;
 }
 
+// The window icon: the lesson's own 16-colour icon at 32 pixels and its scale-2 painting at
+// 64, the desktop icon at the others. A size is decoded when it is asked for.
+class WindowIconEngine : public QIconEngine {
+public:
+    WindowIconEngine()
+    {
+        m_files[32] = QStringLiteral(":/assets/icone_fenetre.png");
+        m_files[64] = QStringLiteral(":/assets/icone_fenetre@2x.png");
+#define PAYSAGES_ICON_SIZE(id, name, format, option, width, height) width,
+        for (const int size : {PAYSAGES_ICONS(PAYSAGES_ICON_SIZE)}) {
+#undef PAYSAGES_ICON_SIZE
+            if (!m_files.count(size))
+                m_files[size] = QStringLiteral(":/icons/icon-%1.png").arg(size);
+        }
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest size at least as large as asked for, or else the largest. Nothing is
+        // kept: the desktop asks once for each size when the window is made, and the larger
+        // ones would weigh on the program's memory for the rest of the run.
+        auto it = m_files.lower_bound(qMax(size.width(), size.height()));
+        if (it == m_files.end())
+            --it;
+        QPixmap decoded = QPixmap::fromImage(Picture::read(it->second, "png"));
+        if (decoded.size() == size || decoded.isNull())
+            return decoded;
+        return decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto &file : m_files)
+            sizes.append(QSize(file.first, file.first));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override
+    {
+        return new WindowIconEngine(*this);
+    }
+
+private:
+    std::map<int, QString> m_files;
+};
+
+// A pointer at a scale: its painting with a hard mask and its hot spot in logical pixels.
+QCursor pointerCursor(PictureId id, QPoint hotSpot, int scale)
+{
+    const Picture picture = Catalogue::picture(id);
+    QPixmap pixmap = QPixmap::fromImage(picture.painting(scale));
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
 class Provider : public PictureProvider {
 public:
     Picture picture(PictureId id) const override { return Catalogue::picture(id); }
 
-    QImage windowIcon() const override { return Catalogue::image(PictureId::icone_fenetre); }
-
-    QCursor cursor(Pointer pointer) const override
+    QIcon windowIcon() const override
     {
-        switch (pointer) {
-        case Pointer::Loupe: {
-            static const QCursor loupe(
-                QPixmap::fromImage(Catalogue::image(PictureId::curseur_loupe)),
-                Catalogue::kLoupeHotSpot.x(), Catalogue::kLoupeHotSpot.y());
-            return loupe;
+        static const QIcon icon(new WindowIconEngine);
+        return icon;
+    }
+
+    QCursor cursor(Pointer pointer, qreal devicePixelRatio) const override
+    {
+        if (pointer == Pointer::Default)
+            return QCursor();
+        // Each pointer is made once a run at each scale, when first asked for.
+        static std::map<std::pair<Pointer, int>, QCursor> made;
+        const std::pair<Pointer, int> key(pointer, scaleFor(devicePixelRatio));
+        auto it = made.find(key);
+        if (it == made.end()) {
+            const bool loupe = pointer == Pointer::Loupe;
+            it = made.emplace(key, pointerCursor(
+                                       loupe ? PictureId::curseur_loupe : PictureId::curseur_main,
+                                       loupe ? Catalogue::kLoupeHotSpot : Catalogue::kHandHotSpot,
+                                       key.second))
+                     .first;
         }
-        case Pointer::Hand: {
-            static const QCursor hand(QPixmap::fromImage(Catalogue::image(PictureId::curseur_main)),
-                                      Catalogue::kHandHotSpot.x(), Catalogue::kHandHotSpot.y());
-            return hand;
-        }
-        case Pointer::Default:
-            break;
-        }
-        return QCursor();
+        return it->second;
     }
 };
 
@@ -140,8 +227,8 @@ Picture picture(PictureId id)
 {
     const Asset *a = find(id);
     if (const std::shared_future<QImage> early = prefetcher().take(a); early.valid())
-        return Picture(early.get());
-    return Picture(read(*a));
+        return Picture(a->size, decode, int(id), early.get(), prefetcher().scale());
+    return Picture(a->size, decode, int(id));
 }
 
 QImage image(PictureId id)
@@ -170,11 +257,13 @@ std::optional<PictureId> named(const char *name)
 
 void prefetch(const std::vector<PictureId> &shown)
 {
-    std::vector<const Asset *> assets{find(PictureId::curseur_loupe), find(PictureId::curseur_main),
-                                      find(PictureId::icone_fenetre)};
+    std::vector<const Asset *> assets{find(PictureId::curseur_loupe),
+                                      find(PictureId::curseur_main)};
     for (PictureId id : shown)
         assets.push_back(find(id));
-    prefetcher().start(std::move(assets));
+    // At the scale of the screen the window opens on.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    prefetcher().start(std::move(assets), scaleFor(screen ? screen->devicePixelRatio() : 1.0));
 }
 
 int earlyImagesWaiting()

@@ -30,11 +30,12 @@ namespace Catalogue {
 // The pictures as the windows get them.
 const PictureProvider &pictures();
 
-// A new picture object of that picture. This is also how a window obtains a picture another
-// window shows, without loading that window.
+// A new picture object of that picture, its paintings decoded when first drawn or asked for
+// (or early, see prefetch). This is also how a window obtains a picture another window shows,
+// without loading that window.
 Picture picture(PictureId id);
 
-// The picture as a plain image (the pointers, the window icon).
+// The picture's scale-1 painting as a plain image.
 QImage image(PictureId id);
 
 // The picture's name and size in the picture list, and the picture of that name, if any.
@@ -43,9 +44,9 @@ QSize listedSize(PictureId id);
 std::optional<PictureId> named(const char *name);
 
 // Starts decoding, on a thread of its own, the pictures a window load will ask for (those its
-// design names, see picturesOf) with the window icon and the pointers' pictures (read once in
-// a run), so that they are ready when they are asked for. Asking still gives new picture
-// objects: each early image serves one request, and a later prefetch drops whatever was not
+// design names, see picturesOf) with the pointers' pictures (read once in a run), so that they
+// are ready when they are asked for, at the scale of the primary screen. Asking still gives new
+// picture objects: each early image serves one request, and a later prefetch drops whatever was not
 // asked for.
 void prefetch(const std::vector<PictureId> &shown);
 

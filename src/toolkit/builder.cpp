@@ -121,7 +121,7 @@ void givePictures(Form &form, const Design &controls, const PictureProvider &pic
             static_cast<PictureBox *>(w)->setPicture(it->second);
         }
         if (c.pointer != Pointer::Default)
-            w->setCursor(pictures.cursor(c.pointer));
+            form.setPointer(w, c.pointer);
     }
 }
 

@@ -100,8 +100,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int inset = m_border ? kBorder : 0;
-    if (!m_picture.isEmpty())
-        painter.drawImage(QPoint(inset, inset), m_picture.image());
+    drawPicture(painter, QPoint(inset, inset), m_picture);
     if (m_border) {
         // A sunken single border, two pixels wide: shadow above and left, light below and
         // right. Filled rectangles, so that no pixel of the picture is covered.

@@ -14,7 +14,7 @@
 Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus,
            const PictureProvider &pictures)
     : QWidget(nullptr, lessonWindowFlags(window.controlBox)), m_window(window),
-      m_focus(std::move(focus))
+      m_focus(std::move(focus)), m_pictures(pictures)
 {
     setObjectName(QLatin1String(window.name));
     setWindowTitle(window.caption);
@@ -28,7 +28,7 @@ Form::Form(const WindowDesign &window, const Design &controls, FocusOrder focus,
     buildControls(*this, controls, pictures);
     // The window's own pictures come last, as its controls' do: they may be decoding early
     // while the controls are made.
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures.windowIcon())));
+    setWindowIcon(pictures.windowIcon());
     if (window.picture)
         m_background = pictures.picture(*window.picture);
     applyFocusOrder(this, focusOrder());
@@ -48,6 +48,29 @@ QList<QWidget *> Form::focusOrder() const
             widgets.append(w);
     }
     return widgets;
+}
+
+void Form::setPointer(QWidget *control, Pointer pointer)
+{
+    m_pointers.emplace_back(control, pointer);
+    control->setCursor(m_pictures.cursor(pointer, devicePixelRatioF()));
+}
+
+void Form::applyPointers()
+{
+    const qreal ratio = devicePixelRatioF();
+    for (const auto &[control, pointer] : m_pointers) {
+        if (control)
+            control->setCursor(m_pictures.cursor(pointer, ratio));
+    }
+}
+
+bool Form::event(QEvent *event)
+{
+    // Pictures choose their painting when they are painted; the pointers are chosen here.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        applyPointers();
+    return QWidget::event(event);
 }
 
 void Form::showWindow()
@@ -79,9 +102,9 @@ void Form::paintEvent(QPaintEvent *)
 {
     if (m_background.isEmpty())
         return;
-    // Drawn unscaled from the top-left corner and cut at the client area.
+    // Drawn at its own size from the top-left corner and cut at the client area.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_background.image());
+    drawPicture(painter, QPoint(0, 0), m_background);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -4,10 +4,14 @@
 #include "toolkit/design.h"
 #include "toolkit/picture.h"
 
+#include "toolkit/picture_provider.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
 #include <utility>
+#include <vector>
 
 // One window of the lesson, built from its design table, its pictures from the provider.
 // Subclasses add the handlers.
@@ -41,19 +45,28 @@ public:
     // The focus order as widgets, for the focus rules and their tests.
     QList<QWidget *> focusOrder() const;
 
+    // Gives a control of the window one of the lesson's pointers, painted for the screen the
+    // window is on (and again whenever the window moves to a screen of another scale).
+    void setPointer(QWidget *control, Pointer pointer);
+
 signals:
     // Emitted by the window's handlers when its work is done: whoever showed it decides, at
     // once, what follows.
     void finished();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void applyPointers();
+
     WindowDesign m_window;
     FocusOrder m_focus;
+    const PictureProvider &m_pictures;
     Picture m_background;
+    std::vector<std::pair<QPointer<QWidget>, Pointer>> m_pointers;
     std::map<std::pair<QString, int>, QObject *> m_controls;
     bool m_unloaded = false;
     bool m_placed = false;

@@ -4,7 +4,7 @@
 #include "toolkit/picture.h"
 
 #include <QCursor>
-#include <QImage>
+#include <QIcon>
 
 // Names a picture of the lesson. The windows pass it on without knowing any picture: the
 // identifiers themselves come with the pictures, from the picture list.
@@ -21,9 +21,12 @@ public:
     // A new picture object of that picture: a handle of its own on every call.
     virtual Picture picture(PictureId id) const = 0;
 
-    // The icon of every window's title bar.
-    virtual QImage windowIcon() const = 0;
+    // The icon of every window's title bar, at every size the desktop may ask for; each size
+    // is decoded when it is first asked for.
+    virtual QIcon windowIcon() const = 0;
 
-    // The custom pointers of the clickable pictures and words.
-    virtual QCursor cursor(Pointer pointer) const = 0;
+    // The custom pointers of the clickable pictures and words, for a screen of that device
+    // pixel ratio: above 1 the pointer's scale-2 painting, with the same hot spot in logical
+    // pixels.
+    virtual QCursor cursor(Pointer pointer, qreal devicePixelRatio) const = 0;
 };

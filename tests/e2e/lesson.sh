@@ -4,26 +4,32 @@
 # boxes, photo viewers, drags and ten-second copy waits, from the start window to the end of the
 # program (exit code 0). Every stage and the viewer are photographed into SCREENS.
 #
-# Usage: lesson.sh PROGRAM SCREENS CLOSE-REQUEST
+# Usage: lesson.sh PROGRAM SCREENS CLOSE-REQUEST [SCALE]
 #   PROGRAM        the built paysages-anciens (its sixteen photographs beside it)
 #   SCREENS        folder for the screenshots (emptied first)
 #   CLOSE-REQUEST  the helper that sends WM_DELETE_WINDOW to a window, as a window manager does
+#   SCALE          the screen's scale, a whole number (default 1): the program runs with Qt's
+#                  scale factor on a server as many times wider and taller
 set -euo pipefail
 
 if [ "${1:-}" != --on-display ]; then
-    [ $# -eq 3 ] || { echo "usage: $0 PROGRAM SCREENS CLOSE-REQUEST" >&2; exit 2; }
+    [ $# -eq 3 ] || [ $# -eq 4 ] ||
+        { echo "usage: $0 PROGRAM SCREENS CLOSE-REQUEST [SCALE]" >&2; exit 2; }
     # A private server of its own, whatever display the caller has.
+    export XVFB_SCREEN=$((1280 * ${4:-1}))x$((1024 * ${4:-1}))x24
     exec "$(dirname "$0")/../xvfb-run-retry.sh" bash "$0" --on-display "$@"
 fi
 shift
 program=$(realpath "$1")
 screens=$2
 close_request=$(realpath "$3")
+readonly scale=${4:-1}
 mkdir -p "$screens"
 rm -f "$screens"/*.png
 
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
+[ "$scale" = 1 ] || export QT_SCALE_FACTOR=$scale
 
 # Generous bounds: the sanitizer build on a busy two-core machine is many times slower than a
 # plain one, and every wait below ends as soon as what it waits for is there.
@@ -153,12 +159,13 @@ origin()
 }
 
 # Screen point of a control of window $1: its left/top in twips, plus an offset in pixels
-# (default: the middle of a control of width/height $4/$5 twips).
+# (default: the middle of a control of width/height $4/$5 twips). Twips and offsets are the
+# window's logical pixels; the screen has `scale` of its own pixels to each.
 point()
 {
     origin "$1"
-    PX=$((WX + $2 / twips_per_px + $4))
-    PY=$((WY + $3 / twips_per_px + $5))
+    PX=$((WX + ($2 / twips_per_px + $4) * scale))
+    PY=$((WY + ($3 / twips_per_px + $5) * scale))
 }
 centre_of() { point "$1" "$2" "$3" $(($4 / twips_per_px / 2)) $(($5 / twips_per_px / 2)); }
 

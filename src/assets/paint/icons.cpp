@@ -47,6 +47,36 @@ QImage fromArt(const char *const rows[32])
     return img;
 }
 
+// Twice the size of a piece of pixel art without its staircase: each pixel becomes four, and
+// where two neighbours of the same colour meet at a corner, the corner quarter takes their
+// colour (the classic Scale2x rule), so diagonal edges step one output pixel at a time.
+QImage doubleArt(const QImage &art)
+{
+    const int w = art.width(), h = art.height();
+    QImage out(2 * w, 2 * h, QImage::Format_ARGB32);
+    const auto at = [&](int x, int y) {
+        return art.pixel(qBound(0, x, w - 1), qBound(0, y, h - 1));
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb e = at(x, y), b = at(x, y - 1), d = at(x - 1, y), f = at(x + 1, y),
+                       hh = at(x, y + 1);
+            QRgb e0 = e, e1 = e, e2 = e, e3 = e;
+            if (b != hh && d != f) {
+                e0 = d == b ? d : e;
+                e1 = b == f ? f : e;
+                e2 = d == hh ? d : e;
+                e3 = hh == f ? f : e;
+            }
+            out.setPixel(2 * x, 2 * y, e0);
+            out.setPixel(2 * x + 1, 2 * y, e1);
+            out.setPixel(2 * x, 2 * y + 1, e2);
+            out.setPixel(2 * x + 1, 2 * y + 1, e3);
+        }
+    }
+    return out;
+}
+
 QPolygonF diamond(double cx, double cy, double r)
 {
     return QPolygonF(
@@ -55,18 +85,19 @@ QPolygonF diamond(double cx, double cy, double r)
 
 } // namespace
 
-QImage windowIcon(int size)
+QImage windowIcon(int size, bool smooth)
 {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    // At 32 pixels every edge lands on whole pixels in exact palette colours; larger sizes
-    // are the same drawing, smoothed.
-    const bool smooth = size > 32;
     p.setRenderHint(QPainter::Antialiasing, smooth);
     const double k = size / 32.0;
     p.scale(k, k);
-    const double line = smooth ? 1.0 : 0.0;
+    // At 32 pixels in the period look every edge lands on whole pixels in exact palette
+    // colours; elsewhere lines are one 32nd of the icon wide.
+    const double line = smooth || size != 32 ? 1.0 : 0.0;
+    if (!smooth && size != 32)
+        p.translate(0.5, 0.5); // the line's centre on the middle of a pixel of the 32 grid
     p.setPen(Qt::NoPen);
     p.setBrush(grey); // sheet's shadowed edge
     p.drawRect(QRectF(6, 3, 21, 27));
@@ -90,42 +121,57 @@ QImage windowIcon(int size)
     return img;
 }
 
-QImage magnifierPointer()
+QImage magnifierPointer(int k)
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
+    QImage img(32 * k, 32 * k, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(lightGrey); // the little window fills rows 1 to 29
-    p.drawRect(0, 1, 32, 29);
-    p.setBrush(blue);
-    p.drawRect(2, 3, 28, 5);
-    p.setBrush(lightGrey);
-    p.drawRect(26, 4, 3, 3);
-    p.setBrush(white);
-    p.drawRect(2, 9, 28, 19);
-    p.setPen(QPen(black, 0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 1, 31, 28);
-    p.drawRect(2, 9, 27, 18);
-    p.setPen(QPen(navy, 0)); // lines of text in the window
-    for (int y = 12; y <= 24; y += 3)
-        p.drawLine(4, y, 27, y);
+    // Rectangles and their one-pixel outlines on the 32 grid, k output pixels to a grid pixel.
+    const auto box = [&](int x, int y, int w, int h, const QColor &c) {
+        p.fillRect(x * k, y * k, w * k, h * k, c);
+    };
+    const auto frame = [&](int x, int y, int w, int h, const QColor &c) {
+        box(x, y, w, 1, c);
+        box(x, y + h - 1, w, 1, c);
+        box(x, y + 1, 1, h - 2, c);
+        box(x + w - 1, y + 1, 1, h - 2, c);
+    };
+    box(0, 1, 32, 29, lightGrey); // the little window fills rows 1 to 29
+    box(2, 3, 28, 5, blue);
+    box(26, 4, 3, 3, lightGrey);
+    box(2, 9, 28, 19, white);
+    frame(0, 1, 32, 29, black);
+    frame(2, 9, 28, 19, black);
+    for (int y = 12; y <= 24; y += 3) // lines of text in the window
+        box(4, y, 24, 1, navy);
     // The glass: a black rim, a cyan lens with a white glint, a blue handle to the lower right.
-    p.setPen(QPen(blue, 4, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(19, 20, 26, 27);
-    p.setPen(QPen(black, 2));
-    p.setBrush(cyan);
-    p.drawEllipse(QPoint(13, 15), 6, 6);
-    p.setPen(QPen(white, 0));
-    p.drawLine(10, 13, 11, 12);
-    p.drawPoint(12, 11);
+    // Its curves are drawn on the output's own pixels, so a larger pointer has finer steps.
+    if (k == 1) {
+        p.setPen(QPen(blue, 4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(19, 20, 26, 27);
+        p.setPen(QPen(black, 2));
+        p.setBrush(cyan);
+        p.drawEllipse(QPoint(13, 15), 6, 6);
+        p.setPen(QPen(white, 0));
+        p.drawLine(10, 13, 11, 12);
+        p.drawPoint(12, 11);
+    } else {
+        p.scale(k, k);
+        p.translate(0.5, 0.5); // grid coordinates name pixel centres, as at 32 pixels
+        p.setPen(QPen(blue, 4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(19, 20), QPointF(26, 27));
+        p.setPen(QPen(black, 2));
+        p.setBrush(cyan);
+        p.drawEllipse(QPointF(13, 15), 6, 6);
+        p.setPen(QPen(white, 1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 13), QPointF(12, 11));
+    }
     p.end();
     return img;
 }
 
-QImage handPointer()
+QImage handPointer(int k)
 {
     static const char *const rows[32] = {
         "................................", "................................",
@@ -145,7 +191,8 @@ QImage handPointer()
         "................................", "................................",
         "................................", "................................",
     };
-    return fromArt(rows);
+    const QImage art = fromArt(rows);
+    return k == 2 ? doubleArt(art) : art;
 }
 
 QImage toPaletteImage(const QImage &argb)

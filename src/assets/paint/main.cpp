@@ -4,7 +4,9 @@
 //   paysages-painter <resource-dir> <photo-dir> [<icon-dir>]
 //
 // The pictures, their names, sizes and encodings come from the one picture list
-// (src/assets/pictures.list); how each is painted is written here.
+// (src/assets/pictures.list); how each is painted is written here. Every built-in picture is
+// written twice: <name>.<format> as the list gives it, and <name>@2x.<format>, the same
+// description painted at twice the width and height for screens at a scale above 1.
 //
 // Runs without a display (no QGuiApplication): only QImage and QPainter are used, and every
 // random choice comes from a fixed seed, so each run writes the same bytes.
@@ -54,10 +56,23 @@ const Row &builtIn(Id id)
     return kBuiltIn[0];
 }
 
-// The view of a thumbnail, at the size the list gives it.
-View thumb(const Row &r)
+// The view of a thumbnail, at the size the list gives it times k: the same composition with
+// k times the detail.
+View thumb(const Row &r, int k)
 {
-    return thumbView(r.width, r.height);
+    View v = thumbView(r.width * k, r.height * k);
+    v.scale = k;
+    return v;
+}
+
+// The hillside is painted at its listed size only, so far: its scale-2 file is that painting
+// smoothly enlarged until it is painted at any scale like the thumbnails.
+QImage hillsideAt(int k)
+{
+    const QImage one = hillside();
+    if (k == 1)
+        return one;
+    return one.scaled(one.size() * k, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Enlargement of a thumbnail: same composition, four times the detail.
@@ -78,52 +93,58 @@ View widePhoto(const Row &r, double ox, double oy, double scale)
     return v;
 }
 
-// How each picture of the list is painted.
-QImage paintRow(const Row &r)
+// How each picture of the list is painted, k output pixels to a pixel of the list's size
+// (k is 1 but for the built-in pictures' scale-2 files).
+QImage paintRow(const Row &r, int k)
 {
     switch (r.id) {
     case Id::fond_degrade:
     case Id::fond_degrade_milieu:
-        return gradientBackground(r.width, r.height);
+        return gradientBackground(r.width * k, r.height * k);
     case Id::carte_region:
-        return regionMap();
+        return regionMap(k);
     case Id::roche_coquillier:
-        return shellyLimestone(thumb(r));
+        return shellyLimestone(thumb(r, k));
     case Id::roche_rides:
-        return rippledSandstone(thumb(r));
+        return rippledSandstone(thumb(r, k));
     case Id::roche_poudingue:
-        return conglomerate(thumb(r));
+        return conglomerate(thumb(r, k));
     case Id::milieu_plage:
-        return shellBeach(thumb(r));
+        return shellBeach(thumb(r, k));
     case Id::milieu_rides:
-        return rippleShallows(thumb(r));
+        return rippleShallows(thumb(r, k));
     case Id::milieu_riviere:
-        return riverBed(thumb(r));
+        return riverBed(thumb(r, k));
     case Id::roche_coraux:
-        return coralLimestone(thumb(r));
+        return coralLimestone(thumb(r, k));
     case Id::roche_fentes:
-        return crackedClay(thumb(r));
+        return crackedClay(thumb(r, k));
     case Id::roche_fougere:
-        return fernTrunkSandstone(thumb(r));
+        return fernTrunkSandstone(thumb(r, k));
     case Id::paysage_mer:
-        return seaPainting(thumb(r));
+        return seaPainting(thumb(r, k));
     case Id::paysage_desert:
-        return desertPainting(thumb(r));
+        return desertPainting(thumb(r, k));
     case Id::paysage_foret:
-        return forestPainting(thumb(r));
+        return forestPainting(thumb(r, k));
     case Id::coupe_actuelle:
-        return hillside();
+        return hillsideAt(k);
     case Id::icone_fenetre:
+        return windowIcon(r.width * k, false);
+    case Id::icon_16:
+    case Id::icon_22:
+    case Id::icon_24:
     case Id::icon_32:
     case Id::icon_48:
     case Id::icon_64:
     case Id::icon_128:
     case Id::icon_256:
-        return windowIcon(r.width);
+        // The desktop's sizes: the period look at its own 32 pixels, smoothed at the others.
+        return windowIcon(r.width, r.width != 32);
     case Id::curseur_loupe:
-        return magnifierPointer();
+        return magnifierPointer(k);
     case Id::curseur_main:
-        return handPointer();
+        return handPointer(k);
     case Id::rocheg1:
         return shellyLimestone(enlargement(Id::roche_coquillier, r));
     case Id::rocheg2:
@@ -164,15 +185,17 @@ int g_failures = 0;
 
 // Every JPEG is baseline: a progressive one takes several times as long to decode, and the
 // start window's pictures are what the pupil waits for.
-void write(const QString &dir, const Row &r)
+void write(const QString &dir, const Row &r, int k)
 {
-    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(r.name) + QLatin1Char('.') +
+    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(r.name) +
+                         (k == 1 ? QString() : QStringLiteral("@%1x").arg(k)) + QLatin1Char('.') +
                          QString::fromLatin1(r.format);
-    QImage img = paintRow(r);
-    bool ok = img.size() == QSize(r.width, r.height);
+    QImage img = paintRow(r, k);
+    bool ok = img.size() == QSize(r.width, r.height) * k;
     if (!ok)
-        std::fprintf(stderr, "paysages-painter: %s is painted %dx%d, the list says %dx%d\n",
-                     qPrintable(path), img.width(), img.height(), r.width, r.height);
+        std::fprintf(stderr,
+                     "paysages-painter: %s is painted %dx%d, the list says %dx%d times %d\n",
+                     qPrintable(path), img.width(), img.height(), r.width, r.height, k);
     if (ok) {
         if (qstrcmp(r.format, "jpg") == 0) {
             ok = saveJpeg(img, path, r.option);
@@ -196,14 +219,17 @@ bool prepare(const QString &dir)
     return false;
 }
 
-template <std::size_t N> void writeAll(const QString &dir, const Row (&rows)[N])
+// Writes every row at scale 1 and, where `scales` is 2, at scale 2 as well.
+template <std::size_t N> void writeAll(const QString &dir, const Row (&rows)[N], int scales)
 {
     if (!prepare(dir)) {
         ++g_failures;
         return;
     }
-    for (const Row &r : rows)
-        write(dir, r);
+    for (const Row &r : rows) {
+        for (int k = 1; k <= scales; ++k)
+            write(dir, r, k);
+    }
 }
 
 } // namespace
@@ -214,9 +240,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: paysages-painter <resource-dir> <photo-dir> [<icon-dir>]\n");
         return 2;
     }
-    writeAll(QString::fromLocal8Bit(argv[1]), kBuiltIn);
-    writeAll(QString::fromLocal8Bit(argv[2]), kPhotographs);
+    writeAll(QString::fromLocal8Bit(argv[1]), kBuiltIn, 2);
+    writeAll(QString::fromLocal8Bit(argv[2]), kPhotographs, 1);
     if (argc == 4)
-        writeAll(QString::fromLocal8Bit(argv[3]), kIcons);
+        writeAll(QString::fromLocal8Bit(argv[3]), kIcons, 1);
     return g_failures == 0 ? 0 : 1;
 }

@@ -94,12 +94,17 @@ const std::initializer_list<std::initializer_list<double>> &borders()
 
 } // namespace
 
-QImage regionMap()
+QImage regionMap(int k)
 {
-    QImage img(70, 80, QImage::Format_ARGB32);
+    QImage img(70 * k, 80 * k, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
+    // Larger maps are the same outlines rasterised on a finer grid: their lines keep the
+    // weight of one map pixel and their edges step one output pixel at a time.
+    const double line = k == 1 ? 0.0 : 1.0;
+    if (k != 1)
+        p.scale(k, k);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(128, 128, 128)); // drop shadow, 2 px down and right
     p.drawPolygon(mainland().translated(2, 2));
@@ -109,16 +114,16 @@ QImage regionMap()
     p.drawPolygon(corsica());
     p.setBrush(QColor(0, 112, 40));
     p.drawPolygon(lessonRegion());
-    p.setPen(QPen(QColor(56, 64, 56), 0));
+    p.setPen(QPen(QColor(56, 64, 56), line));
     p.setBrush(Qt::NoBrush);
-    for (const auto &line : borders()) {
+    for (const auto &border : borders()) {
         QPolygonF poly;
-        for (auto it = line.begin(); it != line.end(); it += 2)
+        for (auto it = border.begin(); it != border.end(); it += 2)
             poly << project(*it, *(it + 1));
         p.drawPolyline(poly);
     }
     p.drawPolygon(lessonRegion());
-    p.setPen(QPen(QColor(32, 36, 32), 0));
+    p.setPen(QPen(QColor(32, 36, 32), line));
     p.drawPolygon(mainland());
     p.drawPolygon(corsica());
     p.end();

@@ -9,7 +9,8 @@
 namespace paint {
 
 QImage gradientBackground(int w, int h);
-QImage regionMap();
+// k: output pixels per pixel of the scale-1 picture (1 or 2).
+QImage regionMap(int k = 1);
 QImage hillside();
 
 // Close-ups of rock and ground; the thumbnail and its enlargement differ only in their view.
@@ -34,10 +35,13 @@ QImage seaPainting(const View &v);
 QImage desertPainting(const View &v);
 QImage forestPainting(const View &v);
 
-// 16-colour window icon and pointers; the icon also comes in smooth larger sizes.
-QImage windowIcon(int size);
-QImage magnifierPointer();
-QImage handPointer();
+// 16-colour window icon and pointers; the icon also comes smoothed, at the desktop's sizes.
+// The period look (no smoothing) at 32 pixels is the drawing's own grid, 1-pixel lines; at a
+// larger size its lines keep their weight and its edges follow the finer grid.
+QImage windowIcon(int size, bool smooth);
+// k: output pixels per pixel of the 32 x 32 pointer (1 or 2).
+QImage magnifierPointer(int k = 1);
+QImage handPointer(int k = 1);
 QImage toPaletteImage(const QImage &argb);
 
 } // namespace paint
