@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stage windows' gradient background and the tall present-day hillside.
-#include "backgrounds.h"
 #include "pictures.h"
 #include "props.h"
 
@@ -607,11 +606,6 @@ QImage hillside(double scale)
     fin.desaturate = 0.1;
     finish(img, v, 148, fin);
     return img;
-}
-
-QImage hillside()
-{
-    return hillside(1.0);
 }
 
 } // namespace paint

@@ -65,16 +65,6 @@ View thumb(const Row &r, int k)
     return v;
 }
 
-// The hillside is painted at its listed size only, so far: its scale-2 file is that painting
-// smoothly enlarged until it is painted at any scale like the thumbnails.
-QImage hillsideAt(int k)
-{
-    const QImage one = hillside();
-    if (k == 1)
-        return one;
-    return one.scaled(one.size() * k, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 // Enlargement of a thumbnail: same composition, four times the detail.
 View enlargement(Id thumbnail, const Row &r)
 {
@@ -128,7 +118,7 @@ QImage paintRow(const Row &r, int k)
     case Id::paysage_foret:
         return forestPainting(thumb(r, k));
     case Id::coupe_actuelle:
-        return hillsideAt(k);
+        return hillside(k);
     case Id::icone_fenetre:
         return windowIcon(r.width * k, false);
     case Id::icon_16:

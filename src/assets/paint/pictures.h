@@ -11,7 +11,8 @@ namespace paint {
 QImage gradientBackground(int w, int h);
 // k: output pixels per pixel of the scale-1 picture (1 or 2).
 QImage regionMap(int k = 1);
-QImage hillside();
+// The hillside at any size: world units are the listed picture's pixels.
+QImage hillside(double scale);
 
 // Close-ups of rock and ground; the thumbnail and its enlargement differ only in their view.
 QImage shellyLimestone(const View &v);
