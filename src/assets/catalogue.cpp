@@ -158,11 +158,16 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
 
+    // The sizes a window offers its desktop, up to 64 pixels at the screen's scale: on X the
+    // window carries every offered size decoded for as long as it lives, and the desktop's
+    // larger views (menus, software centres) take the installed theme icon instead.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
+        const qreal largest = 64 * qMax<qreal>(1.0, qGuiApp->devicePixelRatio());
         QList<QSize> sizes;
         for (const auto &file : m_files)
-            sizes.append(QSize(file.first, file.first));
+            if (file.first <= largest)
+                sizes.append(QSize(file.first, file.first));
         return sizes;
     }
 

@@ -16,7 +16,11 @@
 
 #include <QDir>
 #include <QString>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace paint;
 
@@ -171,7 +175,7 @@ QImage paintRow(const Row &r, int k)
     return QImage();
 }
 
-int g_failures = 0;
+std::atomic<int> g_failures{0};
 
 // Every JPEG is baseline: a progressive one takes several times as long to decode, and the
 // start window's pictures are what the pupil waits for.
@@ -209,8 +213,15 @@ bool prepare(const QString &dir)
     return false;
 }
 
-// Writes every row at scale 1 and, where `scales` is 2, at scale 2 as well.
-template <std::size_t N> void writeAll(const QString &dir, const Row (&rows)[N], int scales)
+struct Job {
+    QString dir;
+    const Row *row;
+    int k;
+};
+
+// Adds every row at scale 1 and, where `scales` is 2, at scale 2 as well.
+template <std::size_t N>
+void add(std::vector<Job> &jobs, const QString &dir, const Row (&rows)[N], int scales)
 {
     if (!prepare(dir)) {
         ++g_failures;
@@ -218,8 +229,25 @@ template <std::size_t N> void writeAll(const QString &dir, const Row (&rows)[N],
     }
     for (const Row &r : rows) {
         for (int k = 1; k <= scales; ++k)
-            write(dir, r, k);
+            jobs.push_back({dir, &r, k});
     }
+}
+
+// Every picture depends on its own seed only, so they are painted on all cores at once and
+// the files are the same whatever the order.
+void runAll(const std::vector<Job> &jobs)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            write(jobs[i].dir, *jobs[i].row, jobs[i].k);
+    };
+    std::vector<std::thread> workers(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (auto &worker : workers)
+        worker = std::thread(work);
+    work();
+    for (auto &worker : workers)
+        worker.join();
 }
 
 } // namespace
@@ -230,9 +258,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: paysages-painter <resource-dir> <photo-dir> [<icon-dir>]\n");
         return 2;
     }
-    writeAll(QString::fromLocal8Bit(argv[1]), kBuiltIn, 2);
-    writeAll(QString::fromLocal8Bit(argv[2]), kPhotographs, 1);
+    std::vector<Job> jobs;
+    add(jobs, QString::fromLocal8Bit(argv[1]), kBuiltIn, 2);
+    add(jobs, QString::fromLocal8Bit(argv[2]), kPhotographs, 1);
     if (argc == 4)
-        writeAll(QString::fromLocal8Bit(argv[3]), kIcons, 1);
+        add(jobs, QString::fromLocal8Bit(argv[3]), kIcons, 1);
+    runAll(jobs);
     return g_failures == 0 ? 0 : 1;
 }
