@@ -1,7 +1,11 @@
 #include "flow/native_title.h"
 
-#include <QGuiApplication>
 #include <QWidget>
+
+// Built where the X protocol library is (the build defines PAYSAGES_HAVE_XCB); elsewhere, as
+// on Windows, the window keeps the title Qt gives it.
+#ifdef PAYSAGES_HAVE_XCB
+#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -37,3 +41,6 @@ void keepTitleBarEmpty(QWidget *window)
                         0, nullptr);
     xcb_flush(connection);
 }
+#else
+void keepTitleBarEmpty(QWidget *) {}
+#endif

@@ -12,8 +12,8 @@ set -euo pipefail
 
 if [ "${1:-}" != --on-display ]; then
     [ $# -eq 3 ] || { echo "usage: $0 PROGRAM SCREENS CLOSE-REQUEST" >&2; exit 2; }
-    # A private server of its own, whatever display the caller has.
-    exec "$(dirname "$0")/../xvfb-run-retry.sh" bash "$0" --on-display "$@"
+    # A private server and session bus of its own, whatever display the caller has.
+    exec "$(dirname "$0")/../private_display.sh" bash "$0" --on-display "$@"
 fi
 shift
 program=$(realpath "$1")
