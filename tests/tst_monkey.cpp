@@ -40,8 +40,9 @@ namespace {
 constexpr int kStages = 5;
 constexpr int kCiEventsPerStage = 400;
 constexpr quint32 kDefaultSeed = 1789;
-// Generous: a pupil's machine under load, or this test under the sanitizers.
-constexpr qint64 kEventBoundMs = 5000;
+// Generous: a pupil's machine under load; the build says how much slower it runs (four times
+// under the sanitizers).
+constexpr qint64 kEventBoundMs = 5000 * PAYSAGES_TEST_SLOWNESS;
 // Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT (five minutes when
 // not set). Only an event loop that no longer turns should meet it here (a slow event meets
 // kEventBoundMs first), so the limit grows with the events asked for.
