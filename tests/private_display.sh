@@ -14,6 +14,9 @@
 # Exit code: the command's; 1 when the server or the bus did not start or a process was left.
 set -uo pipefail
 
+# Only the command gets the private display and bus.
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS
+
 tmp=$(mktemp -d)
 server=
 bus=
@@ -88,16 +91,18 @@ bus=$!
 address=$(first_line "$tmp/bus" "$bus") ||
     { cat "$tmp/bus.log" >&2; echo "private_display: the session bus did not start" >&2; exit 1; }
 
-DISPLAY=:$display DBUS_SESSION_BUS_ADDRESS=$address "$@" &
+# The mark in the command's environment is passed on to whatever it starts.
+mark="PAYSAGES_PRIVATE_DISPLAY=$tmp"
+env DISPLAY=:$display DBUS_SESSION_BUS_ADDRESS="$address" "$mark" "$@" &
 command_pid=$!
 wait "$command_pid"
 rc=$?
 command_pid=
 
-# Whatever still runs with this display in its environment came from the command. It gets
-# ten seconds to end by itself, then it is ended and the run fails.
+# Whatever still runs with the mark in its environment came from the command. It gets ten
+# seconds to end by itself, then it is ended and the run fails.
 left() {
-    grep -lzx "DISPLAY=:$display" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
+    grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
 }
 for i in $(seq 100); do
     pids=$(left)
