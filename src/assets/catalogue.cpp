@@ -1,5 +1,6 @@
 #include "assets/catalogue.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstring>
@@ -137,13 +138,13 @@ public:
         return int(m_early.size());
     }
 
-private:
     void finish()
     {
         if (m_worker.joinable())
             m_worker.join();
     }
 
+private:
     std::mutex m_mutex;
     std::vector<Early> m_early;
     std::thread m_worker;
@@ -152,6 +153,13 @@ private:
 Prefetcher &prefetcher()
 {
     static Prefetcher instance;
+    // A worker still decoding when the program ends is waited for while the application object
+    // is destroyed; at exit, after it, Qt's image reading is already torn down under it.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine([] { instance.finish(); });
+        return true;
+    }();
+    Q_UNUSED(waitedForAtTheEnd);
     return instance;
 }
 
