@@ -38,7 +38,11 @@ add_custom_command(
     DEPENDS paysages-ico ${ASSET_DIR}/icone_fenetre.png
     COMMENT "Writing the program file's 16-colour icon"
     VERBATIM)
-add_custom_target(paysages-windows-icon ALL DEPENDS ${PAYSAGES_ICON_FILES})
+if(WIN32 OR BUILD_TESTING)
+    add_custom_target(paysages-windows-icon ALL DEPENDS ${PAYSAGES_ICON_FILES})
+else()
+    add_custom_target(paysages-windows-icon DEPENDS ${PAYSAGES_ICON_FILES})
+endif()
 # The version strings read "major.two-digit minor": 1.1 gives "1.01".
 if(PROJECT_VERSION_MINOR LESS 10)
     set(PAYSAGES_VERSION_STRING "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
@@ -54,6 +58,8 @@ if(WIN32)
     add_dependencies(paysages-anciens paysages-windows-icon)
 endif()
 
+# Every rule belongs to this one component (see the installation checks below).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME lesson)
 install(TARGETS paysages-anciens RUNTIME DESTINATION ${PAYSAGES_PROGRAM_DIR})
 install(FILES ${PHOTO_PATHS} DESTINATION ${PAYSAGES_PROGRAM_DIR})
 
@@ -71,11 +77,31 @@ if(UNIX)
             DESTINATION share/icons/hicolor/${size}x${size}/apps
             RENAME ${PAYSAGES_APP_ID}.png)
     endforeach()
+
+    # The licence and the history where Debian keeps them: the machine-readable copyright file
+    # and the changelog, compressed without a time stamp so that rebuilds give the same bytes.
+    set(PAYSAGES_DOC_DIR share/doc/paysages-anciens)
+    set(PAYSAGES_CHANGELOG ${PACKAGING_DIR}/changelog.Debian.gz)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian)
+    execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
+        OUTPUT_FILE ${PAYSAGES_CHANGELOG} COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${PAYSAGES_CHANGELOG}
+        DESTINATION ${PAYSAGES_DOC_DIR})
+    # The manual page, compressed the same way.
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/paysages-anciens.1
+        ${PACKAGING_DIR}/paysages-anciens.1 @ONLY)
+    execute_process(COMMAND gzip -9 -n -c ${PACKAGING_DIR}/paysages-anciens.1
+        OUTPUT_FILE ${PACKAGING_DIR}/paysages-anciens.1.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PACKAGING_DIR}/paysages-anciens.1.gz DESTINATION share/man/man1)
 endif()
 
 # --- Debian package: cpack -G DEB in the build folder. ---
 set(CPACK_PACKAGE_NAME paysages-anciens)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The first packaging of this version: the package's version is 1.1.0-1, its Debian history
+# packaging/changelog.Debian.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_VENDOR "Paysages anciens")
 set(CPACK_PACKAGE_CONTACT "Paysages anciens <paysages-anciens@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -91,6 +117,7 @@ A complete geology lesson in French for lower secondary school pupils, in
 five screens: the sedimentation environments of three rocks, course sheets
 with gaps, the history of a region and the reconstruction of its ancient
 landscapes. It saves nothing and needs no network.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -105,17 +132,25 @@ set(CPACK_GENERATOR DEB)
 include(CPack)
 
 # --- Checks of the installation (run by CTest; tools that are missing skip their check). ---
-add_test(NAME install_desktop_files
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_validate.sh
-        ${PACKAGING_DIR}/${PAYSAGES_APP_ID}.desktop ${PACKAGING_DIR}/${PAYSAGES_APP_ID}.metainfo.xml)
-add_test(NAME install_tree
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_check.sh tree ${CMAKE_BINARY_DIR}
-        ${PAYSAGES_APP_ID} ${PROJECT_VERSION} ${CMAKE_COMMAND})
-add_test(NAME install_deb
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_check.sh deb ${CMAKE_BINARY_DIR}
-        ${PAYSAGES_APP_ID} ${PROJECT_VERSION} ${CMAKE_CPACK_COMMAND})
-add_test(NAME install_windows_icon
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_windows.sh ${PAYSAGES_ICON_DIR}
-        ${ASSET_DIR}/icone_fenetre.png ${PROJECT_VERSION})
-set_tests_properties(install_desktop_files install_tree install_deb install_windows_icon PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 300)
+# Each check installs into a folder of its own. cmake --install and cpack both write the list of
+# what they installed into the build folder: the tree check installs the rules' one component,
+# whose list has a name of its own, so that only the package check touches install_manifest.txt
+# (and puts it back as it was), and the two can run at the same time.
+if(BUILD_TESTING)
+    add_test(NAME install_desktop_files
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_validate.sh
+            ${PACKAGING_DIR}/${PAYSAGES_APP_ID}.desktop ${PACKAGING_DIR}/${PAYSAGES_APP_ID}.metainfo.xml)
+    add_test(NAME install_tree
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_check.sh tree ${CMAKE_BINARY_DIR}
+            ${PAYSAGES_APP_ID} ${PROJECT_VERSION} ${CMAKE_COMMAND})
+    add_test(NAME install_deb
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_check.sh deb ${CMAKE_BINARY_DIR}
+            ${PAYSAGES_APP_ID} ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}
+            ${CMAKE_CPACK_COMMAND})
+    add_test(NAME install_windows_icon
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_windows.sh ${PAYSAGES_ICON_DIR}
+            ${ASSET_DIR}/icone_fenetre.png ${PROJECT_VERSION})
+    math(EXPR install_timeout "300 * ${PAYSAGES_TEST_SLOWNESS}")
+    set_tests_properties(install_desktop_files install_tree install_deb install_windows_icon
+        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${install_timeout})
+endif()

@@ -59,6 +59,29 @@ inline QList<QWidget *> visibleWindows()
     return shown;
 }
 
+// Calls `seen` whenever `watched` receives an event of type `type`, as it arrives, until the
+// spy goes.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : type(type), seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type)
+            seen();
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    std::function<void()> seen;
+};
+
 // Types a text key by key, accents included (QTest::keyClicks takes only ASCII).
 inline void typeText(QWidget *widget, const QString &text)
 {

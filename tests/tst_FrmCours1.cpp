@@ -185,16 +185,22 @@ void TestFrmCours1::copyTimeTicks()
 
 void TestFrmCours1::copyTimeOnTheRealTimer()
 {
+    // The button's time of enabling is noted as it happens, on a clock started before the
+    // last choice starts the wait: a stalled machine delivers the ticks late, never early, so
+    // it cannot make a right program look early; the bound for late is generous.
+    QElapsedTimer clock;
+    qint64 enabledAt = -1;
+    EventSpy spy(s->Command1, QEvent::EnabledChange, [&] {
+        if (enabledAt < 0 && s->Command1->isEnabled())
+            enabledAt = clock.elapsed();
+    });
     pick(0, 1);
     pick(1, 2);
-    pick(2, 0);
-    QElapsedTimer clock;
     clock.start();
-    // Generous bounds: a loaded machine or a sanitizer build may deliver ticks late.
-    QTest::qWait(9500 - int(clock.elapsed()));
+    pick(2, 0);
     QVERIFY(!s->Command1->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(s->Command1->isEnabled(), 6000);
-    QVERIFY(clock.elapsed() >= 9900);
+    QTRY_VERIFY_WITH_TIMEOUT(enabledAt >= 0, 60000);
+    QVERIFY2(enabledAt >= 9900, qPrintable(u"enabled after %1 ms"_s.arg(enabledAt)));
 }
 
 void TestFrmCours1::focusOrder()

@@ -47,7 +47,12 @@ void TestEnd::endsWithCodeZero()
         }
         QTest::mouseClick(m->BtnQuitter, Qt::LeftButton);
     });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // a hang fails the test
+    // A hang fails the test. The watchdog belongs to this row alone: it goes with it, so it
+    // cannot stop a later row's event loop. Generous, for a busy machine.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(60000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(programEnded());
     QVERIFY(visibleWindows().isEmpty());

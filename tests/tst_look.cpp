@@ -15,7 +15,10 @@
 #include "toolkit/form.h"
 #include "viewer/FrmImg.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyleOptionButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +61,8 @@ private slots:
     void fonts_data();
     void fonts();
     void coloursAndNoDefaultButtons();
+    void checkBoxColours_data();
+    void checkBoxColours();
 };
 
 void TestLook::windows_data()
@@ -229,6 +234,81 @@ void TestLook::coloursAndNoDefaultButtons()
         QVERIFY(!b->isDefault());
         QVERIFY(!b->autoDefault());
     }
+}
+
+void TestLook::checkBoxColours_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("enabled");
+    for (int question : {3, 4}) {
+        for (int index = 0; index < 4; ++index) {
+            for (bool ticked : {false, true}) {
+                for (bool enabled : {true, false}) {
+                    QTest::addRow("Q%d(%d) %s %s", question, index, ticked ? "ticked" : "unticked",
+                                  enabled ? "enabled" : "disabled")
+                        << question << index << ticked << enabled;
+                }
+            }
+        }
+    }
+}
+
+// Stage 3's check boxes show their table's colour behind their text, as the answer boxes
+// beside them do, in every state; a disabled box greys its text only. Read from the pixels of
+// the window as it is drawn.
+void TestLook::checkBoxColours()
+{
+    QFETCH(int, question);
+    QFETCH(int, index);
+    QFETCH(bool, ticked);
+    QFETCH(bool, enabled);
+    reconstituer w;
+    w.Form_Load();
+    w.showWindow();
+    QCheckBox *box = (question == 3 ? w.Q3 : w.Q4)[index];
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+    }
+    box->setEnabled(enabled);
+    const QImage shot = w.grab().toImage();
+
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect mark = box->style()
+                           ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                           .translated(box->pos());
+    const QRect area = box->geometry();
+    const QColor table(Colour::Button);
+    const QColor grey = QApplication::palette().color(QPalette::Window);
+    int coloured = 0;
+    int outside = 0;
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (mark.contains(x, y))
+                continue;
+            const QColor pixel = shot.pixelColor(x, y);
+            QVERIFY2(pixel != grey, qPrintable(u"window grey at %1,%2"_s.arg(x).arg(y)));
+            ++outside;
+            if (pixel == table)
+                ++coloured;
+            darkest = qMin(darkest, qGray(pixel.rgb()));
+        }
+    }
+    // Around the mark, the table's colour is what is not text.
+    QVERIFY2(coloured * 2 > outside, qPrintable(u"%1 of %2 pixels"_s.arg(coloured).arg(outside)));
+    QCOMPARE(shot.pixelColor(area.topRight()), table);
+    QCOMPARE(shot.pixelColor(area.bottomRight()), table);
+    // The text: black while the box can be ticked, grey once it cannot.
+    if (enabled)
+        QVERIFY2(darkest < 64, qPrintable(u"darkest text %1"_s.arg(darkest)));
+    else
+        QVERIFY2(darkest >= 64 && darkest < qGray(table.rgb()),
+                 qPrintable(u"darkest text %1"_s.arg(darkest)));
 }
 
 int main(int argc, char **argv)

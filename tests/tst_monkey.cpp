@@ -31,6 +31,9 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -38,8 +41,14 @@ namespace {
 constexpr int kStages = 5;
 constexpr int kCiEventsPerStage = 400;
 constexpr quint32 kDefaultSeed = 1789;
-// Generous: a pupil's machine under load, or this test under the sanitizers.
-constexpr qint64 kEventBoundMs = 5000;
+// Generous: a pupil's machine under load; the build says how much slower it runs (four times
+// under the sanitizers).
+constexpr qint64 kEventBoundMs = 5000 * PAYSAGES_TEST_SLOWNESS;
+// Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT (five minutes when
+// not set). Only an event loop that no longer turns should meet it here (a slow event meets
+// kEventBoundMs first), so the limit grows with the events asked for.
+constexpr qint64 kRunBaseMs = 300000;
+constexpr qint64 kRunPerEventMs = 250;
 
 int stageNumber(QWidget *stage)
 {
@@ -502,6 +511,14 @@ void TestMonkey::randomInput_400EventsPerStage()
 
 int main(int argc, char **argv)
 {
+    // A long run needs PAYSAGES_MONKEY_EVENTS alone: the function time-out follows the events
+    // asked for, unless a longer one is set already.
+    const qint64 events =
+        qint64(kStages) * fromEnvironment("PAYSAGES_MONKEY_EVENTS", kCiEventsPerStage);
+    const qint64 wanted =
+        std::min<qint64>(kRunBaseMs + events * kRunPerEventMs, std::numeric_limits<int>::max());
+    if (fromEnvironment("QTEST_FUNCTION_TIMEOUT", 0) < wanted)
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(wanted));
     QApplication app(argc, argv);
     setUpLook(app);
     TestMonkey test;

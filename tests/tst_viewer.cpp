@@ -10,6 +10,7 @@
 #include "viewer/FrmImg.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -173,24 +174,54 @@ void TestViewer::modalUntilClosed()
     Shell::start();
     auto *m = currentAs<milieu>();
     m->Reponse[0]->setText(u"en cours"_s);
-    bool sawIt = false;
-    QTimer::singleShot(50, [&] {
-        auto *v = qobject_cast<FrmImg *>(QApplication::activeModalWidget());
-        QVERIFY(v);
-        sawIt = true;
-        QVERIFY(v->Command1->hasFocus());
-        QCOMPARE(v->windowTitle(), u"Photo"_s);
-        // "Fermer" stays in front of a large photograph.
-        QCOMPARE(v->childAt(v->Command1->geometry().center()), v->Command1);
-        QTest::keyClick(v, Qt::Key_Escape); // does not close it
-        QVERIFY(v->isVisible());
-        if (closeBox)
-            v->close();
-        else
-            QTest::mouseClick(v->Command1, Qt::LeftButton);
+    // What the pupil sees while the viewer is open is noted and checked once it is gone: a
+    // check failing inside the viewer's own event loop would leave it open and the test
+    // waiting. Whatever happens, the answer hides what is modal, which ends that loop.
+    struct {
+        bool viewer = false;
+        bool focusOnFermer = false;
+        QString title;
+        QWidget *inFront = nullptr;
+        QWidget *fermer = nullptr;
+        bool stayedOnEscape = false;
+        bool closedByThePupil = false;
+    } seen;
+    QTimer answer;
+    QElapsedTimer waiting;
+    waiting.start();
+    connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // The pupil meets the viewer once it is the active window; a viewer that never
+        // becomes it is looked at after a while all the same, and its checks fail.
+        if (!modal || (!modal->isActiveWindow() && waiting.elapsed() < 10000))
+            return;
+        answer.stop();
+        if (auto *v = qobject_cast<FrmImg *>(modal)) {
+            seen.viewer = true;
+            seen.focusOnFermer = v->Command1->hasFocus();
+            seen.title = v->windowTitle();
+            // "Fermer" stays in front of a large photograph.
+            seen.fermer = v->Command1;
+            seen.inFront = v->childAt(v->Command1->geometry().center());
+            QTest::keyClick(v, Qt::Key_Escape); // does not close it
+            seen.stayedOnEscape = v->isVisible();
+            if (closeBox)
+                v->close();
+            else
+                QTest::mouseClick(v->Command1, Qt::LeftButton);
+            seen.closedByThePupil = !v->isVisible();
+        }
+        modal->hide();
     });
+    answer.start(20);
     ShowPhoto(m, u"reconsti"_s, 1, u"Roche"_s, 750);
-    QVERIFY(sawIt);
+    answer.stop();
+    QVERIFY(seen.viewer);
+    QVERIFY(seen.focusOnFermer);
+    QCOMPARE(seen.title, u"Photo"_s);
+    QCOMPARE(seen.inFront, seen.fermer);
+    QVERIFY(seen.stayedOnEscape);
+    QVERIFY(seen.closedByThePupil);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(Shell::currentStage(), m);
     QCOMPARE(m->Reponse[0]->text(), u"en cours"_s);

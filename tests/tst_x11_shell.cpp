@@ -8,6 +8,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/xcb_atom.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,8 +139,18 @@ void TestX11Shell::systemCloseIsRefusedOnAStage()
     m->Reponse[0]->setText(QStringLiteral("plage"));
     m->Verif_Click(0);
     m->Reponse[1]->setText(QStringLiteral("zone"));
-    sendDeleteWindow(m);
-    QTest::qWait(300);
+    // On a bare X server a request is now and then lost before it reaches the window: it is
+    // sent again until the window has demonstrably received one, then it must have been
+    // refused.
+    int received = 0;
+    EventSpy spy(m, QEvent::Close, [&] { ++received; });
+    QElapsedTimer clock;
+    clock.start();
+    while (received == 0 && clock.elapsed() < 60000) {
+        sendDeleteWindow(m);
+        QTest::qWait(200);
+    }
+    QVERIFY2(received > 0, "no close request reached the window in a minute");
     QVERIFY(m->isVisible());
     QCOMPARE(Shell::currentStage(), m);
     QVERIFY(!m->Bon[0]->isHidden());

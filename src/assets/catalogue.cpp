@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/catalogue.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -103,13 +104,13 @@ public:
         return int(m_early.size());
     }
 
-private:
     void finish()
     {
         if (m_worker.joinable())
             m_worker.join();
     }
 
+private:
     std::mutex m_mutex;
     std::vector<Early> m_early;
     std::thread m_worker;
@@ -119,6 +120,13 @@ private:
 Prefetcher &prefetcher()
 {
     static Prefetcher instance;
+    // A worker still decoding when the program ends is waited for while the application object
+    // is destroyed; at exit, after it, Qt's image reading is already torn down under it.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine([] { instance.finish(); });
+        return true;
+    }();
+    Q_UNUSED(waitedForAtTheEnd);
     return instance;
 }
 

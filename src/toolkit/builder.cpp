@@ -91,7 +91,9 @@ QWidget *makeCheckBox(QWidget *parent, const Control &c)
 {
     auto *w = new QCheckBox(c.text, parent);
     w->setFont(lessonFont(c.points, c.style));
-    setColours(w, c, QPalette::Window, QPalette::WindowText);
+    // Like every button, a check box fills its background with the palette's button colour,
+    // not the window's; its text is drawn in the window's text colour.
+    setColours(w, c, w->backgroundRole(), QPalette::WindowText);
     w->setAutoFillBackground(c.back.isValid());
     w->setGeometry(c.rect.toPixels());
     return w;

@@ -3,8 +3,12 @@
 
 #include "toolkit/xcb_atom.h"
 
-#include <QGuiApplication>
 #include <QWidget>
+
+// Built where the X protocol library is (the build defines PAYSAGES_HAVE_XCB); elsewhere, as
+// on Windows, the window keeps the title Qt gives it.
+#ifdef PAYSAGES_HAVE_XCB
+#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
 void keepTitleBarEmpty(QWidget *window)
@@ -23,3 +27,6 @@ void keepTitleBarEmpty(QWidget *window)
                         0, nullptr);
     xcb_flush(connection);
 }
+#else
+void keepTitleBarEmpty(QWidget *) {}
+#endif

@@ -15,9 +15,9 @@ set -euo pipefail
 if [ "${1:-}" != --on-display ]; then
     [ $# -eq 3 ] || [ $# -eq 4 ] ||
         { echo "usage: $0 PROGRAM SCREENS CLOSE-REQUEST [SCALE]" >&2; exit 2; }
-    # A private server of its own, whatever display the caller has.
+    # A private server and session bus of its own, whatever display the caller has.
     export XVFB_SCREEN=$((1280 * ${4:-1}))x$((1024 * ${4:-1}))x24
-    exec "$(dirname "$0")/../xvfb-run-retry.sh" bash "$0" --on-display "$@"
+    exec "$(dirname "$0")/../private_display.sh" bash "$0" --on-display "$@"
 fi
 shift
 program=$(realpath "$1")
