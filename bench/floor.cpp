@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up benchmark: the least a Qt Widgets program that shows the lesson's
 // first window could do, one 748 x 544 window with one 150 x 125 picture decoded from the
-// program's resources. Its format is named, as the lesson names its own.
+// program's resources (its format named, as the lesson names its own) and one line of text.
 //
-// Built with FLOOR_SHOWS_TEXT it also shows one line of text: the least any window with text
-// pays on top (reading the font configuration, loading a face, shaping), which the floor
-// itself never pays.
+// Built with FLOOR_PICTURE_ONLY it shows the picture alone: what the line of text costs
+// (reading the font configuration, loading a face, shaping) is the difference between the two.
 
 #include <QApplication>
 #include <QImageReader>
@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     picture->setPixmap(QPixmap::fromImage(reader.read()));
     picture->move(40, 40);
     picture->adjustSize();
-#ifdef FLOOR_SHOWS_TEXT
+#ifndef FLOOR_PICTURE_ONLY
     auto *text = new QLabel(QStringLiteral("Des milieux de sédimentation"), &window);
     text->move(40, 200);
 #endif
