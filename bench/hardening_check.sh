@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a release build of the program carries the hardening the build asks for:
 #   PIE              the ELF type is DYN
 #   full RELRO       a GNU_RELRO segment and immediate binding (BIND_NOW or FLAGS_1 NOW)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the desktop entry and the AppStream metainfo the way software centres and menus
 # read them. Exit code 77 (skipped) when neither validator is installed.
 #   install_validate.sh <desktop file> <metainfo file>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Windows program file's icon and resource script made on any build system: the icon
 # is the window icon pixel for pixel, in 16 colours, kept in group 1 as image 30001; the script
 # compiles where a MinGW windres is installed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole lesson played by a pupil on a real X server: the built program on a private Xvfb with
 # Qt's xcb platform and no window manager, driven with xdotool through its real windows, message
 # boxes, photo viewers, drags and ten-second copy waits, from the start window to the end of the
