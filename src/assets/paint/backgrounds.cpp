@@ -52,11 +52,11 @@ double cliffTop(double x)
 }
 double cliffBase(double x)
 {
-    return 106 + 16 * fbm(x * 0.035, 2.5, 132, 3) + 10 * fbm(x * 0.12, 2.5, 139, 2);
+    return 92 + 14 * fbm(x * 0.035, 2.5, 132, 3) + 8 * fbm(x * 0.12, 2.5, 139, 2);
 }
 double treeLine(double x)
 {
-    return cliffBase(x) + 3 + 16 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
+    return cliffBase(x) + 8 + 18 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
 }
 // The slope is not a layer cake: every boundary wanders and leans with the lie of the ground,
 // while row 230 stays in the red rock and row 420 in the dark field.
@@ -182,13 +182,23 @@ void redOutcrop(double x, double y, float &h, Rgb &c)
     // Harder sandy beds stand out as ledges between soft red mudstone.
     const double bedCoord = (y + 0.14 * (x - 70) + warp) / 7.0;
     const double bf = frac(bedCoord);
-    const bool hard = hashUnit(static_cast<int>(std::floor(bedCoord)), 0, 154) > 0.55;
+    const int bed = static_cast<int>(std::floor(bedCoord));
+    const bool hard = hashUnit(bed, 0, 154) > 0.45;
+    // Joints split the hard beds into blocks, each standing out of the face by its own amount.
+    const double blockW = 5 + 5 * hashUnit(bed, 1, 200);
+    const double bx = (x + 2 * valueNoise(y * 0.3, bed, 201)) / blockW + hashUnit(bed, 2, 202);
+    const int block = static_cast<int>(std::floor(bx));
+    const double jointGap = std::fabs(frac(bx) - 0.5) * 2;
+    const double blockOut = hard ? 0.9 * hashUnit(bed, block, 203) : 0.0;
     // Gullies cut down the slope.
     const double gx = x + 7 * fbm(x * 0.03, y * 0.03, 155, 3);
     const double channel = smoothstep(0.22, 0.0, std::fabs(valueNoise(gx * 0.15, y * 0.02, 156)));
-    double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 : 0.6 * bf;
-    hgt += -1.8 * channel + 0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
-    Rgb col = hard ? Rgb{190, 108, 78} : Rgb{168, 78, 56};
+    double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 + blockOut -
+                            0.8 * smoothstep(0.85, 1.0, jointGap)
+                      : 0.6 * bf;
+    hgt += -0.9 * channel * (0.5 + 0.5 * valueNoise(x * 0.1, y * 0.1, 196)) +
+           0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
+    Rgb col = hard ? Rgb{190, 108, 78} * (0.9 + 0.2 * hashUnit(bed, block, 204)) : Rgb{168, 78, 56};
     col = mix(col, Rgb{142, 66, 58}, 0.5 * smoothstep(0.2, 0.7, fbm(x * 0.03, y * 0.08, 158, 2)));
     col = col * (0.92 + 0.1 * valueNoise(x * 0.9, y * 0.9, 159));
     if (valueNoise(x * 0.45, y * 0.45, 160) > 0.78) // pale reduction spots
@@ -197,6 +207,17 @@ void redOutcrop(double x, double y, float &h, Rgb &c)
     const double edge = smoothstep(4, 0, y - redTop(x)) + smoothstep(5, 0, redBottom(x) - y);
     const double grass = smoothstep(0.4, 0.7, fbm(x * 0.08, y * 0.08, 161, 3) + 0.5 * edge);
     col = mix(col, Rgb{120, 118, 70} * (0.8 + 0.3 * valueNoise(x * 1.4, y * 1.4, 162)), grass);
+    // Below the face, a talus of red earth and fallen blocks runs down into the vines.
+    const double talusTop = std::max(redBottom(x) - 13 + 4 * valueNoise(x * 0.2, 7.5, 197), 238.0);
+    const double talus = smoothstep(talusTop, talusTop + 3, y);
+    if (talus > 0) {
+        const double lump = valueNoise(x * 0.7, y * 0.9, 198);
+        const Rgb earth = mix(Rgb{164, 96, 68}, Rgb{150, 112, 80}, clamp01((y - talusTop) / 14)) *
+                          (0.88 + 0.18 * lump);
+        const double sprigs = smoothstep(0.2, 0.6, fbm(x * 0.12, y * 0.2, 199, 3));
+        col = mix(col, mix(earth, Rgb{118, 116, 70}, 0.7 * sprigs), talus);
+        hgt = lerp(hgt, 0.3 * lump + 0.3 * sprigs - 0.03 * (y - talusTop), talus);
+    }
     h = static_cast<float>(hgt + 0.3 * grass);
     c = col;
 }
@@ -397,8 +418,8 @@ void plantTrees(Surface &s)
     const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
                            {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
     // The wooded slope: crowns larger towards the viewer, distant ones hazier.
-    for (double y = 106; y < 214;) {
-        const double t = clamp01((y - 106) / 110);
+    for (double y = 94; y < 214;) {
+        const double t = clamp01((y - 94) / 122);
         const double r = 0.9 + 3.6 * t * t + 0.6 * t;
         for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.2, 2.1)) {
             const double yy = y + rng.range(-0.6, 0.6) * r;
@@ -451,7 +472,7 @@ void farmhouse(QImage &img, const View &v)
     setWorld(p, v);
     // Drawn at the size of the farm yard, grown about the foot of its front wall.
     p.translate(83, 324);
-    p.scale(1.3, 1.3);
+    p.scale(0.9, 0.9);
     p.translate(-74, -324);
     p.setPen(Qt::NoPen);
     // Shadow on the slope, down and to the right.
