@@ -126,6 +126,8 @@ void cliff(double x0, double y0, float &h, Rgb &c)
     // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
     const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
     double hgt = column * 2.2 + ridge * ridge * 2.6 + 0.4 * std::sqrt(bf * (1 - bf));
+    // A few broad buttresses and recesses give the face its large planes of light and shade.
+    hgt += 9 * fbm(x0 * 0.045, y0 * 0.012, 205, 2);
     const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.012 + bed * 0.15, 143));
     if (joint < 0.04)
         hgt -= 0.5 * (1 - joint / 0.04);
@@ -249,7 +251,9 @@ void vineyard(double x, double y, double scale, float &h, Rgb &c)
     const double side = frac(row) - 0.5;             // < 0: the row's sunlit left flank
     // Vine stocks along the row, their spacing shrinking with distance.
     const double plant = (240.0 * 240.0 / 2.2) / dist + 0.3 * std::floor(row);
-    const double bump = 0.5 + 0.5 * std::cos(2 * M_PI * plant);
+    // Where the stocks are closer than a couple of pixels they blur into a hedge.
+    const double plantPx = dist * dist / (240.0 * 240.0 / 2.2) * scale;
+    const double bump = 0.5 + 0.5 * std::cos(2 * M_PI * plant) * smoothstep(1.5, 3.0, plantPx);
     const double cover = lerp(0.9, 0.5, near) + 0.1 * valueNoise(x * 0.6, y * 0.6, 165);
     double leaf = smoothstep(cover, cover - 0.3, d) * (0.7 + 0.3 * bump);
     leaf = lerp(0.8, leaf, aa);
