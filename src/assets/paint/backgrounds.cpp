@@ -200,7 +200,10 @@ void redOutcrop(double x, double y, float &h, Rgb &c)
                       : 0.6 * bf;
     hgt += -0.9 * channel * (0.5 + 0.5 * valueNoise(x * 0.1, y * 0.1, 196)) +
            0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
-    Rgb col = hard ? Rgb{190, 108, 78} * (0.9 + 0.2 * hashUnit(bed, block, 204)) : Rgb{168, 78, 56};
+    Rgb col =
+        hard ? Rgb{184, 100, 72} * (0.88 + 0.22 * hashUnit(bed, block, 204)) : Rgb{150, 68, 50};
+    // Dark stains where rain runs down from the wood above.
+    col = col * (1 - 0.22 * smoothstep(0.2, 0.7, valueNoise(x * 0.35, y * 0.03, 206)));
     col = mix(col, Rgb{142, 66, 58}, 0.5 * smoothstep(0.2, 0.7, fbm(x * 0.03, y * 0.08, 158, 2)));
     col = col * (0.92 + 0.1 * valueNoise(x * 0.9, y * 0.9, 159));
     if (valueNoise(x * 0.45, y * 0.45, 160) > 0.78) // pale reduction spots
