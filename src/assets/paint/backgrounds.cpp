@@ -86,7 +86,6 @@ double trackX(double y)
 {
     return 26 + 0.42 * (y - 270) + 3 * fbm(y * 0.03, 7.5, 137, 2);
 }
-const QRectF kFarmYard(50, 292, 52, 36);
 
 const Rgb kHaze{198, 210, 224};
 
@@ -269,6 +268,16 @@ void vineyard(double x, double y, double scale, float &h, Rgb &c)
     h = static_cast<float>(leaf * (0.5 + 1.1 * near) + 0.1 * fbm(x * 0.4, y * 0.4, 167, 2));
     // Between the far rows only the shade under the vines shows.
     c = mix(mix(between, between * 0.6, 1 - near), green, leaf);
+    // The farmyard: trodden earth and grass around the house, with no vines.
+    const double yx = (x - 84) / 30, yy = (y - 323) / 10;
+    const double yard =
+        smoothstep(1.0, 0.8, std::hypot(yx, yy) + 0.12 * valueNoise(x * 0.3, y * 0.3, 207));
+    if (yard > 0) {
+        const double worn = valueNoise(x * 0.5, y * 0.8, 208);
+        const Rgb ground = mix(Rgb{164, 150, 112}, Rgb{116, 118, 70}, clamp01(0.5 + worn));
+        c = mix(c, ground * (0.9 + 0.1 * valueNoise(x * 2, y * 2, 209)), yard);
+        h = static_cast<float>(lerp(h, 0.15 * worn, yard));
+    }
     // A grassy verge along the foot of the vineyard.
     const double verge = smoothstep(fieldTop(x) - 6, fieldTop(x) - 1, y);
     if (verge > 0) {
