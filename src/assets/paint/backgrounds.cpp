@@ -51,30 +51,33 @@ double cliffTop(double x)
 }
 double cliffBase(double x)
 {
-    return 106 + 16 * fbm(x * 0.035, 2.5, 132, 3) + 10 * fbm(x * 0.12, 2.5, 139, 2);
+    return 92 + 14 * fbm(x * 0.035, 2.5, 132, 3) + 8 * fbm(x * 0.12, 2.5, 139, 2);
 }
 double treeLine(double x)
 {
-    return cliffBase(x) + 3 + 16 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
+    return cliffBase(x) + 8 + 18 * std::max(0.0, fbm(x * 0.09, 3.5, 133, 3));
 }
 // The slope is not a layer cake: every boundary wanders and leans with the lie of the ground,
 // while row 230 stays in the red rock and row 420 in the dark field.
 double redTop(double x)
 {
-    const double t =
-        201 + 0.1 * (x - 70) + 16 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
-    return std::min(t + 12 * smoothstep(96, 8, x), 221.0);
+    // The outcrop swells out of the slope on the right and thins to a ledge on the left.
+    const double t = 204 - 14 * std::exp(-std::pow((x - 108) / 30, 2)) +
+                     10 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
+    return std::min(t + 12 * smoothstep(70, 0, x), 222.0);
 }
 double redBottom(double x)
 {
     const double b = 263 - 0.12 * (x - 70) + 15 * fbm(x * 0.045, 5.5, 135, 3) +
                      2.5 * valueNoise(x * 0.3, 5.5, 135);
-    return std::max(b - 10 * smoothstep(96, 8, x), 242.0);
+    return std::max(b + 8 * std::exp(-std::pow((x - 108) / 26, 2)) - 16 * smoothstep(70, 0, x),
+                    240.0);
 }
 double fieldTop(double x)
 {
-    const double t = 388 + 0.1 * (x - 70) + 16 * fbm(x * 0.04, 6.5, 136, 3) +
-                     2.5 * valueNoise(x * 0.3, 6.5, 136);
+    // The field's edge is a contour of the slope, bowed up where a spur comes down.
+    const double t = 392 - 22 * std::exp(-std::pow((x - 30) / 40, 2)) + 0.1 * (x - 70) +
+                     10 * fbm(x * 0.04, 6.5, 136, 3) + 2.5 * valueNoise(x * 0.3, 6.5, 136);
     return std::min(t, 410.0);
 }
 // The farm track running down through the vines, and the farmhouse beside it.
@@ -82,14 +85,19 @@ double trackX(double y)
 {
     return 26 + 0.42 * (y - 270) + 3 * fbm(y * 0.03, 7.5, 137, 2);
 }
-const QRectF kFarmYard(50, 292, 52, 36);
 
 const Rgb kHaze{198, 210, 224};
 
+// Haze thickens with distance: the far cliff is pale and bluish, the near field clear.
 double hazeAt(double y)
 {
-    return 0.4 * (1 - smoothstep(0, 300, y));
+    const double t = 1 - clamp01(y / 400);
+    return 0.5 * t * t + 0.06 * t;
 }
+
+// All the lines running up the slope (vine rows, furrows) meet at one vanishing point above
+// the frame, so the slope reads as one plane seen from its foot.
+const double kVanishX = 72, kVanishY = 190;
 
 void sky(double x, double y, float &h, Rgb &c)
 {
@@ -103,22 +111,26 @@ void sky(double x, double y, float &h, Rgb &c)
                 smoothstep(0.1, 0.4, fbm(x * 0.1, y * 0.1, 192, 2)));
 }
 
-void cliff(double x, double y, float &h, Rgb &c)
+void cliff(double x0, double y0, float &h, Rgb &c)
 {
+    // The cliff is the farthest thing in view: its buttresses and beds are small.
+    const double x = x0 * 1.7, y = y0 * 1.7;
     const double warp = 4 * fbm(x * 0.04, y * 0.02, 140, 2);
     // Buttresses and recesses run down the face; beds of harder limestone cross it.
-    const double column = fbm((x + warp) * 0.05, y * 0.006, 141, 4);
+    const double column = fbm((x + warp) * 0.05, y * 0.015, 141, 4);
     const double bedCoord = (y - 0.06 * x + 2.5 * fbm(x * 0.03, y * 0.03, 142, 2)) / 6.5;
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
     // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
-    const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.008, 190));
-    double hgt = column * 5 + ridge * ridge * 7 + 0.7 * std::sqrt(bf * (1 - bf));
+    const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
+    double hgt = column * 2.2 + ridge * ridge * 2.6 + 0.4 * std::sqrt(bf * (1 - bf));
+    // A few broad buttresses and recesses give the face its large planes of light and shade.
+    hgt += 9 * fbm(x0 * 0.045, y0 * 0.012, 205, 2);
     const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.012 + bed * 0.15, 143));
     if (joint < 0.04)
         hgt -= 0.5 * (1 - joint / 0.04);
     Rgb col =
-        mix(Rgb{226, 218, 198}, Rgb{196, 188, 170}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
+        mix(Rgb{206, 198, 180}, Rgb{170, 164, 150}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145));
     // Dark streaks where water runs down the face; ochre where rock fell away recently.
     const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
@@ -134,16 +146,16 @@ void cliff(double x, double y, float &h, Rgb &c)
         col = mix(col, Rgb{92, 102, 64} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
     }
     // Garrigue along the top of the cliff, dark against the sky.
-    const double rim = y - cliffTop(x);
+    const double rim = y0 - cliffTop(x0);
     const double scrub = smoothstep(2.8, 0.6, rim + 1.6 * valueNoise(x * 0.5, y * 0.3, 193));
     if (scrub > 0) {
         hgt += 1.2 * scrub;
         col = mix(col, Rgb{78, 86, 58} * (0.8 + 0.3 * valueNoise(x * 1.5, y * 1.5, 194)), scrub);
     }
     // Scree fans at the foot of the cliff.
-    const double base = cliffBase(x);
-    if (y > base) {
-        const double k = smoothstep(base, base + 2, y);
+    const double base = cliffBase(x0);
+    if (y0 > base) {
+        const double k = smoothstep(base, base + 2, y0);
         const double speck = hashUnit(static_cast<int>(std::floor(x * 1.5)),
                                       static_cast<int>(std::floor(y * 1.5)), 151);
         hgt = lerp(hgt, 0.4 * valueNoise(x * 1.5, y * 1.5, 152), k);
@@ -170,13 +182,26 @@ void redOutcrop(double x, double y, float &h, Rgb &c)
     // Harder sandy beds stand out as ledges between soft red mudstone.
     const double bedCoord = (y + 0.14 * (x - 70) + warp) / 7.0;
     const double bf = frac(bedCoord);
-    const bool hard = hashUnit(static_cast<int>(std::floor(bedCoord)), 0, 154) > 0.55;
+    const int bed = static_cast<int>(std::floor(bedCoord));
+    const bool hard = hashUnit(bed, 0, 154) > 0.45;
+    // Joints split the hard beds into blocks, each standing out of the face by its own amount.
+    const double blockW = 5 + 5 * hashUnit(bed, 1, 200);
+    const double bx = (x + 2 * valueNoise(y * 0.3, bed, 201)) / blockW + hashUnit(bed, 2, 202);
+    const int block = static_cast<int>(std::floor(bx));
+    const double jointGap = std::fabs(frac(bx) - 0.5) * 2;
+    const double blockOut = hard ? 0.9 * hashUnit(bed, block, 203) : 0.0;
     // Gullies cut down the slope.
     const double gx = x + 7 * fbm(x * 0.03, y * 0.03, 155, 3);
     const double channel = smoothstep(0.22, 0.0, std::fabs(valueNoise(gx * 0.15, y * 0.02, 156)));
-    double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 : 0.6 * bf;
-    hgt += -1.8 * channel + 0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
-    Rgb col = hard ? Rgb{190, 108, 78} : Rgb{168, 78, 56};
+    double hgt = hard ? 1.6 * std::sqrt(bf * (1 - bf)) + 0.6 + blockOut -
+                            0.8 * smoothstep(0.85, 1.0, jointGap)
+                      : 0.6 * bf;
+    hgt += -0.9 * channel * (0.5 + 0.5 * valueNoise(x * 0.1, y * 0.1, 196)) +
+           0.12 * fbm(x * 0.3, y * 0.3, 157, 2);
+    Rgb col =
+        hard ? Rgb{184, 100, 72} * (0.88 + 0.22 * hashUnit(bed, block, 204)) : Rgb{150, 68, 50};
+    // Dark stains where rain runs down from the wood above.
+    col = col * (1 - 0.22 * smoothstep(0.2, 0.7, valueNoise(x * 0.35, y * 0.03, 206)));
     col = mix(col, Rgb{142, 66, 58}, 0.5 * smoothstep(0.2, 0.7, fbm(x * 0.03, y * 0.08, 158, 2)));
     col = col * (0.92 + 0.1 * valueNoise(x * 0.9, y * 0.9, 159));
     if (valueNoise(x * 0.45, y * 0.45, 160) > 0.78) // pale reduction spots
@@ -185,6 +210,17 @@ void redOutcrop(double x, double y, float &h, Rgb &c)
     const double edge = smoothstep(4, 0, y - redTop(x)) + smoothstep(5, 0, redBottom(x) - y);
     const double grass = smoothstep(0.4, 0.7, fbm(x * 0.08, y * 0.08, 161, 3) + 0.5 * edge);
     col = mix(col, Rgb{120, 118, 70} * (0.8 + 0.3 * valueNoise(x * 1.4, y * 1.4, 162)), grass);
+    // Below the face, a talus of red earth and fallen blocks runs down into the vines.
+    const double talusTop = std::max(redBottom(x) - 13 + 4 * valueNoise(x * 0.2, 7.5, 197), 238.0);
+    const double talus = smoothstep(talusTop, talusTop + 3, y);
+    if (talus > 0) {
+        const double lump = valueNoise(x * 0.7, y * 0.9, 198);
+        const Rgb earth = mix(Rgb{164, 96, 68}, Rgb{150, 112, 80}, clamp01((y - talusTop) / 14)) *
+                          (0.88 + 0.18 * lump);
+        const double sprigs = smoothstep(0.2, 0.6, fbm(x * 0.12, y * 0.2, 199, 3));
+        col = mix(col, mix(earth, Rgb{118, 116, 70}, 0.7 * sprigs), talus);
+        hgt = lerp(hgt, 0.3 * lump + 0.3 * sprigs - 0.03 * (y - talusTop), talus);
+    }
     h = static_cast<float>(hgt + 0.3 * grass);
     c = col;
 }
@@ -203,27 +239,44 @@ void vineyard(double x, double y, double scale, float &h, Rgb &c)
         c = Rgb{200, 180, 146} * (0.92 - 0.1 * rut + 0.1 * valueNoise(x * 2, y * 2, 164));
         return;
     }
-    // Rows run up the slope and converge with distance; each parcel has its own direction.
+    // Rows run up the slope towards the vanishing point. Seen from below, the far rows hide
+    // the ground between them and close up into thin dark lines; the near ones show the soil.
     const bool left = x < tx;
-    const double vx = left ? 12 : 96, vy = left ? 170 : 150;
-    const double spread = left ? 0.028 : 0.024;
-    const double ang = std::atan2(x - vx, y - vy);
+    const double dist = y - kVanishY; // grows towards the viewer
+    const double spread = 0.034;
+    const double ang = std::atan2(x - kVanishX, dist);
     const double row = ang / spread + (left ? 0.3 : 0);
-    const double spacingPx = (y - vy) * spread * scale;
-    const double aa = smoothstep(1.2, 2.6, spacingPx);
+    const double spacingPx = dist * spread * scale;
+    const double aa = smoothstep(1.0, 2.4, spacingPx);
     const double d = std::fabs(frac(row) - 0.5) * 2; // 0 on a row, 1 between rows
-    // Plants along the row, closer together with distance.
-    const double plant = -(240.0 * 240.0 / 1.8) / (y - vy);
-    const double bump = 0.5 + 0.5 * std::cos(2 * M_PI * plant);
-    const double width = 0.5 + 0.12 * valueNoise(x * 0.6, y * 0.6, 165);
-    double leaf = smoothstep(width, width - 0.25, d) * (0.75 + 0.25 * bump);
-    leaf = lerp(0.45, leaf, aa);
+    const double side = frac(row) - 0.5;             // < 0: the row's sunlit left flank
+    // Vine stocks along the row, their spacing shrinking with distance.
+    const double plant = (240.0 * 240.0 / 2.2) / dist + 0.3 * std::floor(row);
+    // Where the stocks are closer than a couple of pixels they blur into a hedge.
+    const double plantPx = dist * dist / (240.0 * 240.0 / 2.2) * scale;
+    const double bump = 0.5 + 0.5 * std::cos(2 * M_PI * plant) * smoothstep(1.5, 3.0, plantPx);
+    const double cover = lerp(0.9, 0.5, near) + 0.1 * valueNoise(x * 0.6, y * 0.6, 165);
+    double leaf = smoothstep(cover, cover - 0.3, d) * (0.7 + 0.3 * bump);
+    leaf = lerp(0.8, leaf, aa);
     Rgb green = left ? Rgb{86, 112, 52} : Rgb{100, 120, 56};
-    green = green * (0.8 + 0.35 * valueNoise(x * 1.1, y * 1.1, 166));
+    green = green * (0.78 + 0.35 * valueNoise(x * 1.1, y * 1.1, 166));
+    // The far flank of each row is in its own shade.
+    green = green * (side < 0 ? 1.05 : 0.82);
     // Grassed inter-rows in the right-hand parcel, bare soil in the other.
     const Rgb between = left ? soil : mix(soil, Rgb{132, 128, 80}, 0.55);
-    h = static_cast<float>(leaf * (0.7 + 0.6 * near) + 0.1 * fbm(x * 0.4, y * 0.4, 167, 2));
-    c = mix(between, green, leaf);
+    h = static_cast<float>(leaf * (0.5 + 1.1 * near) + 0.1 * fbm(x * 0.4, y * 0.4, 167, 2));
+    // Between the far rows only the shade under the vines shows.
+    c = mix(mix(between, between * 0.6, 1 - near), green, leaf);
+    // The farmyard: trodden earth and grass around the house, with no vines.
+    const double yx = (x - 84) / 30, yy = (y - 323) / 10;
+    const double yard =
+        smoothstep(1.0, 0.8, std::hypot(yx, yy) + 0.12 * valueNoise(x * 0.3, y * 0.3, 207));
+    if (yard > 0) {
+        const double worn = valueNoise(x * 0.5, y * 0.8, 208);
+        const Rgb ground = mix(Rgb{164, 150, 112}, Rgb{116, 118, 70}, clamp01(0.5 + worn));
+        c = mix(c, ground * (0.9 + 0.1 * valueNoise(x * 2, y * 2, 209)), yard);
+        h = static_cast<float>(lerp(h, 0.15 * worn, yard));
+    }
     // A grassy verge along the foot of the vineyard.
     const double verge = smoothstep(fieldTop(x) - 6, fieldTop(x) - 1, y);
     if (verge > 0) {
@@ -235,23 +288,27 @@ void vineyard(double x, double y, double scale, float &h, Rgb &c)
 
 void darkField(double x, double y, float &h, Rgb &c)
 {
-    // Ploughed dark earth: furrows and clods grow larger towards the viewer.
-    const double near = clamp01((y - 390) / 140);
-    const double grain = 0.6 + 2.6 * near;
-    const double pitch = 2.0 + 9.0 * near;
-    double phase =
-        (140.0 / 9.0) * std::log(pitch) + 0.012 * x + 0.35 * fbm(x * 0.03, y * 0.03, 170, 2);
-    const double furrow = 0.5 - 0.5 * std::cos(2 * M_PI * phase);
-    const Cell cell = voronoi(x / (1.1 * grain), y / (0.8 * grain), 171, 0.95);
-    const double clod = std::sqrt(std::max(0.0, 1 - cell.d1 * cell.d1 * 1.8));
-    const double crack = smoothstep(0.12, 0.0, cell.d2 - cell.d1);
-    const double hgt = furrow * 0.45 * grain + clod * 0.3 * grain - crack * 0.15 * grain +
-                       0.05 * grain * valueNoise(x * 3 / grain, y * 3 / grain, 172);
-    Rgb col = mix(Rgb{78, 64, 52}, Rgb{44, 37, 32}, clamp01(0.5 + fbm(x * 0.04, y * 0.04, 173, 3)));
-    col = mix(col, Rgb{104, 90, 76}, 0.5 * clod * furrow); // dry tops of the clods
-    col = col * (0.9 + 0.2 * ((cell.id % 97) / 97.0));
-    const double speck = hashUnit(static_cast<int>(std::floor(x * 2 / grain)),
-                                  static_cast<int>(std::floor(y * 2 / grain)), 174);
+    // Ploughed dark earth, nearest to the viewer and nearly level, so it has its own steep
+    // perspective: (u, v) are ground coordinates, one unit the size of a clod, and a ground
+    // unit spans g world units at row y. Furrows are lines of constant u, converging upwards.
+    const double dist = std::max(6.0, y - 356);
+    const double g = 0.036 * dist;
+    const double u = (x - 72) / g + 0.8 * fbm(x * 0.02, y * 0.02, 170, 2);
+    const double v = std::log(dist) / 0.036 * 1.7; // foreshortened along the view
+    const double furrow = 0.5 - 0.5 * std::cos(2 * M_PI * u / 2.4);
+    const Cell cell = voronoi(u / 1.5, v / 1.3, 171, 0.95);
+    const double size = 0.6 + 0.6 * ((cell.id % 89) / 89.0);
+    const double clod = std::sqrt(std::max(0.0, 1 - cell.d1 * cell.d1 * 2.2 / size));
+    const double crack = smoothstep(0.14, 0.0, cell.d2 - cell.d1);
+    const double hgt = g * (0.6 * furrow + 0.8 * clod * size - 0.25 * crack +
+                            0.12 * valueNoise(u * 2.5, v * 2.5, 172));
+    Rgb col = mix(Rgb{80, 66, 54}, Rgb{46, 39, 33}, clamp01(0.5 + fbm(x * 0.04, y * 0.04, 173, 3)));
+    col = mix(col, Rgb{112, 98, 82}, 0.45 * clod * (0.4 + 0.6 * furrow)); // dry tops of the clods
+    col = mix(col, Rgb{36, 30, 26}, 0.5 * crack);
+    col = mix(col, Rgb{120, 106, 88}, 0.3 * smoothstep(0.1, 0.5, fbm(u * 0.15, v * 0.1, 176, 3)));
+    col = col * (0.88 + 0.22 * ((cell.id % 97) / 97.0));
+    const double speck =
+        hashUnit(static_cast<int>(std::floor(u * 2)), static_cast<int>(std::floor(v * 2)), 174);
     if (speck > 0.99)
         col = mix(col, Rgb{130, 122, 108}, 0.6);
     h = static_cast<float>(hgt);
@@ -376,8 +433,9 @@ void plantTrees(Surface &s)
     const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
                            {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
     // The wooded slope: crowns larger towards the viewer, distant ones hazier.
-    for (double y = 106; y < 214;) {
-        const double r = 1.3 + 2.6 * clamp01((y - 106) / 110);
+    for (double y = 94; y < 214;) {
+        const double t = clamp01((y - 94) / 122);
+        const double r = 0.9 + 3.6 * t * t + 0.6 * t;
         for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.2, 2.1)) {
             const double yy = y + rng.range(-0.6, 0.6) * r;
             if (yy < treeLine(x) - r * 0.5 && !rng.chance(0.08))
@@ -387,11 +445,10 @@ void plantTrees(Surface &s)
             if (fbm(x * 0.06, yy * 0.06, 180, 2) > 0.3) // clearings of grass and rock
                 continue;
             Rgb col = species[rng.below(7)] * rng.range(0.85, 1.12);
-            col = mix(col, kHaze, hazeAt(yy) * 0.8);
             const double pick = rng.uniform();
             const Crown kind =
                 pick < 0.72 ? Crown::Oak : (pick < 0.88 ? Crown::Cypress : Crown::Umbrella);
-            stampCrown(s, x, yy, r * rng.range(0.75, 1.3), 2 + 0.02 * yy, col,
+            stampCrown(s, x, yy, r * rng.range(0.6, 1.45), 2 + 0.02 * yy, col,
                        static_cast<uint32_t>(rng.next()), kind);
         }
         y += r * 0.9;
@@ -417,7 +474,7 @@ void plantTrees(Surface &s)
     for (int i = 0; i < 90; ++i) {
         const double y = rng.range(398, 534);
         const double near = clamp01((y - 390) / 140);
-        const double r = (0.4 + 2.4 * near) * rng.range(0.5, 1.2);
+        const double r = (0.4 + 1.5 * near + 2.5 * near * near) * rng.range(0.5, 1.2);
         const Rgb tones[] = {{150, 144, 132}, {196, 188, 170}, {120, 112, 100}, {160, 130, 96}};
         stampStone(s, rng.range(-2, 143), y, r, r * rng.range(0.55, 0.9), rng.range(0, M_PI),
                    tones[rng.below(4)] * rng.range(0.8, 1.05));
@@ -430,7 +487,7 @@ void farmhouse(QImage &img, const View &v)
     setWorld(p, v);
     // Drawn at the size of the farm yard, grown about the foot of its front wall.
     p.translate(83, 324);
-    p.scale(1.3, 1.3);
+    p.scale(0.9, 0.9);
     p.translate(-74, -324);
     p.setPen(Qt::NoPen);
     // Shadow on the slope, down and to the right.
@@ -587,18 +644,26 @@ QImage hillside(double scale)
                 vineyard(x, y, scale, h, c);
             else
                 darkField(x, y, h, c);
-            if (y >= cliffTop(x))
-                c = mix(c, kHaze, hazeAt(y));
         }
     }
     plantTrees(s);
     Light light;
     light.relief = 0.9;
-    light.shadowReach = 3;
+    light.shadowReach = 5;
     light.shadowDepth = 0.45;
     light.cavity = 0.1;
     light.cavityRadius = 2;
     QImage img = shade(s, light);
+    // Air between the viewer and the slope: the light it scatters veils the far parts, shadows
+    // and all.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            if (y >= cliffTop(x))
+                line[px] = toQRgb(mix(fromQRgb(line[px]), kHaze, hazeAt(y)));
+        }
+    }
     farmhouse(img, v);
     grassTufts(img, v);
     Finish fin;
