@@ -46,12 +46,16 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         std::vector<std::pair<double, CoalBand>> out;
         Rng rng(402);
         double d = 0;
+        bool bright = true;
         while (d < 40) {
             CoalBand b;
-            const double r = rng.uniform();
-            b.parting = r < 0.06;
-            b.brightness = b.parting ? 0 : (r < 0.5 ? rng.range(0.75, 1.0) : rng.range(0, 0.3));
-            const double thick = b.parting ? rng.range(0.25, 0.5) : rng.range(0.5, 3.2);
+            b.parting = rng.chance(0.05);
+            // Bright and dull bands mostly alternate; the bright ones are the thinner.
+            if (rng.chance(0.8))
+                bright = !bright;
+            b.brightness = b.parting ? 0 : (bright ? rng.range(0.75, 1.0) : rng.range(0.0, 0.3));
+            const double thick = b.parting ? rng.range(0.25, 0.5)
+                                           : (bright ? rng.range(0.3, 1.8) : rng.range(0.6, 2.6));
             d += thick;
             out.emplace_back(d, b);
         }
@@ -139,9 +143,10 @@ Bark barkAt(double u, double arc)
     b.groove = smoothstep(gw, 0.0, body);
     b.crest = std::pow(clamp01(body / (1.3 * unit)), 0.75);
     // The scar: a small rhomb wider than long, a third of the way down from the top.
-    const double su = (bdu - 0.4 * bsz) / (0.17 * bsz), ss = bds / (0.45 * bsz);
+    const double scarK = 0.6 + 0.7 * hashUnit(bm, bn, 439);
+    const double su = (bdu - 0.4 * bsz) / (0.17 * bsz * scarK), ss = bds / (0.45 * bsz * scarK);
     const double sd = std::fabs(su) + std::fabs(ss);
-    b.scar = smoothstep(1.0, 0.7, sd) * (worn < 0.3 ? 0.3 : 1.0);
+    b.scar = smoothstep(1.0, 0.7, sd) * (worn < 0.3 ? 0.15 : 0.5 + 0.5 * worn);
     b.keel = smoothstep(0.09, 0.0, std::fabs(bds)) * smoothstep(0.3, 0.1, bdu) *
              smoothstep(-0.85, -0.5, bdu);
     b.height = 0.9 * b.crest - 0.35 * b.scar + 0.1 * b.keel - 0.1 * b.groove;
@@ -170,12 +175,13 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 56.0 + 0.07 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.8 * fbm(x * 0.2, 1.3, 416, 2) + 0.3 * fbm(x * 0.8, 2.3, 487, 2);
+        return 56.0 + 0.1 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
+               0.8 * fbm(x * 0.2, 1.3, 416, 2) + 0.3 * fbm(x * 0.8, 2.3, 487, 2) +
+               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
-        return 75.5 + 0.02 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
-               0.8 * fbm(x * 0.2, 2.3, 418, 2);
+        return 75.5 + 0.04 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+               0.8 * fbm(x * 0.2, 2.3, 418, 2) + 0.5 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
         return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
@@ -221,13 +227,14 @@ QImage paintTrunk(const View &v)
                 // The sandstone's broken edge over the coal: a lip lit from above.
                 // Broken unevenly: rounded in places, sharp or chipped back in others.
                 const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt += (0.2 + 0.5 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
-                c = mix(c, Rgb{164, 156, 138}, 0.25 * lipK * smoothstep(top - 1.5, top - 0.2, y));
+                hgt += (0.1 + 0.3 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                c = mix(c, Rgb{120, 114, 100},
+                        0.3 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
                 // Coal, set back under the sandstone, broken into blocks along its cleat and
                 // along two partings of clay.
                 const double depth = y - top;
-                const double dj = depth + 0.3 * fbm(x * 0.1, y * 0.1, 423, 2);
+                const double dj = depth + 0.7 * fbm(x * 0.05, y * 0.1, 423, 2) + 0.02 * (x - 75);
                 const CoalBand band = coalBandAt(dj);
                 const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
                 const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
@@ -263,18 +270,19 @@ QImage paintTrunk(const View &v)
                                     0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
                 const double conch = (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
                                      (ring - std::floor(ring) - 0.8 * std::sqrt(ring));
-                hgt = -0.5 - 0.4 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by + conch -
+                hgt = -0.5 - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by + conch -
                       0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
-                c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
+                c = mix(Rgb{46, 44, 41}, Rgb{12, 12, 14}, b);
                 c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
                 const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
                 shine = (0.02 + 0.8 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-                c = mix(c, Rgb{74, 70, 64}, 0.45 * dust);
-                hgt -= 0.12 * (1 - b); // dull bands weather back a little
+                c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
+                // The face breaks into small facets; on the bright bands they glint here and there.
+                hgt += 0.06 * valueNoise(x * 0.9, depth * 2.5, 494);
                 if (band.parting) {
                     c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
                     hgt -= 0.25;
@@ -285,7 +293,7 @@ QImage paintTrunk(const View &v)
                 if (row > 0 || depth > split1 - 0.5) {
                     const double pw = 0.6 * smoothstep(0.35, 0.05, part);
                     c = mix(c, Rgb{92, 88, 80}, pw);
-                    hgt -= 0.6 * pw;
+                    hgt -= 0.3 * pw;
                     shine *= 1 - pw;
                 }
                 c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
@@ -300,7 +308,7 @@ QImage paintTrunk(const View &v)
                 c = c * (0.97 + 0.04 * fine + 0.03 * sand);
                 const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
                 c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
-                hgt += 0.5 * smoothstep(bot + 1.5, bot, y);
+                hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
                 // Chips of coal fallen from the seam, of every size, thinning out away from it
                 // and half sunk in the earth.
                 const double below = y - bot;
@@ -357,7 +365,7 @@ QImage paintTrunk(const View &v)
                 if (inside > 0) {
                     const double r = std::min(rel, 0.999);
                     // A low cast: it meets the bed without a step.
-                    const double dome = 0.25 + 2.6 * (1 - r * r);
+                    const double dome = 0.25 + 3.4 * (1 - r * r);
                     // Round the trunk as arc length, so cushions crowd towards its edges.
                     const double theta = std::asin(std::clamp(w / R, -0.999, 0.999));
                     const double arc = theta * R;
@@ -415,8 +423,8 @@ QImage paintTrunk(const View &v)
             // Half-way between the light (upper left, 38 degrees up) and the camera above.
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
-            // A satin lustre rather than a mirror: broad and weak.
-            const double spec = (0.25 * std::pow(nh, 10.0) + 0.3 * std::pow(nh, 3.0)) * gloss[i];
+            // A lustre on the bright bands' facets only; flat faces stay black.
+            const double spec = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * spec;
         }
     settleDust(s, Rgb{140, 132, 114}, 2.0, 0.6, 0.3);
