@@ -17,7 +17,10 @@ struct Trunk {
     double angle = 0.075;     // general direction, radians below the horizontal
     double length = 142;      // to the broken end, along the axis
     double crackU = 64;       // where it snapped across when the bed was compacted
-    double radius(double u) const { return 15.5 - 3.0 * clamp01(u / length); }
+    double radius(double u) const
+    {
+        return 15.5 - 3.0 * clamp01(u / length) + 0.8 * std::sin(u * 0.045 + 1.0);
+    }
     // Position along the axis and signed distance across it.
     void local(double x, double y, double &u, double &w) const
     {
@@ -282,7 +285,7 @@ QImage paintTrunk(const View &v)
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
                 c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
                 // The face breaks into small facets; on the bright bands they glint here and there.
-                hgt += 0.06 * valueNoise(x * 0.9, depth * 2.5, 494);
+                hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
                 if (band.parting) {
                     c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
                     hgt -= 0.25;
@@ -349,8 +352,10 @@ QImage paintTrunk(const View &v)
             const double R = trunk.radius(u);
             const double breakAt = trunk.length + 5.0 * fbm(w * 0.12, 7.7, 431, 2) +
                                    3.0 * std::fabs(std::fmod(w * 0.21 + 10, 2.0) - 1.0);
+            // In places the sandstone still laps over the trunk's edge in broad tongues.
+            const double lap = smoothstep(0.1, 0.4, fbm(u * 0.035, w > 0 ? 2.2 : 4.6, 495, 3));
             const double edgeNoise = 1.6 * fbm(u * 0.06, w > 0 ? 3.3 : 8.1, 432, 3) +
-                                     0.5 * fbm(u * 0.4, w > 0 ? 1.3 : 6.1, 446, 2);
+                                     0.5 * fbm(u * 0.4, w > 0 ? 1.3 : 6.1, 446, 2) - 4.0 * lap;
             const double rel = std::fabs(w) / (R + edgeNoise);
             if (y < top && rel < 1.6 && u < breakAt + 8) {
                 const double inside =
@@ -361,7 +366,7 @@ QImage paintTrunk(const View &v)
                 const double hug = smoothstep(6.0, 0.5, out) * smoothstep(-0.5, 0.3, out);
                 const double ledge =
                     w < 0 ? smoothstep(0.15, 0.35, fbm(u * 0.03, 5.5, 488, 2)) : 0.0;
-                hgt += (0.35 + 0.7 * ledge) * hug * smoothstep(breakAt + 6, breakAt, u);
+                hgt += (0.35 + 0.4 * ledge) * hug * smoothstep(breakAt + 6, breakAt, u);
                 if (inside > 0) {
                     const double r = std::min(rel, 0.999);
                     // A low cast: it meets the bed without a step.
