@@ -192,6 +192,10 @@ QImage paintTrunk(const View &v)
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
     });
+    // The outcrop's face is not a plane: it bulges and hollows over tens of units.
+    const SmoothField swellF(v, 2.0, [](double x, double y) {
+        return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
+    });
     const std::vector<double> &cleats = cleatLines();
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -201,12 +205,14 @@ QImage paintTrunk(const View &v)
             const double sand = valueNoise(x * 3.1, y * 3.1, 422);
             const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
+            const double swell = swellF.at(x, y);
             double hgt = 0;
             Rgb c;
             double shine = 0;
             if (y < top) {
                 // Warm grey sandstone; its laminae show in colour more than in relief.
-                hgt = 1.6 + 0.9 * broad + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
+                hgt =
+                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
                 c = mix(Rgb{172, 165, 146}, Rgb{146, 141, 126}, clamp01(0.5 + 0.8 * broad));
                 c = c * (0.97 + 0.03 * lam + 0.06 * mid + 0.03 * fine + 0.035 * sand);
                 c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
@@ -273,8 +279,8 @@ QImage paintTrunk(const View &v)
                                     0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
                 const double conch = (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
                                      (ring - std::floor(ring) - 0.8 * std::sqrt(ring));
-                hgt = -0.5 - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by + conch -
-                      0.9 * cleat + 0.02 * fine;
+                hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
+                      conch - 0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
                 c = mix(Rgb{46, 44, 41}, Rgb{12, 12, 14}, b);
                 c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
@@ -306,7 +312,7 @@ QImage paintTrunk(const View &v)
                 hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
             } else {
                 // Grey seat-earth below the seam, with dark rootlet streaks.
-                hgt = 0.3 + 0.3 * broad + 0.06 * mid + 0.02 * fine;
+                hgt = 0.3 + 0.3 * broad + swell + 0.06 * mid + 0.02 * fine;
                 c = mix(Rgb{132, 126, 112}, Rgb{110, 106, 96}, clamp01(0.5 + broad));
                 c = c * (0.97 + 0.04 * fine + 0.03 * sand);
                 const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
