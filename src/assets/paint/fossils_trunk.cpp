@@ -277,8 +277,10 @@ QImage paintTrunk(const View &v)
                 const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
                 const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
                                     0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
-                const double conch = (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
-                                     (ring - std::floor(ring) - 0.8 * std::sqrt(ring));
+                const double conch =
+                    (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
+                    (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
+                     smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
                 hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
                       conch - 0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
