@@ -66,20 +66,7 @@ void lensFalloff(QImage &img, const View &v, double blur)
     if (radius < 1)
         return;
     const int w = img.width(), h = img.height();
-    std::vector<float> ch[3];
-    for (auto &c : ch)
-        c.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            ch[0][i] = qRed(line[x]);
-            ch[1][i] = qGreen(line[x]);
-            ch[2][i] = qBlue(line[x]);
-        }
-    }
-    for (auto &c : ch)
-        boxBlur(c, w, h, radius);
+    const Planes blurred = blurredPlanes(img, radius);
     const double cx = w / 2.0, cy = h / 2.0, rr = 1.0 / (cx * cx + cy * cy);
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -88,7 +75,7 @@ void lensFalloff(QImage &img, const View &v, double blur)
             const double d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) * rr;
             const double t = smoothstep(0.25, 1.0, d2);
             const Rgb sharp = fromQRgb(line[x]);
-            line[x] = toQRgb(mix(sharp, Rgb{ch[0][i], ch[1][i], ch[2][i]}, t));
+            line[x] = toQRgb(mix(sharp, blurred.at(i), t));
         }
     }
 }

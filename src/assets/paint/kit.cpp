@@ -192,6 +192,26 @@ void boxBlur(std::vector<float> &f, int w, int h, int radius)
     }
 }
 
+Planes blurredPlanes(const QImage &img, int radius)
+{
+    const int w = img.width(), h = img.height();
+    Planes planes;
+    for (auto &c : planes.c)
+        c.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            planes.c[0][i] = static_cast<float>(qRed(line[x]));
+            planes.c[1][i] = static_cast<float>(qGreen(line[x]));
+            planes.c[2][i] = static_cast<float>(qBlue(line[x]));
+        }
+    }
+    for (auto &c : planes.c)
+        boxBlur(c, w, h, radius);
+    return planes;
+}
+
 QImage shade(const Surface &s, const Light &light)
 {
     const View &v = s.view;

@@ -129,6 +129,13 @@ void forWorldRect(const View &v, double x0, double y0, double x1, double y1, Fn 
 
 void boxBlur(std::vector<float> &f, int w, int h, int radius);
 
+// The red, green and blue planes of img, each box-blurred with that radius.
+struct Planes {
+    std::vector<float> c[3];
+    Rgb at(size_t i) const { return Rgb{c[0][i], c[1][i], c[2][i]}; }
+};
+Planes blurredPlanes(const QImage &img, int radius);
+
 // Darkens img under a blurred copy of mask's alpha, shifted down-right.
 void castShadow(QImage &img, const QImage &mask, int dx, int dy, int blur, double depth);
 

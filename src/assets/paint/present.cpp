@@ -652,27 +652,11 @@ namespace {
 // Softens everything painted so far: the far part of a scene, out of focus behind the near.
 void defocus(QImage &img, int radius)
 {
-    const int w = img.width(), h = img.height();
-    std::vector<float> ch[3];
-    for (auto &c : ch)
-        c.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            ch[0][i] = static_cast<float>(qRed(line[x]));
-            ch[1][i] = static_cast<float>(qGreen(line[x]));
-            ch[2][i] = static_cast<float>(qBlue(line[x]));
-        }
-    }
-    for (auto &c : ch)
-        boxBlur(c, w, h, radius);
-    for (int y = 0; y < h; ++y) {
+    const Planes blurred = blurredPlanes(img, radius);
+    for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            line[x] = toQRgb(Rgb{ch[0][i], ch[1][i], ch[2][i]});
-        }
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = toQRgb(blurred.at(static_cast<size_t>(y) * img.width() + x));
     }
 }
 
