@@ -837,9 +837,9 @@ QImage riverBed(const View &v)
                 const double gx = (hAt(px + 1, py) - hAt(px - 1, py)) * v.scale * 0.5;
                 const double gy = (hAt(px, py + 1) - hAt(px, py - 1)) * v.scale * 0.5;
                 const double nl = std::sqrt(gx * gx + gy * gy + 1);
-                const double spec =
+                const double specular =
                     std::pow(std::max(0.0, (-gx * hx - gy * hy + hz) / nl), 60.0) * wet;
-                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.55 * spec));
+                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.55 * specular));
                 if (depth <= 0)
                     continue;
             }
@@ -872,8 +872,8 @@ QImage riverBed(const View &v)
             const double facing = smoothstep(-0.12, 0.2, -ny + 0.3 * nx);
             const Rgb sky = mix(Rgb{74, 84, 76}, Rgb{214, 222, 228}, facing);
             col = mix(col, sky, clamp01(fresnel));
-            const double spec = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
-            col = col + Rgb{255, 252, 240} * (1.6 * smoothstep(0.15, 0.6, spec));
+            const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
+            col = col + Rgb{255, 252, 240} * (1.6 * smoothstep(0.15, 0.6, specular));
             // A thin bright line where the water meets a stone or the bank.
             const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
             col = mix(col, Rgb{200, 204, 196}, meniscus);

@@ -32,17 +32,17 @@ struct Track {
 
     Track()
     {
-        struct Spec {
+        struct ToeShape {
             double spread, along, side, length, bend, width, depth;
             int pads;
         };
         // spread (radians from the heading), base position along and across the foot,
         // length, tip curvature, base half-width, depth, pads.
-        const Spec specs[3] = {{-0.46, 10.5, -1.2, 21.0, 0.12, 4.0, 1.5, 2},
-                               {0.03, 11.5, 0.2, 29.5, -0.05, 4.3, 1.9, 3},
-                               {0.47, 8.0, 1.5, 24.5, -0.16, 3.9, 1.6, 4}};
+        const ToeShape shapes[3] = {{-0.46, 10.5, -1.2, 21.0, 0.12, 4.0, 1.5, 2},
+                                    {0.03, 11.5, 0.2, 29.5, -0.05, 4.3, 1.9, 3},
+                                    {0.47, 8.0, 1.5, 24.5, -0.16, 3.9, 1.6, 4}};
         const double cx = std::cos(heading), cy = std::sin(heading);
-        for (const Spec &sp : specs) {
+        for (const ToeShape &sp : shapes) {
             Toe t;
             t.halfWidth = sp.width * size;
             t.pads = sp.pads;

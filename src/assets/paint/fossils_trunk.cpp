@@ -437,8 +437,8 @@ QImage paintTrunk(const View &v)
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
             // A lustre on the bright bands' facets only; flat faces stay black.
-            const double spec = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
-            s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * spec;
+            const double specular = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
+            s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
         }
     settleDust(s, Rgb{140, 132, 114}, 2.0, 0.6, 0.3);
     Light light;

@@ -106,9 +106,9 @@ void composite(QImage &img, const View &v, const Sprite &s, double dist, double 
             const double glow = 1.0 + 0.35 * s.caust[i] * up * causticDepth;
             const double hx = sun.x, hy = sun.y, hz = sun.z + 1;
             const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 18);
+            const double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 18);
             Rgb c = s.albedo[i] * ((sky + 0.95 * diffuse * glow) * s.ao[i]);
-            c = c + Rgb{200, 230, 235} * (0.06 * spec * s.ao[i]);
+            c = c + Rgb{200, 230, 235} * (0.06 * specular * s.ao[i]);
             c = throughWater(c, dist, wx, wy);
             line[s.x0 + x] = toQRgb(mix(fromQRgb(line[s.x0 + x]), c, a));
         }
