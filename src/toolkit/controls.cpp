@@ -23,36 +23,45 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setIndent(0);
 }
 
-int Label::layOut(QTextLayout &layout, int width) const
+const QTextLayout &Label::laidOut(int width) const
 {
-    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFont(font());
+    const Qt::Alignment alignment = this->alignment() & Qt::AlignHorizontal_Mask;
+    Layout *kept = m_layout.get();
+    if (kept && kept->width == width && kept->alignment == alignment && kept->wrap == wordWrap() &&
+        kept->text.text() == text() && kept->text.font() == font())
+        return kept->text;
+    m_layout = std::make_unique<Layout>();
+    Layout &l = *m_layout;
+    l.width = width;
+    l.alignment = alignment;
+    l.wrap = wordWrap();
+    l.text.setText(text());
+    QTextOption option(alignment);
+    option.setWrapMode(l.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    l.text.setTextOption(option);
+    l.text.setFont(font());
     const int step = lineHeight(font());
     const int lead = (step - QFontMetrics(font()).height()) / 2;
-    int top = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    l.text.beginLayout();
+    for (QTextLine line = l.text.createLine(); line.isValid(); line = l.text.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, top + lead));
-        top += step;
+        line.setPosition(QPointF(0, l.height + lead));
+        l.height += step;
     }
-    layout.endLayout();
-    return top;
+    l.text.endLayout();
+    return l.text;
 }
 
 int Label::heightForWidth(int width) const
 {
-    QTextLayout layout(text());
     const int frame = 2 * frameWidth();
-    return layOut(layout, width - frame) + frame;
+    laidOut(width - frame);
+    return m_layout->height + frame;
 }
 
 QPoint Label::textPosition(int position) const
 {
-    QTextLayout layout(text());
-    layOut(layout, contentsRect().width());
+    const QTextLayout &layout = laidOut(contentsRect().width());
     const int step = lineHeight(font());
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -66,8 +75,7 @@ void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawFrame(&painter);
-    QTextLayout layout(text());
-    layOut(layout, contentsRect().width());
+    const QTextLayout &layout = laidOut(contentsRect().width());
     painter.setPen(palette().color(QPalette::WindowText));
     layout.draw(&painter, contentsRect().topLeft());
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextLayout>
 
+#include <memory>
+
 // The widgets the design builder makes for the lesson's kinds of control.
 
 // A label: plain text, no events but a click where the design gives one. It takes the
@@ -33,9 +35,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // Lays the text out as it is painted: wrapped at word boundaries within the width when
-    // the label wraps, every line the lesson font's line height.
-    int layOut(QTextLayout &layout, int width) const;
+    // The text laid out as it is painted: wrapped at word boundaries within the width when the
+    // label wraps, every line the lesson font's line height. The layout is kept until the
+    // text, font, alignment or width changes: a label is sized, then painted, from one layout.
+    const QTextLayout &laidOut(int width) const;
+
+    struct Layout {
+        QTextLayout text;
+        int width = -1;
+        Qt::Alignment alignment;
+        bool wrap = false;
+        int height = 0;
+    };
+    mutable std::unique_ptr<Layout> m_layout;
 };
 
 // A picture control: shows its picture unscaled from its top-left corner (inside the border,
