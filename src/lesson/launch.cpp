@@ -12,6 +12,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Everything the lesson sets up once, before its first window: its version, its desktop
@@ -36,6 +40,9 @@ void prepareLesson(QApplication &app)
 
 int runLesson(char *programPath, void (*started)())
 {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // Needs no application object: it runs on a second core while Qt connects to the display.
     readFontConfigurationEarly();
     static int qtArgc = 1;
