@@ -17,8 +17,8 @@ tool=$5
 
 # The photographs and the icon sizes, from the picture list.
 list=$(dirname "$0")/../src/assets/pictures.list
-photos=$(awk '!/^#/ && NF == 6 && $2 == "photo" { print $1 }' "$list")
-sizes=$(awk '!/^#/ && NF == 6 && $2 == "icon" { print $5 }' "$list")
+photos=$(awk '!/^#/ && NF >= 6 && $2 == "photo" { print $1 }' "$list")
+sizes=$(awk '!/^#/ && NF >= 6 && $2 == "icon" { print $5 }' "$list")
 
 fail() {
     echo "FAIL: $*"

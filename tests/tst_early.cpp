@@ -15,15 +15,18 @@
 #include <memory>
 
 namespace {
-// The pictures of each window, counted from the design tables: what a load of it asks for.
+// The pictures of each window, counted from the design tables: what a load of it asks for,
+// and how many of them are decoded ahead of it at scale 1 (the start window's pictures and the
+// pointers are ready pixels and need no decoding).
 struct WindowPictures {
     const char *window;
     int carried;
+    int decoded;
 };
 constexpr WindowPictures kWindows[] = {
-    {"milieu", 8}, {"FrmCours1", 0}, {"reconstituer", 5}, {"Reconstituer2", 8}, {"FrmCours2", 5},
+    {"milieu", 8, 0},        {"FrmCours1", 0, 0}, {"reconstituer", 5, 5},
+    {"Reconstituer2", 8, 8}, {"FrmCours2", 5, 4},
 };
-constexpr int kAlwaysEarly = 2; // the two pointers
 
 int stageNumber(const char *window)
 {
@@ -48,46 +51,48 @@ private slots:
 
 void TestEarly::earlyImagesServeOneRequestEach()
 {
-    Catalogue::prefetch(stagePictures(stageNumber("milieu")));
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8);
+    Catalogue::prefetch(stagePictures(stageNumber("reconstituer")));
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 5);
 
     // Early or not, every request gets a new picture object of the same pixels; the second
     // request of an asset is decoded afresh.
     for (PictureId id :
-         {PictureId::roche_coquillier, PictureId::fond_degrade_milieu, PictureId::curseur_loupe}) {
+         {PictureId::roche_coraux, PictureId::fond_degrade, PictureId::coupe_actuelle}) {
         const Picture early = Catalogue::picture(id);
         const Picture fresh = Catalogue::picture(id);
         QVERIFY2(!early.isEmpty(), Catalogue::name(id));
         QVERIFY2(early.handle() != fresh.handle(), Catalogue::name(id));
         QCOMPARE(early.image(), fresh.image());
     }
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 5 - 3);
 
     // Pictures no window of the prefetch shows are decoded as before.
     QVERIFY(!Catalogue::picture(PictureId::paysage_mer).isEmpty());
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 8 - 3);
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 5 - 3);
 }
 
 void TestEarly::windowBuiltFromEarlyPictures_data()
 {
     QTest::addColumn<int>("stage");
     QTest::addColumn<int>("carried");
+    QTest::addColumn<int>("decoded");
     for (const WindowPictures &w : kWindows)
-        QTest::newRow(w.window) << stageNumber(w.window) << w.carried;
+        QTest::newRow(w.window) << stageNumber(w.window) << w.carried << w.decoded;
 }
 
 void TestEarly::windowBuiltFromEarlyPictures()
 {
     QFETCH(int, stage);
     QFETCH(int, carried);
+    QFETCH(int, decoded);
     QVERIFY(stage >= 0);
 
     Catalogue::prefetch(stagePictures(stage));
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + carried);
+    QCOMPARE(int(stagePictures(stage).size()), carried);
+    QCOMPARE(Catalogue::earlyImagesWaiting(), decoded);
     const std::unique_ptr<Form> early(makeStage(stage));
-    // The load took its icon and every picture it carries; only the pointers may wait, for
-    // the first window that shows them.
-    QVERIFY(Catalogue::earlyImagesWaiting() <= 2);
+    // The load took every picture decoded for it.
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 0);
 
     const std::unique_ptr<Form> late(makeStage(stage));
     QVERIFY(!early->windowIcon().isNull());
@@ -109,9 +114,9 @@ void TestEarly::laterPrefetchDropsWhatWasNotAskedFor()
 {
     Catalogue::prefetch(stagePictures(stageNumber("Reconstituer2")));
     Catalogue::prefetch(stagePictures(stageNumber("reconstituer")));
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly + 5);
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 5);
     Catalogue::prefetch({});
-    QCOMPARE(Catalogue::earlyImagesWaiting(), kAlwaysEarly);
+    QCOMPARE(Catalogue::earlyImagesWaiting(), 0);
 }
 
 void TestEarly::fontConfigurationReadEarly()

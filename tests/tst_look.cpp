@@ -116,12 +116,13 @@ void TestLook::windows()
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
              Catalogue::image(PictureId::icone_fenetre).convertToFormat(QImage::Format_ARGB32));
-    // The desktop gets the theme's small sizes; nothing larger is decoded for each window.
+    // The desktop gets the theme's small sizes, made from ready pixels at scale 1; nothing
+    // larger is made for each window.
     const QList<QSize> offered = form->windowIcon().availableSizes();
-    for (const int size : {16, 22, 24, 32, 48, 64})
+    for (const int size : {16, 22, 24, 32, 48})
         QVERIFY2(offered.contains(QSize(size, size)), qPrintable(QString::number(size)));
     for (const QSize &size : offered)
-        QVERIFY(size.width() <= 64);
+        QVERIFY(size.width() <= 48);
 }
 
 void TestLook::focusRules()

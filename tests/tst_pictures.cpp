@@ -27,6 +27,8 @@ private slots:
     void pointersHaveHardMasks();
     void periodPalette_data();
     void periodPalette();
+    void readyPixels_data();
+    void readyPixels();
     void photographFiles_data();
     void photographFiles();
     void paintingIsRepeatable();
@@ -38,7 +40,7 @@ void TestPictures::builtInSizes_data()
     // Every built-in picture of the picture list, at the size the list gives it.
     QTest::addColumn<int>("id");
     QTest::addColumn<QSize>("size");
-#define ROW(id, name, format, option, width, height)                                               \
+#define ROW(id, name, format, option, width, height, ready)                                        \
     QTest::newRow(name) << int(PictureId::id) << QSize(width, height);
     PAYSAGES_BUILT_IN_PICTURES(ROW)
 #undef ROW
@@ -103,7 +105,7 @@ void TestPictures::periodPalette_data()
 {
     // The pictures the list keeps to the period's 16 colours.
     QTest::addColumn<int>("id");
-#define ROW(id, name, format, option, width, height)                                               \
+#define ROW(id, name, format, option, width, height, ready)                                        \
     if (option == 16 && qstrcmp(format, "png") == 0)                                               \
         QTest::newRow(name) << int(PictureId::id);
     PAYSAGES_BUILT_IN_PICTURES(ROW)
@@ -127,12 +129,60 @@ void TestPictures::periodPalette()
     }
 }
 
+void TestPictures::readyPixels_data()
+{
+    // The pictures and icon sizes the list keeps as ready pixels, and the files they are the
+    // decoded pixels of.
+    QTest::addColumn<int>("id"); // a built-in picture, or -1 for an icon size
+    QTest::addColumn<int>("iconSize");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+#define ROW(id, name, format, option, width, height, ready)                                        \
+    if (ready)                                                                                     \
+        QTest::newRow(name) << int(PictureId::id) << 0 << u":/assets/" name "." format ""_s        \
+                            << QByteArray(format);
+    PAYSAGES_BUILT_IN_PICTURES(ROW)
+#undef ROW
+#define ROW(id, name, format, option, width, height, ready)                                        \
+    if (ready)                                                                                     \
+        QTest::newRow(name) << -1 << width << u":/icons/" name "." format ""_s                     \
+                            << QByteArray(format);
+    PAYSAGES_ICONS(ROW)
+#undef ROW
+}
+
+void TestPictures::readyPixels()
+{
+    QFETCH(int, id);
+    QFETCH(int, iconSize);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    const QImage decoded = Picture::read(file, format.constData());
+    QVERIFY(!decoded.isNull());
+    if (id < 0) {
+        // The window icon offers that size made from them, exactly the icon file's pixels.
+        const QIcon icon = Catalogue::pictures().windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(iconSize, iconSize)));
+        const QImage shown = icon.pixmap(QSize(iconSize, iconSize)).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        return;
+    }
+    // Exactly what decoding the picture's file shows...
+    const QImage shown = Catalogue::image(PictureId(id));
+    QCOMPARE(shown.format(),
+             format == "jpg" ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown, decoded.convertToFormat(shown.format()));
+    // ...drawn from the program's own copy: nothing decoded or copied on the way.
+    QCOMPARE(Catalogue::image(PictureId(id)).constBits(), shown.constBits());
+}
+
 void TestPictures::photographFiles_data()
 {
     // Every photograph of the picture list.
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSize>("size");
-#define ROW(id, name, format, option, width, height)                                               \
+#define ROW(id, name, format, option, width, height, ready)                                        \
     QTest::newRow(name) << QStringLiteral(name "." format) << QSize(width, height);
     PAYSAGES_PHOTOGRAPHS(ROW)
 #undef ROW

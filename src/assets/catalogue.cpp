@@ -6,8 +6,10 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QString>
+#include <QtEndian>
 
 #include <map>
 
@@ -23,11 +25,16 @@ struct Asset {
     const char *files[2]; // the paintings at scale 1 and 2
     const char *format;
     QSize size;
+    const char *ready; // its ready pixels at scale 1, or null
 };
 
 // Every built-in picture, in the order of PictureId.
-#define PAYSAGES_ASSET(id, name, format, option, width, height)                                    \
-    {name, {name "." format, name "@2x." format}, format, QSize(width, height)},
+#define PAYSAGES_ASSET(id, name, format, option, width, height, ready)                             \
+    {name,                                                                                         \
+     {name "." format, name "@2x." format},                                                        \
+     format,                                                                                       \
+     QSize(width, height),                                                                         \
+     ready ? name ".pixels" : nullptr},
 const Asset kAssets[] = {PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ASSET)};
 #undef PAYSAGES_ASSET
 
@@ -36,8 +43,36 @@ const Asset *find(PictureId id)
     return &kAssets[int(id)];
 }
 
+// A picture's ready pixels (32-bit words, little-endian: opaque for a JPEG, premultiplied for a
+// PNG), shown straight from the program's resources with nothing decoded or copied.
+QImage readyPixels(const Asset &a, const QString &folder = QStringLiteral(":/assets/"))
+{
+    const QResource resource(folder + QLatin1String(a.ready));
+    const int width = a.size.width(), height = a.size.height();
+    const uchar *data = resource.data();
+    if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != qint64(width) * height * 4)
+        return QImage();
+    const bool jpeg = qstrcmp(a.format, "jpg") == 0;
+    QImage image(data, width, height, width * 4,
+                 jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    image = image.copy();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qFromLittleEndian(line[x]);
+    }
+#endif
+    if (quintptr(data) % alignof(quint32) != 0)
+        return image.copy(); // pixels are read a word at a time
+    return image;
+}
+
 QImage read(const Asset &a, int scale)
 {
+    if (scale == 1 && a.ready)
+        return readyPixels(a);
     return Picture::read(QStringLiteral(":/assets/") + QLatin1String(a.files[scale - 1]), a.format);
 }
 
@@ -74,6 +109,8 @@ public:
                 m_early.push_back({assets[i], promises[i].get_future().share()});
         }
         m_scale = scale;
+        if (assets.empty())
+            return;
         m_worker = std::thread([assets, scale, promises = std::move(promises)]() mutable {
             for (std::size_t i = 0; i < assets.size(); ++i)
                 promises[i].set_value(read(*assets[i], scale));
@@ -131,19 +168,25 @@ Prefetcher &prefetcher()
 }
 
 // The window icon: the lesson's own 16-colour icon at 32 pixels and its scale-2 painting at
-// 64, the desktop icon at the others. A size is decoded when it is asked for.
+// 64, the desktop icon at the others. A size is made when it is asked for, from its ready
+// pixels where it has them, else decoded.
 class WindowIconEngine : public QIconEngine {
 public:
     WindowIconEngine()
     {
-        m_files[32] = QStringLiteral(":/assets/icone_fenetre.png");
-        m_files[64] = QStringLiteral(":/assets/icone_fenetre@2x.png");
-#define PAYSAGES_ICON_SIZE(id, name, format, option, width, height) width,
-        for (const int size : {PAYSAGES_ICONS(PAYSAGES_ICON_SIZE)}) {
-#undef PAYSAGES_ICON_SIZE
-            if (!m_files.count(size))
-                m_files[size] = QStringLiteral(":/icons/icon-%1.png").arg(size);
-        }
+        m_sizes[32] = *find(PictureId::icone_fenetre);
+        m_sizes[64] = *find(PictureId::icone_fenetre);
+        m_sizes[64].files[0] = m_sizes[64].files[1]; // its scale-2 painting
+        m_sizes[64].ready = nullptr;
+#define PAYSAGES_ICON(id, name, format, option, width, height, ready)                              \
+    if (!m_sizes.count(width))                                                                     \
+        m_sizes[width] = {name,                                                                    \
+                          {name "." format, nullptr},                                              \
+                          format,                                                                  \
+                          QSize(width, height),                                                    \
+                          ready ? name ".pixels" : nullptr};
+        PAYSAGES_ICONS(PAYSAGES_ICON)
+#undef PAYSAGES_ICON
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
@@ -151,13 +194,18 @@ public:
         // The smallest size at least as large as asked for, or else the largest. Nothing is
         // kept: the desktop asks once for each size when the window is made, and the larger
         // ones would weigh on the program's memory for the rest of the run.
-        auto it = m_files.lower_bound(qMax(size.width(), size.height()));
-        if (it == m_files.end())
+        auto it = m_sizes.lower_bound(qMax(size.width(), size.height()));
+        if (it == m_sizes.end())
             --it;
-        QPixmap decoded = QPixmap::fromImage(Picture::read(it->second, "png"));
-        if (decoded.size() == size || decoded.isNull())
-            return decoded;
-        return decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const Asset &a = it->second;
+        const bool own = it->first == 32 || it->first == 64; // the window icon's own paintings
+        const QString folder = own ? QStringLiteral(":/assets/") : QStringLiteral(":/icons/");
+        QPixmap made = QPixmap::fromImage(
+            a.ready ? readyPixels(a, folder)
+                    : Picture::read(folder + QLatin1String(a.files[0]), a.format));
+        if (made.size() == size || made.isNull())
+            return made;
+        return made.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -166,16 +214,18 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
 
-    // The sizes a window offers its desktop, up to 64 pixels at the screen's scale: on X the
-    // window carries every offered size decoded for as long as it lives, and the desktop's
-    // larger views (menus, software centres) take the installed theme icon instead.
+    // The sizes a window offers its desktop: at scale 1 up to 48 pixels, every one of them
+    // ready, so that making the window decodes nothing; above, up to 64 pixels at the screen's
+    // scale. On X the window carries every offered size for as long as it lives, and the
+    // desktop's larger views (menus, software centres) take the installed theme icon instead.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        const qreal largest = 64 * qMax<qreal>(1.0, qGuiApp->devicePixelRatio());
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qreal largest = ratio > 1 ? 64 * ratio : 48;
         QList<QSize> sizes;
-        for (const auto &file : m_files)
-            if (file.first <= largest)
-                sizes.append(QSize(file.first, file.first));
+        for (const auto &entry : m_sizes)
+            if (entry.first <= largest)
+                sizes.append(QSize(entry.first, entry.first));
         return sizes;
     }
 
@@ -185,7 +235,7 @@ public:
     }
 
 private:
-    std::map<int, QString> m_files;
+    std::map<int, Asset> m_sizes;
 };
 
 // A pointer at a scale: its painting with a hard mask and its hot spot in logical pixels.
@@ -270,13 +320,19 @@ std::optional<PictureId> named(const char *name)
 
 void prefetch(const std::vector<PictureId> &shown)
 {
-    std::vector<const Asset *> assets{find(PictureId::curseur_loupe),
-                                      find(PictureId::curseur_main)};
-    for (PictureId id : shown)
-        assets.push_back(find(id));
-    // At the scale of the screen the window opens on.
+    // At the scale of the screen the window opens on; ready pixels need no decoding.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    prefetcher().start(std::move(assets), scaleFor(screen ? screen->devicePixelRatio() : 1.0));
+    const int scale = scaleFor(screen ? screen->devicePixelRatio() : 1.0);
+    std::vector<const Asset *> assets;
+    for (PictureId id : shown) {
+        if (const Asset *a = find(id); scale != 1 || !a->ready)
+            assets.push_back(a);
+    }
+    for (PictureId id : {PictureId::curseur_loupe, PictureId::curseur_main}) {
+        if (const Asset *a = find(id); scale != 1 || !a->ready)
+            assets.push_back(a);
+    }
+    prefetcher().start(std::move(assets), scale);
 }
 
 int earlyImagesWaiting()

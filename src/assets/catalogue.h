@@ -13,12 +13,12 @@
 
 // Every built-in picture of the picture list (src/assets/pictures.list), by its name there.
 enum class PictureId : int {
-#define PAYSAGES_PICTURE_ID(id, name, format, option, width, height) id,
+#define PAYSAGES_PICTURE_ID(id, name, format, option, width, height, ready) id,
     PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_PICTURE_ID)
 #undef PAYSAGES_PICTURE_ID
 };
 
-#define PAYSAGES_PICTURE_ONE(id, name, format, option, width, height) +1
+#define PAYSAGES_PICTURE_ONE(id, name, format, option, width, height, ready) +1
 constexpr int kPictureCount = 0 PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_PICTURE_ONE);
 #undef PAYSAGES_PICTURE_ONE
 

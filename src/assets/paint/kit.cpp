@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -354,6 +357,28 @@ bool saveJpeg(const QImage &img, const QString &path, int quality)
     writer.setProgressiveScanWrite(false);
     writer.setOptimizedWrite(true);
     return writer.write(img.convertToFormat(QImage::Format_RGB32));
+}
+
+bool saveReadyPixels(const QString &encodedPath, const char *format, const QString &path)
+{
+    QImageReader reader(encodedPath, format);
+    reader.setDecideFormatFromContent(false);
+    const bool jpeg = qstrcmp(format, "jpg") == 0;
+    const QImage decoded = reader.read().convertToFormat(
+        jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (decoded.isNull())
+        return false;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(decoded.width()) * decoded.height() * 4);
+    for (int y = 0; y < decoded.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(decoded.constScanLine(y));
+        for (int x = 0; x < decoded.width(); ++x) {
+            const quint32 word = qToLittleEndian(quint32(jpeg ? line[x] | 0xff000000u : line[x]));
+            bytes.append(reinterpret_cast<const char *>(&word), sizeof word);
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool savePng(const QImage &img, const QString &path)

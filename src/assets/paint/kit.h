@@ -155,5 +155,9 @@ void brushStrokes(QImage &img, uint32_t seed, double strength);
 
 bool saveJpeg(const QImage &img, const QString &path, int quality); // baseline, never progressive
 bool savePng(const QImage &img, const QString &path);
+// Writes the pixels the picture file at `encodedPath` decodes to, read as the lesson reads it,
+// as raw 32-bit words, little-endian: 0xffRRGGBB for a JPEG, premultiplied 0xAARRGGBB for a
+// PNG. The lesson draws them as they are.
+bool saveReadyPixels(const QString &encodedPath, const char *format, const QString &path);
 
 } // namespace paint

@@ -28,7 +28,7 @@ namespace {
 
 // Every row of the picture list, by its identifier.
 enum class Id {
-#define PAYSAGES_ID(id, name, format, option, width, height) id,
+#define PAYSAGES_ID(id, name, format, option, width, height, ready) id,
     PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ID) PAYSAGES_PHOTOGRAPHS(PAYSAGES_ID)
         PAYSAGES_ICONS(PAYSAGES_ID)
 #undef PAYSAGES_ID
@@ -41,10 +41,11 @@ struct Row {
     int option; // JPEG quality; for a PNG, 16 for the period palette, 0 for full colour
     int width;
     int height;
+    bool ready; // its scale-1 painting is also written as ready pixels
 };
 
-#define PAYSAGES_ROW(id, name, format, option, width, height)                                      \
-    Row{Id::id, name, format, option, width, height},
+#define PAYSAGES_ROW(id, name, format, option, width, height, ready)                               \
+    Row{Id::id, name, format, option, width, height, ready},
 const Row kBuiltIn[] = {PAYSAGES_BUILT_IN_PICTURES(PAYSAGES_ROW)};
 const Row kPhotographs[] = {PAYSAGES_PHOTOGRAPHS(PAYSAGES_ROW)};
 const Row kIcons[] = {PAYSAGES_ICONS(PAYSAGES_ROW)};
@@ -198,6 +199,10 @@ void write(const QString &dir, const Row &r, int k)
                 img = toPaletteImage(img);
             ok = savePng(img, path);
         }
+        if (ok && r.ready && k == 1)
+            ok = saveReadyPixels(path, r.format,
+                                 dir + QLatin1Char('/') + QString::fromLatin1(r.name) +
+                                     QStringLiteral(".pixels"));
     }
     if (!ok) {
         std::fprintf(stderr, "paysages-painter: cannot write %s\n", qPrintable(path));
