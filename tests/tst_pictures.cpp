@@ -115,16 +115,23 @@ void TestPictures::periodPalette_data()
 void TestPictures::periodPalette()
 {
     QFETCH(int, id);
-    // The standard 16 colours and nothing between them.
+    // The standard 16 colours and nothing between them, in the painting for screens at scale 2
+    // as well.
     const QList<QRgb> palette(std::begin(kPeriodPalette), std::end(kPeriodPalette));
-    const QImage image = Catalogue::image(PictureId(id)).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) == 0)
-                continue;
-            QCOMPARE(qAlpha(p), 255);
-            QVERIFY2(palette.contains(p | 0xFF000000), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+    for (const int scale : {1, 2}) {
+        const QImage image = Catalogue::picture(PictureId(id))
+                                 .painting(scale)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32) * scale);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) == 0)
+                    continue;
+                const QString where = u"%1,%2 at scale %3"_s.arg(x).arg(y).arg(scale);
+                QVERIFY2(qAlpha(p) == 255, qPrintable(where));
+                QVERIFY2(palette.contains(p), qPrintable(where));
+            }
         }
     }
 }

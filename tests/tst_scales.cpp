@@ -156,7 +156,9 @@ void TestScales::pointers()
     const int scale = ratio() > 1 ? 2 : 1;
     QCOMPARE(pixmap.devicePixelRatio(), qreal(scale));
     QCOMPARE(pixmap.size(), QSize(32, 32) * scale);
-    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32), paintingAt(PictureId(id)));
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image, paintingAt(PictureId(id)));
+    QCOMPARE(qAlpha(image.pixel(hotSpot * scale)), 255); // the fingertip or the lens, drawn
 
     // A window's controls get the pointer of the screen it is on.
     milieu w;

@@ -6,8 +6,11 @@
 #include "assets/palette.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
@@ -47,34 +50,45 @@ QImage fromArt(const char *const rows[32])
     return img;
 }
 
-// Twice the size of a piece of pixel art without its staircase: each pixel becomes four, and
-// where two neighbours of the same colour meet at a corner, the corner quarter takes their
-// colour (the classic Scale2x rule), so diagonal edges step one output pixel at a time.
-QImage doubleArt(const QImage &art)
+// A closed outline through corners on the 32 grid, each corner rounded off over its own
+// distance along both sides (0 keeps it sharp); a right angle rounds to a quarter circle.
+struct Corner {
+    double x, y, r;
+};
+
+QPainterPath roundedOutline(const std::vector<Corner> &corners)
 {
-    const int w = art.width(), h = art.height();
-    QImage out(2 * w, 2 * h, QImage::Format_ARGB32);
-    const auto at = [&](int x, int y) {
-        return art.pixel(qBound(0, x, w - 1), qBound(0, y, h - 1));
+    const int n = int(corners.size());
+    const auto at = [&](int i) {
+        const Corner &c = corners[(i + n) % n];
+        return QPointF(c.x, c.y);
     };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const QRgb e = at(x, y), b = at(x, y - 1), d = at(x - 1, y), f = at(x + 1, y),
-                       hh = at(x, y + 1);
-            QRgb e0 = e, e1 = e, e2 = e, e3 = e;
-            if (b != hh && d != f) {
-                e0 = d == b ? d : e;
-                e1 = b == f ? f : e;
-                e2 = d == hh ? d : e;
-                e3 = hh == f ? f : e;
-            }
-            out.setPixel(2 * x, 2 * y, e0);
-            out.setPixel(2 * x + 1, 2 * y, e1);
-            out.setPixel(2 * x, 2 * y + 1, e2);
-            out.setPixel(2 * x + 1, 2 * y + 1, e3);
-        }
+    // Where the rounding of corner i starts (towards the previous corner) and ends.
+    const auto cut = [&](int i, int towards) {
+        const QPointF v = at(i), d = at(towards) - v;
+        const double len = std::hypot(d.x(), d.y());
+        return v + d * (std::min(corners[i].r, len / 2) / len);
+    };
+    const double kappa = 0.5523; // control distance of a cubic quarter circle
+    QPainterPath path;
+    path.moveTo(cut(0, 1));
+    for (int j = 1; j <= n; ++j) {
+        const int i = j % n;
+        const QPointF v = at(i), a = cut(i, i - 1), b = cut(i, i + 1);
+        path.lineTo(a);
+        if (a != b)
+            path.cubicTo(a + (v - a) * kappa, b + (v - b) * kappa, b);
     }
-    return out;
+    path.closeSubpath();
+    return path;
+}
+
+// A finger or the pointing index seen from the side: a band of the 32 grid from x0 to x1 and
+// y0 to y1, its tip at x0 rounded over the band's whole height.
+QPainterPath finger(double x0, double y0, double x1, double y1)
+{
+    const double r = (y1 - y0) / 2;
+    return roundedOutline({{x0, y0, r}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, r}});
 }
 
 QPolygonF diamond(double cx, double cy, double r)
@@ -191,8 +205,72 @@ QImage handPointer(int k)
         "................................", "................................",
         "................................", "................................",
     };
-    const QImage art = fromArt(rows);
-    return k == 2 ? doubleArt(art) : art;
+    if (k == 1)
+        return fromArt(rows);
+
+    // Larger pointers are drawn from the glove's shape on the 32 grid (pixel edges at whole
+    // numbers), so its curves step one output pixel at a time. Each piece is an outline and the
+    // white inside it, one grid pixel in from every side (slanted sides too, as pixel art draws
+    // them: one grid pixel across). Slanted sides pass a quarter pixel off the grid's corners,
+    // so no output pixel has its centre on them.
+    struct Piece {
+        QPainterPath outline, inside;
+    };
+    const std::vector<Piece> glove = {
+        // The index, pointing left.
+        {finger(0, 10, 20, 14), finger(1, 11, 20, 13)},
+        // The back of the hand rising to the thumb's knuckle, then down to the wrist.
+        {roundedOutline({{10, 14, 0},
+                         {10, 9.25, 0.8},
+                         {13.25, 6, 0.8},
+                         {19, 6, 1.6},
+                         {19, 9.25, 0.6},
+                         {20.75, 11, 0.6},
+                         {25, 11, 0},
+                         {25, 24, 0},
+                         {14, 24, 0}}),
+         roundedOutline({{11, 14, 0},
+                         {11, 9.25, 0.4},
+                         {13.25, 7, 0.4},
+                         {18, 7, 0.6},
+                         {18, 9.25, 0.4},
+                         {20.75, 12, 1.2},
+                         {24, 12, 0},
+                         {24, 23, 0},
+                         {18, 23, 0},
+                         {18, 14, 0}})},
+        // The curled fingers, top to bottom.
+        {finger(10, 13, 22, 16), finger(11, 14, 22, 15)},
+        {finger(9, 15, 22, 19), finger(10, 16, 22, 18)},
+        {finger(10, 18, 22, 22), finger(11, 19, 22, 21)},
+        {finger(11, 21, 25, 24), finger(12, 22, 24, 23)},
+    };
+    // The shade on the hand's far edge, wider at the bottom.
+    const QPolygonF shade({QPointF(23, 14), QPointF(24, 14), QPointF(24, 23), QPointF(22, 23),
+                           QPointF(22, 21.5), QPointF(23, 20.5)});
+
+    QImage img(32 * k, 32 * k, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(k, k);
+    for (const Piece &piece : glove)
+        p.fillPath(piece.outline, black);
+    for (const Piece &piece : glove)
+        p.fillPath(piece.inside, white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(lightGrey);
+    p.drawPolygon(shade);
+    // The lines under the index and between the curled fingers.
+    p.fillRect(QRectF(1, 13, 11, 1), black);
+    p.fillRect(QRectF(10, 15, 8, 1), black);
+    p.fillRect(QRectF(10, 18, 8, 1), black);
+    p.fillRect(QRectF(11, 21, 7, 1), black);
+    // The cuff.
+    p.fillRect(QRectF(24, 8, 6, 17), black);
+    p.fillRect(QRectF(25, 9, 4, 15), cyan);
+    p.end();
+    return img;
 }
 
 QImage toPaletteImage(const QImage &argb)
