@@ -53,7 +53,7 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         bool bright = true;
         while (d < 40) {
             CoalBand b;
-            b.parting = rng.chance(0.05);
+            b.parting = rng.chance(0.025);
             // Bright and dull bands mostly alternate; the bright ones are the thinner.
             if (rng.chance(0.8))
                 bright = !bright;
@@ -98,7 +98,7 @@ Bark barkAt(double u, double arc)
 {
     // The rows crowd and the scars grow rounder and smaller towards the crown.
     const double k = std::log(1.45) / 130.0;
-    const double L0 = 15.0; // row spacing at the base, world units
+    const double L0 = 14.0; // row spacing at the base, world units
     const double L = L0 * std::exp(-k * u);
     const double A = 11.5 * std::exp(-0.6 * k * u); // spacing round the stem
     const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.12 * fbm(u * 0.05, arc * 0.08, 443, 2);
@@ -114,8 +114,8 @@ Bark barkAt(double u, double arc)
             const double js = 0.22 * (hashUnit(m, n, 434) - 0.5);
             const double sz = 0.85 + 0.3 * hashUnit(m, n, 435);
             // Half-length along the stem and half-width across it, in world units.
-            const double a = (0.45 - 0.08 * roundness) * L0 * sz * std::exp(-k * u);
-            const double b = (0.4 + 0.03 * roundness) * A * sz * (0.9 + 0.2 * hashUnit(m, n, 436));
+            const double a = (0.5 - 0.1 * roundness) * L0 * sz * std::exp(-k * u);
+            const double b = (0.38 + 0.05 * roundness) * A * sz * (0.9 + 0.2 * hashUnit(m, n, 436));
             const double du = (U - m - ju) * L / a;
             const double ds = (S - n - 0.5 * m - js) * A / b;
             // From oval near the crown to a pointed, almost rhombic outline low on the stem.
@@ -252,15 +252,33 @@ QImage paintTrunk(const View &v)
             const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
             const double swell = swellF.at(x, y);
-            double hgt = 0;
+            double hgt = 0, step = 0;
             Rgb c;
             double shine = 0;
             if (y < top) {
-                // Warm grey sandstone; its laminae show in colour more than in relief.
+                // Grey, faintly green sandstone in thin laminae; where one flaked off, the
+                // fresher one beneath shows a little darker behind a ragged step.
                 hgt =
-                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
-                c = mix(Rgb{172, 165, 146}, Rgb{146, 141, 126}, clamp01(0.5 + 0.8 * broad));
-                c = c * (0.97 + 0.03 * lam + 0.06 * mid + 0.03 * fine + 0.035 * sand);
+                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
+                c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
+                c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+                for (int k = 0; k < 2; ++k) {
+                    const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                                        3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                                        0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+                    // Each step dies out along the bed and comes back.
+                    const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+                    const double below =
+                        there * smoothstep(line - 0.9, line + 0.9,
+                                           y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                    step -= 0.5 * below;
+                    c = c * (1.0 - 0.07 * below);
+                }
+                hgt += step;
+                // Dark grains of rock and mica flakes in the sand.
+                const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+                c = c * (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) +
+                         0.1 * smoothstep(-0.6, -0.8, grain));
                 c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
                 // A joint runs down through the sandstone, its edges stained with rust.
                 const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
@@ -341,6 +359,10 @@ QImage paintTrunk(const View &v)
                 // Glassy bands catch the light in streaks broken along the bedding.
                 const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
                 shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+                // A block whose face happens to look towards the light mirrors it along its
+                // glassy bands: the silvery lustre of bright coal.
+                const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
+                c = c + Rgb{70, 72, 78} * (glint * b * streak * (0.6 + 0.4 * fine));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
                 c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
@@ -366,9 +388,11 @@ QImage paintTrunk(const View &v)
                 hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
             } else {
                 // Grey seat-earth below the seam, with dark rootlet streaks.
-                hgt = 0.3 + 0.3 * broad + swell + 0.06 * mid + 0.02 * fine;
-                c = mix(Rgb{132, 126, 112}, Rgb{110, 106, 96}, clamp01(0.5 + broad));
-                c = c * (0.97 + 0.04 * fine + 0.03 * sand);
+                // Soft, crumbly mudstone: lumpy rather than bedded.
+                const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
+                hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
+                c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
+                c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
                 const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
                 c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
                 hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
@@ -439,7 +463,7 @@ QImage paintTrunk(const View &v)
                     const Bark bark = barkAt(u, arc);
                     // Patches where the bark flaked off show the smoother cast beneath.
                     const double bare =
-                        smoothstep(0.25, 0.4, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
+                        smoothstep(0.12, 0.28, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
                     const double pattern = (1 - 0.6 * bare) * smoothstep(1.0, 0.85, rel);
                     // Fibres of the stem between the scars, running along it.
                     const double fibre = valueNoise(u * 0.1, arc * 1.7, 447) +
@@ -452,17 +476,17 @@ QImage paintTrunk(const View &v)
                     // A cast of the sandstone, a little darker and warmer, with a skin of coal
                     // over much of it that is rubbed through on the rims.
                     Rgb col =
-                        mix(Rgb{142, 134, 114}, Rgb{118, 111, 96}, clamp01(0.5 + 1.2 * broad));
+                        mix(Rgb{134, 130, 114}, Rgb{112, 108, 96}, clamp01(0.5 + 1.2 * broad));
                     col = col * (0.95 + 0.05 * bark.tone + 0.04 * fibre);
                     const Rgb coal = mix(Rgb{46, 43, 39}, Rgb{66, 61, 54}, 0.5 + 0.5 * fine);
                     col = mix(col, coal, 0.6 * film * (1 - 0.7 * bark.rim) * pattern);
                     // The rind is thickest and blackest where the flanks were squeezed.
                     col = mix(col, coal * 0.8, 0.7 * film * smoothstep(0.75, 0.95, rel));
-                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.8 - 0.1 * film);
+                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.68 - 0.1 * film);
                     col = mix(col, floorC, 0.85 * bark.floor * pattern);
                     col = mix(col, Rgb{34, 31, 28}, 0.9 * bark.trace * pattern * (1 - bark.filled));
                     col = mix(col, Rgb{156, 148, 128}, 0.25 * bark.rim * pattern);
-                    col = mix(col, Rgb{130, 123, 106}, 0.4 * bare);
+                    col = mix(col, Rgb{126, 122, 108}, 0.4 * bare);
                     col = mix(col, Rgb{34, 31, 28}, crack);
                     // Sandstone still clings to the bark in crusts, thickest along the
                     // trunk's flanks, and hides the scars beneath.
@@ -472,7 +496,7 @@ QImage paintTrunk(const View &v)
                     const double cover = smoothstep(0.4, 0.6, coverN) * (1 - crack);
                     th = lerp(th, th + 0.15 + 0.2 * mid - 0.8 * pattern * bark.height, cover);
                     col = mix(col, c * (0.85 + 0.05 * sand), 0.9 * cover);
-                    hgt = lerp(hgt, hgt + th - 0.3, inside);
+                    hgt = lerp(hgt, hgt - step + th - 0.3, inside);
                     c = mix(c, col, inside);
                     shine = lerp(shine, 0.05 + 0.25 * film * (1 - cover), inside);
                 }
@@ -519,7 +543,7 @@ QImage fernTrunkSandstone(const View &v)
     f.desaturate = 0.1;
     f.grain = 2.5;
     f.vignette = 0.2;
-    f.warmth = 0.3;
+    f.warmth = 0.1;
     finish(img, v, 441, f);
     return img;
 }
