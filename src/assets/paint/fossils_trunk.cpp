@@ -438,9 +438,16 @@ QImage paintTrunk(const View &v)
                                    3.0 * std::fabs(std::fmod(w * 0.21 + 10, 2.0) - 1.0);
             // In places the sandstone still laps over the trunk's edge in broad tongues.
             const double lap = smoothstep(0.2, 0.45, fbm(u * 0.035, w > 0 ? 2.2 : 4.6, 495, 3));
+            // Pieces broken out of the flanks: a deep bite from the lower side, a shallower
+            // one from the upper, each with a jagged floor.
+            const double jag = 1.2 * fbm(u * 0.25, w > 0 ? 2.5 : 7.5, 505, 2);
+            const double bite =
+                w > 0 ? (0.5 * R + jag) * smoothstep(24, 31, u) * smoothstep(55, 46, u)
+                      : (0.3 * R + jag) * smoothstep(93, 99, u) * smoothstep(116, 108, u);
             const double edgeNoise = 2.2 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
                                      0.7 * fbm(u * 0.3, w > 0 ? 1.3 : 6.1, 446, 2) +
-                                     0.25 * valueNoise(u * 1.2, w > 0 ? 5.5 : 9.5, 449) - 3.0 * lap;
+                                     0.25 * valueNoise(u * 1.2, w > 0 ? 5.5 : 9.5, 449) -
+                                     3.0 * lap - bite;
             const double rel = std::fabs(w) / (R + edgeNoise);
             if (y < top && rel < 1.6 && u > -20 && u < breakAt + 8) {
                 const double inside =
@@ -482,7 +489,7 @@ QImage paintTrunk(const View &v)
                     col = mix(col, coal, 0.6 * film * (1 - 0.7 * bark.rim) * pattern);
                     // The rind is thickest and blackest where the flanks were squeezed.
                     col = mix(col, coal * 0.8, 0.7 * film * smoothstep(0.75, 0.95, rel));
-                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.68 - 0.1 * film);
+                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.6 - 0.1 * film);
                     col = mix(col, floorC, 0.85 * bark.floor * pattern);
                     col = mix(col, Rgb{34, 31, 28}, 0.9 * bark.trace * pattern * (1 - bark.filled));
                     col = mix(col, Rgb{156, 148, 128}, 0.25 * bark.rim * pattern);
