@@ -106,10 +106,10 @@ std::vector<Corallite> growColony(const Colony &col)
         Corallite c;
         c.x = col.cx + std::cos(a) * g * lobe * col.rx;
         c.y = col.cy + std::sin(a) * g * lobe * col.ry;
-        c.septa = 6 + rng.below(4);
+        c.septa = 10 + rng.below(5);
         c.phase = rng.range(0, 2 * M_PI);
-        c.majorReach = rng.range(0.5, 0.72);
-        c.minorReach = rng.range(0.25, 0.45);
+        c.majorReach = rng.range(0.5, 0.66);
+        c.minorReach = rng.range(0.2, 0.38);
         c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.7, r);
         c.depth = rng.range(0.6, 1.3);
         c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
@@ -290,15 +290,23 @@ QImage paintCoral(const View &v)
                 const double slope = 1 - wallness;
                 const double bowl = std::pow(smoothstep(0.1, 0.9, along), 0.9);
                 double h = crest - a.depth * slope * (0.55 + 0.45 * bowl);
-                h += (idx % 2 == 0 ? 0.45 : 0.2) * a.depth * septum * (1 - 0.7 * bowl) * slope;
+                h += (idx % 2 == 0 ? 0.32 : 0.16) * a.depth * septum * (1 - 0.7 * bowl) * slope;
+                // The central floor of the calice sits a step lower than the ring of
+                // septa round it.
+                const double tab = 0.5 + 0.15 * hashUnit(static_cast<int>(a.seed), 7, 336);
+                const double floorIn = smoothstep(tab - 0.05, tab + 0.05, along);
+                h -= 0.3 * a.depth * floorIn;
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.6;
                 // The skeleton is a little paler and warmer than the rock, the mud that
                 // filled the calices a little darker; both take the rock's own changes.
-                const Rgb skel = mix(stone * (1.12 + 0.04 * a.tone), Rgb{204, 194, 172}, 0.45);
+                const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
+                const Rgb skel = mix(stone * (1.08 + 0.04 * a.tone + 0.1 * pairTone),
+                                     Rgb{200, 192, 172}, 0.32 + 0.1 * pairTone);
                 Rgb fill = mix(stone * (0.82 + 0.06 * a.tone), Rgb{116, 108, 96}, 0.4);
-                fill = mix(fill, Rgb{98, 92, 84}, 0.35 * smoothstep(0.55, 0.95, along));
+                fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
+                fill = mix(fill, Rgb{92, 86, 78}, 0.35 * floorIn);
                 Rgb colc =
-                    mix(fill, skel, clamp01(wallness + 0.3 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
+                    mix(fill, skel, clamp01(wallness + 0.22 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
                 // The suture where two corallites' walls meet.
                 colc = mix(colc, skel * 0.82,
                            0.5 * smoothstep(0.35, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.0));
@@ -321,7 +329,7 @@ QImage paintCoral(const View &v)
                 }
                 h -= (wallWear + 0.35 * wear + 0.3 * ((pair >> 8) % 7) / 7.0) * wallness;
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
-                h += 0.1 * fine;
+                h += 0.05 * fine;
                 const double relief =
                     0.5 + 0.5 * broad + 1.3 * smoothstep(1.0, 0.9, rho) + 0.8 * (1 - rho * rho);
                 // the colony stands proud of the matrix, a low dome with a worn step round it
