@@ -162,7 +162,6 @@ struct Frond {
 const Frond kFronds[] = {
     {2, 12, -0.2, 40, 0.004, 600},
     {154, 48, M_PI + 0.1, 46, -0.003, 610},
-    {58, 56, -0.45, 14, 0.01, 620},
 };
 
 double frondFilm(double x, double y)
@@ -224,12 +223,12 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 62.0 + 0.03 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
+        return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
                0.8 * fbm(x * 0.2, 1.3, 416, 2) + 0.3 * fbm(x * 0.8, 2.3, 487, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
-        return 78.0 + 0.02 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+        return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                0.8 * fbm(x * 0.2, 2.3, 418, 2) + 0.5 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
