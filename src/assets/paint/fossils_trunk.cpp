@@ -142,9 +142,9 @@ Bark barkAt(double u, double arc)
     bk.rim = std::exp(-(q - 0.97) * (q - 0.97) / 0.018) * (1 - 0.8 * brokenSide * side) *
              (0.35 + 0.65 * smoothstep(0.6, -0.6, bu));
     bk.floor = smoothstep(0.92, 0.75, q);
-    // The horseshoe opens towards the base of the stem.
-    const double hs = std::exp(-(q - 0.5) * (q - 0.5) / 0.008) * smoothstep(-0.6, -0.2, bu);
-    bk.trace = hs * bk.floor * (worn < 0.2 ? 0.2 : 1.0);
+    // The horseshoe of the leaf trace, open towards the crown.
+    const double hs = std::exp(-(q - 0.46) * (q - 0.46) / 0.006) * smoothstep(0.3, 0.05, bu);
+    bk.trace = hs * bk.floor * (worn < 0.12 ? 0.3 : 1.0);
     bk.filled = hashUnit(bm, bn, 445) < 0.18 ? 1.0 : 0.0;
     bk.tone = 2 * hashUnit(bm, bn, 446) - 1;
     const double depth = bk.filled > 0 ? 0.1 : 0.45 + 0.25 * worn;
