@@ -178,11 +178,14 @@ QImage paintCoral(const View &v)
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
     const SmoothField warpY(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09 + 7, y * 0.09, 321, 3); });
-    const SmoothField veinF(v, 0.5, [](double x, double y) {
-        const double d = y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
-                              1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
-        const double width = 0.2 + 1.0 * clamp01(0.4 + fbm(x * 0.05, 3, 329, 2));
-        return smoothstep(width + 0.3, width, std::fabs(d)) *
+    // A calcite vein: its offset from the centre line and its width vary smoothly, so both
+    // are kept on the coarse grid and only the sharp edge is computed at every pixel.
+    const SmoothField veinD(v, 0.5, [](double x, double y) {
+        return y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
+                    1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
+    });
+    const SmoothField veinW(v, 0.5, [](double x, double) {
+        return (0.2 + 1.0 * clamp01(0.4 + fbm(x * 0.05, 3, 329, 2))) *
                smoothstep(-0.25, 0.05, fbm(x * 0.03 + 2, 1.7, 335, 2));
     });
     for (int py = 0; py < v.height; ++py) {
@@ -215,7 +218,10 @@ QImage paintCoral(const View &v)
             const double blackDots = dots * smoothstep(0.0, 0.3, lichen + 0.2 * mid);
             const double ochre = ochreF.at(x, y);
             // A calcite vein crossing the whole slab.
-            const double vein = veinF.at(x, y);
+            const double veinWidth = veinW.at(x, y);
+            const double vein =
+                veinWidth > 0.02 ? smoothstep(veinWidth + 0.3, veinWidth, std::fabs(veinD.at(x, y)))
+                                 : 0.0;
 
             const double rho = rhoF.at(x, y);
             const double colonyMask = smoothstep(1.01, 0.95, rho + 0.05 * mid);
@@ -344,8 +350,8 @@ QImage paintCoral(const View &v)
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
             stone = mix(stone, Rgb{58, 58, 56}, 0.8 * blackDots);
             // The vein is younger than the colony: it cuts walls and calices alike.
-            stone = mix(stone, Rgb{206, 202, 192} * (0.94 + 0.08 * speck), vein * 0.8);
-            hgt = lerp(hgt, 0.6 + 0.9 * broad + 0.1 * mid, vein);
+            stone = mix(stone, Rgb{204, 200, 190} * (0.95 + 0.05 * mid), vein * 0.7);
+            hgt += 0.08 * vein; // harder than the rock: it stands a hair proud
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
         }
