@@ -112,7 +112,9 @@ Bark barkAt(double u, double arc)
         for (int n = n0 - 1; n <= n0 + 2; ++n) {
             const double ju = 0.16 * (hashUnit(m, n, 433) - 0.5);
             const double js = 0.22 * (hashUnit(m, n, 434) - 0.5);
-            const double sz = 0.85 + 0.3 * hashUnit(m, n, 435);
+            if (hashUnit(m, n, 450) < 0.07)
+                continue; // a leaf that left no scar worth the name
+            const double sz = 0.78 + 0.42 * hashUnit(m, n, 435);
             // Half-length along the stem and half-width across it, in world units.
             const double a = (0.5 - 0.1 * roundness) * L0 * sz * std::exp(-k * u);
             const double b = (0.38 + 0.05 * roundness) * A * sz * (0.9 + 0.2 * hashUnit(m, n, 436));
