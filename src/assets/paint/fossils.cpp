@@ -307,8 +307,8 @@ QImage paintCoral(const View &v)
                 // filled the calices a little darker; both take the rock's own changes.
                 const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
                 const Rgb skel = mix(stone * (1.08 + 0.04 * a.tone + 0.1 * pairTone),
-                                     Rgb{200, 192, 172}, 0.32 + 0.1 * pairTone);
-                Rgb fill = mix(stone * (0.82 + 0.06 * a.tone), Rgb{116, 108, 96}, 0.4);
+                                     Rgb{200, 192, 172}, 0.22 + 0.1 * pairTone);
+                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone), Rgb{108, 100, 90}, 0.45);
                 fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
                 fill = mix(fill, Rgb{92, 86, 78}, 0.35 * floorIn);
                 Rgb colc =
