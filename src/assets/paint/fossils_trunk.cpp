@@ -487,7 +487,8 @@ QImage paintTrunk(const View &v)
                         mix(Rgb{134, 130, 114}, Rgb{112, 108, 96}, clamp01(0.5 + 1.2 * broad));
                     col = col * (0.95 + 0.05 * bark.tone + 0.04 * fibre);
                     const Rgb coal = mix(Rgb{46, 43, 39}, Rgb{66, 61, 54}, 0.5 + 0.5 * fine);
-                    col = mix(col, coal, 0.6 * film * (1 - 0.7 * bark.rim) * pattern);
+                    col =
+                        mix(col, coal, 0.85 * film * (1 - 0.6 * bark.rim) * (0.4 + 0.6 * pattern));
                     // The rind is thickest and blackest where the flanks were squeezed.
                     col = mix(col, coal * 0.8, 0.7 * film * smoothstep(0.75, 0.95, rel));
                     const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.6 - 0.1 * film);
