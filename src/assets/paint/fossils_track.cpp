@@ -97,7 +97,7 @@ struct Track {
                 }
             }
             // Pads bulge, the claw narrows to a point.
-            const double pads = 1.0 + 0.22 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
+            const double pads = 1.0 + 0.16 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
             const double claw = umin > 0.74 ? clamp01((1.0 - umin) / 0.26) : 1.0;
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
                               (1.0 - 0.2 * umin) * pads * (0.06 + 0.94 * std::pow(claw, 0.9));
