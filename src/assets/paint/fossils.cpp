@@ -31,12 +31,12 @@ struct Corallite {
 
 // The colony's outline: a lobed ellipse around (cx, cy).
 struct Colony {
-    double cx = 80, cy = 69, rx = 58, ry = 52;
+    double cx = 86, cy = 78, rx = 68, ry = 60;
     double radiusAt(double angle) const
     {
         const double c = std::cos(angle), s = std::sin(angle);
-        return 1.0 + 0.12 * valueNoise(c * 1.3 + 4, s * 1.3 + 4, 301) +
-               0.07 * valueNoise(c * 3.5 + 9, s * 3.5 + 9, 302) +
+        return 1.0 + 0.18 * valueNoise(c * 1.3 + 4, s * 1.3 + 4, 301) +
+               0.1 * valueNoise(c * 3.5 + 9, s * 3.5 + 9, 302) +
                0.03 * valueNoise(c * 9 + 2, s * 9 + 2, 304);
     }
     // 0 at the centre, 1 on the outline.
@@ -53,8 +53,8 @@ std::vector<Corallite> growColony(const Colony &col)
 {
     Rng rng(303);
     std::vector<std::pair<double, double>> pts;
-    const auto spacing = [](double r) { return lerp(0.29, 0.16, std::pow(std::min(r, 1.0), 1.4)); };
-    for (int i = 0; i < 40000 && pts.size() < 400; ++i) {
+    const auto spacing = [](double r) { return lerp(0.23, 0.1, std::pow(std::min(r, 1.0), 1.6)); };
+    for (int i = 0; i < 40000 && pts.size() < 700; ++i) {
         const double x = rng.range(-1.12, 1.12), y = rng.range(-1.12, 1.12);
         const double r = std::hypot(x, y);
         if (r > 1.12)
@@ -106,15 +106,15 @@ std::vector<Corallite> growColony(const Colony &col)
         Corallite c;
         c.x = col.cx + std::cos(a) * g * lobe * col.rx;
         c.y = col.cy + std::sin(a) * g * lobe * col.ry;
-        c.septa = 6 + rng.below(4);
+        c.septa = 10 + rng.below(5);
         c.phase = rng.range(0, 2 * M_PI);
-        c.majorReach = rng.range(0.5, 0.72);
-        c.minorReach = rng.range(0.25, 0.45);
-        c.wall = rng.range(0.75, 1.25) * lerp(1.0, 0.8, r);
-        c.depth = rng.range(0.7, 1.4);
+        c.majorReach = rng.range(0.5, 0.66);
+        c.minorReach = rng.range(0.2, 0.38);
+        c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.7, r);
+        c.depth = rng.range(0.6, 1.3);
         c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
         const double k = rng.uniform();
-        c.kind = k < 0.04 ? 1 : (k < 0.08 ? 2 : 0);
+        c.kind = k < 0.08 ? 1 : (k < 0.16 ? 2 : 0);
         c.brokenAngle = rng.range(0, 2 * M_PI);
         c.tone = rng.range(-1, 1);
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFFu);
@@ -130,8 +130,8 @@ struct CellGrid {
     std::vector<std::vector<int>> bins;
     explicit CellGrid(const std::vector<Corallite> &cells)
     {
-        w = static_cast<int>(170 / size) + 1;
-        h = static_cast<int>(160 / size) + 1;
+        w = static_cast<int>(200 / size) + 1;
+        h = static_cast<int>(190 / size) + 1;
         bins.resize(static_cast<size_t>(w) * h);
         for (size_t i = 0; i < cells.size(); ++i) {
             const int gx = std::clamp(static_cast<int>((cells[i].x + 10) / size), 0, w - 1);
@@ -153,7 +153,8 @@ struct CellGrid {
 QImage paintCoral(const View &v)
 {
     const Colony col;
-    const std::vector<Corallite> cells = growColony(col);
+    // The same colony for every size: grown once.
+    static const std::vector<Corallite> cells = growColony(Colony{});
     const CellGrid grid(cells);
     Surface s(v);
     const SmoothField broadF(v, 1.5,
@@ -177,11 +178,15 @@ QImage paintCoral(const View &v)
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
     const SmoothField warpY(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09 + 7, y * 0.09, 321, 3); });
-    const SmoothField veinF(v, 0.5, [](double x, double y) {
-        const double d = y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
-                              1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
-        const double width = 0.25 + 0.55 * clamp01(0.5 + fbm(x * 0.06, 3, 329, 2));
-        return smoothstep(width + 0.3, width, std::fabs(d));
+    // A calcite vein: its offset from the centre line and its width vary smoothly, so both
+    // are kept on the coarse grid and only the sharp edge is computed at every pixel.
+    const SmoothField veinD(v, 0.5, [](double x, double y) {
+        return y - (0.42 * x + 30 + 4 * fbm(x * 0.04, 0, 318, 3) +
+                    1.2 * fbm(x * 0.2, y * 0.05, 328, 2));
+    });
+    const SmoothField veinW(v, 0.5, [](double x, double) {
+        return (0.2 + 1.0 * clamp01(0.4 + fbm(x * 0.05, 3, 329, 2))) *
+               smoothstep(-0.25, 0.05, fbm(x * 0.03 + 2, 1.7, 335, 2));
     });
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -192,25 +197,34 @@ QImage paintCoral(const View &v)
             // Specks of shell debris: round grains, not a grid of squares.
             const double speck = 0.5 + 0.5 * valueNoise(x * 2.2, y * 2.2, 313);
             // Grey micritic matrix, pitted by weathering, with specks of shell debris.
-            const Cell pc = voronoi(x * 0.3, y * 0.3, 314, 0.9);
-            const double pitR = 0.1 + 0.25 * hashUnit(static_cast<int>(pc.id), 0, 315);
+            const Cell pc = voronoi(x * 0.2, y * 0.2, 314, 0.9);
+            const double pitR = 0.08 + 0.22 * hashUnit(static_cast<int>(pc.id), 0, 315);
             const double pit =
-                pc.id % 23 == 0 ? smoothstep(pitR, pitR * 0.4, pc.d1 + 0.08 * mid) : 0.0;
+                pc.id % 11 == 0 ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid) : 0.0;
+            // Black dots of lichen, in clusters.
+            const Cell lc = voronoi(x * 0.9, y * 0.9, 333, 0.9);
+            const double dotR = 0.12 + 0.2 * hashUnit(static_cast<int>(lc.id), 0, 334);
+            const double dots = lc.id % 5 == 0 ? smoothstep(dotR, dotR * 0.6, lc.d1) : 0.0;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
-            double hgt = 0.9 * broad + 0.35 * mid + 0.03 * fine + 0.15 * rough - 0.35 * pit;
+            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
-            stone = stone * (1.0 + 0.05 * rough);
-            stone = stone * (0.95 + 0.06 * fine + 0.16 * smoothstep(0.86, 0.93, speck) -
-                             0.12 * smoothstep(0.13, 0.06, speck));
+            stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
+            stone = stone * (1.0 + 0.05 * rough - 0.15 * pit);
+            stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
+                             0.08 * smoothstep(0.13, 0.06, speck));
             // Grey-green and ochre lichen crusts on the matrix.
             const double lichen = lichenF.at(x, y);
+            const double blackDots = dots * smoothstep(0.0, 0.3, lichen + 0.2 * mid);
             const double ochre = ochreF.at(x, y);
             // A calcite vein crossing the whole slab.
-            const double vein = veinF.at(x, y);
+            const double veinWidth = veinW.at(x, y);
+            const double vein =
+                veinWidth > 0.02 ? smoothstep(veinWidth + 0.3, veinWidth, std::fabs(veinD.at(x, y)))
+                                 : 0.0;
 
             const double rho = rhoF.at(x, y);
-            const double colonyMask = smoothstep(1.04, 0.88, rho + 0.1 * mid);
+            const double colonyMask = smoothstep(1.01, 0.95, rho + 0.05 * mid);
             if (colonyMask > 0) {
                 // Warped position: no wall quite straight.
                 const double qx = x + warpX.at(x, y);
@@ -246,16 +260,21 @@ QImage paintCoral(const View &v)
                 edge = std::min(edge, rim);
                 const double dc = std::sqrt(bd);
                 const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 centre
+                const Corallite &o = cells[static_cast<size_t>(other)];
                 const double wallHalf =
-                    a.wall * (0.8 + 0.4 * valueNoise(qx * 0.7, qy * 0.7, 322)) *
-                    (0.5 * (1.0 + cells[static_cast<size_t>(other)].wall / a.wall));
-                const double wall = smoothstep(wallHalf + 0.35, wallHalf - 0.15, edge);
+                    0.5 * (a.wall + o.wall) *
+                    (0.75 + 0.5 * (0.5 + 0.5 * valueNoise(qx * 0.5, qy * 0.5, 322)));
+                // Thick walls with rounded crests: the calice falls away from them in a slope
+                // and then a bowl down to the axis.
+                const double wallness = smoothstep(wallHalf + 0.45, wallHalf - 0.15, edge);
+                const double crestT = clamp01(edge / (wallHalf + 0.3));
+                const double crest = 0.25 * (1 - crestT * crestT);
                 // Broken walls: some pairs of neighbours lost the wall between them.
                 const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
-                const double wallWear = (pair % 9 == 0) ? 0.55 : (pair % 4 == 0 ? 0.25 : 0.0);
+                const double wallWear = (pair % 9 == 0) ? 0.5 : (pair % 4 == 0 ? 0.2 : 0.0);
 
-                // Septa: major and minor cycles of uneven length.
-                // Septa run straight from the wall to the centre: measured without the warp.
+                // Septa: major and minor cycles of uneven length, running straight from the
+                // wall towards the axis (measured without the warp).
                 const double sdx = x - a.x, sdy = y - a.y;
                 const double sdc = std::hypot(sdx, sdy);
                 const double ang = std::atan2(sdy, sdx) + a.phase;
@@ -266,53 +285,62 @@ QImage paintCoral(const View &v)
                 const double lat = std::fabs(fi - std::floor(fi + 0.5)) * step * sdc;
                 const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
                 const double reach =
-                    (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.8 + 0.35 * jitter);
-                const double sHalf = (idx % 2 == 0 ? 0.4 : 0.2) * (1.2 - 0.6 * along);
-                double septum = smoothstep(sHalf + 0.12, sHalf - 0.06, lat) *
-                                smoothstep(reach + 0.02, reach - 0.1, along);
-                if (jitter < 0.06)
+                    (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.7 + 0.5 * jitter);
+                const double sHalf = (idx % 2 == 0 ? 0.4 : 0.22) * (1.25 - 0.6 * along);
+                double septum = smoothstep(sHalf + 0.2, sHalf - 0.1, lat) *
+                                smoothstep(reach + 0.04, reach - 0.12, along);
+                if (jitter < 0.1)
                     septum = 0;                       // a septum lost to weathering
                 septum *= smoothstep(0.95, 0.8, rho); // cut cells at the margin lost theirs
-                septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
-                const double bowl = std::pow(smoothstep(0.0, 0.85, along), 0.8);
-                double cal = -a.depth * bowl;
-                double h = lerp(cal + 0.3 * septum * a.depth * (1.0 - 0.4 * along), 0.0, wall);
-                h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.7;
-                Rgb skel = mix(Rgb{198, 190, 172}, Rgb{180, 172, 156}, 0.5 + 0.5 * a.tone);
-                Rgb fill = mix(Rgb{128, 120, 106}, Rgb{106, 100, 90}, 0.5 + 0.5 * a.tone);
-                // Mud fills the calice deepest round its axis: a dark eye in every cell.
-                fill = mix(fill, Rgb{58, 53, 48}, 0.85 * smoothstep(0.4, 0.8, along));
-                Rgb colc = mix(fill, skel, clamp01(wall + septum * 0.85));
-                // Where two corallites meet, a dark seam runs along the middle of the wall.
-                const double seam = smoothstep(0.3, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.5);
-                colc = mix(colc, Rgb{96, 92, 86}, 0.75 * seam);
-                colc = mix(colc, skel, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
-                // The deep axial pit round the centre: the corallite's dark eye.
-                colc = mix(colc, Rgb{84, 78, 70},
-                           0.4 * smoothstep(1.9, 1.1, dc) * smoothstep(0.5, 0.9, dc));
+                septum *= 1.0 - 0.8 * wear * smoothstep(0.15, 0.6, along);
+                const double slope = 1 - wallness;
+                const double bowl = std::pow(smoothstep(0.1, 0.9, along), 0.9);
+                double h = crest - a.depth * slope * (0.55 + 0.45 * bowl);
+                h += (idx % 2 == 0 ? 0.32 : 0.16) * a.depth * septum * (1 - 0.7 * bowl) * slope;
+                // The central floor of the calice sits a step lower than the ring of
+                // septa round it.
+                const double tab = 0.5 + 0.15 * hashUnit(static_cast<int>(a.seed), 7, 336);
+                const double floorIn = smoothstep(tab - 0.05, tab + 0.05, along);
+                h -= 0.3 * a.depth * floorIn;
+                h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.6;
+                // The skeleton is a little paler and warmer than the rock, the mud that
+                // filled the calices a little darker; both take the rock's own changes.
+                const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
+                const Rgb skel = mix(stone * (1.08 + 0.04 * a.tone + 0.1 * pairTone),
+                                     Rgb{200, 192, 172}, 0.22 + 0.1 * pairTone);
+                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone), Rgb{108, 100, 90}, 0.45);
+                fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
+                fill = mix(fill, Rgb{92, 86, 78}, 0.35 * floorIn);
+                Rgb colc =
+                    mix(fill, skel, clamp01(wallness + 0.22 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
+                // The suture where two corallites' walls meet.
+                colc = mix(colc, skel * 0.82,
+                           0.5 * smoothstep(0.35, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.0));
+                colc = mix(colc, skel * 1.04, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
                 if (a.kind == 1) {
                     // Calcite spar filling the calice: flat, milky, made of small crystals.
                     const Cell xt = voronoi(qx * 1.1, qy * 1.1, a.seed, 0.9);
                     const double facet = hashUnit(static_cast<int>(xt.id), 1, 325);
-                    const double inner = smoothstep(0.05, 0.2, along);
-                    h = lerp(h, -0.15 + 0.08 * facet, inner * (1 - wall));
-                    Rgb spar = mix(Rgb{212, 210, 202}, Rgb{170, 170, 166}, facet);
-                    spar = mix(spar, Rgb{146, 144, 138}, smoothstep(0.1, 0.0, xt.d2 - xt.d1));
-                    colc = mix(colc, spar, inner * (1 - wall));
+                    const double inner = smoothstep(0.1, 0.3, along);
+                    h = lerp(h, -0.2 + 0.08 * facet, inner);
+                    Rgb spar = mix(Rgb{200, 198, 190}, Rgb{162, 162, 158}, facet);
+                    spar = mix(spar, Rgb{140, 138, 132}, smoothstep(0.1, 0.0, xt.d2 - xt.d1));
+                    colc = mix(colc, spar, inner);
                 } else if (a.kind == 2) {
                     // Broken out: one side of the calice gone, a rough hollow full of dust.
                     const double side = std::cos(std::atan2(qy - a.y, qx - a.x) - a.brokenAngle);
                     const double gone = smoothstep(-0.3, 0.2, side) * smoothstep(0.0, 0.3, along);
-                    h = lerp(h, -a.depth * 1.3 + 0.3 * mid, gone);
-                    colc = mix(colc, Rgb{136, 126, 110}, gone);
+                    h = lerp(h, -a.depth * 1.4 + 0.3 * mid, gone);
+                    colc = mix(colc, Rgb{128, 118, 104}, gone);
                 }
-                h -= (wallWear + 0.3 * wear + 0.35 * ((pair >> 8) % 7) / 7.0) * wall + 0.25 * seam;
-                colc = mix(colc, Rgb{150, 140, 124}, 0.35 * wear);
-                h += 0.25 * fine * 0.4;
+                h -= (wallWear + 0.35 * wear + 0.3 * ((pair >> 8) % 7) / 7.0) * wallness;
+                colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
+                h += 0.05 * fine;
                 const double relief =
-                    0.3 + 0.5 * broad; // the colony stands a little proud of the matrix
-                const double hc = relief + 1.1 * h * smoothstep(1.02, 0.85, rho);
-                colc = colc * (0.96 + 0.05 * fine + 0.08 * smoothstep(0.88, 0.95, speck));
+                    0.5 + 0.5 * broad + 1.3 * smoothstep(1.0, 0.9, rho) + 0.8 * (1 - rho * rho);
+                // the colony stands proud of the matrix, a low dome with a worn step round it
+                const double hc = relief + 1.2 * h * smoothstep(1.02, 0.85, rho);
+                colc = colc * (0.97 + 0.04 * fine);
                 hgt = lerp(hgt, hc, colonyMask);
                 // Matrix still clings to the colony's margin: colour fades before the relief does.
                 stone = mix(stone, colc,
@@ -320,18 +348,19 @@ QImage paintCoral(const View &v)
             }
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
+            stone = mix(stone, Rgb{58, 58, 56}, 0.8 * blackDots);
             // The vein is younger than the colony: it cuts walls and calices alike.
-            stone = mix(stone, Rgb{222, 218, 206} * (0.96 + 0.05 * fine), vein * 0.85);
-            hgt = lerp(hgt, 0.6 + 0.9 * broad + 0.1 * mid, vein);
+            stone = mix(stone, Rgb{204, 200, 190} * (0.95 + 0.05 * mid), vein * 0.7);
+            hgt += 0.08 * vein; // harder than the rock: it stands a hair proud
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
         }
     }
     settleDust(s, Rgb{150, 136, 114}, 3.0, 0.6, 0.45);
     Light light;
-    light.relief = 1.0;
-    light.shadowReach = 3.5;
-    light.shadowDepth = 0.5;
+    light.relief = 1.4;
+    light.shadowReach = 4.0;
+    light.shadowDepth = 0.6;
     light.cavity = 0.35;
     light.cavityRadius = 2.5;
     return shade(s, light);

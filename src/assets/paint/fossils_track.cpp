@@ -38,9 +38,9 @@ struct Track {
         };
         // spread (radians from the heading), base position along and across the foot,
         // length, tip curvature, base half-width, depth, pads.
-        const ToeShape shapes[3] = {{-0.46, 10.5, -1.2, 21.0, 0.12, 4.0, 1.5, 2},
-                                    {0.03, 11.5, 0.2, 29.5, -0.05, 4.3, 1.9, 3},
-                                    {0.47, 8.0, 1.5, 24.5, -0.16, 3.9, 1.6, 4}};
+        const ToeShape shapes[3] = {{-0.46, 10.5, -1.2, 23.0, 0.14, 3.9, 1.5, 2},
+                                    {0.03, 11.5, 0.2, 32.0, -0.05, 4.2, 1.9, 3},
+                                    {0.47, 8.0, 1.5, 26.5, -0.18, 3.8, 1.6, 4}};
         const double cx = std::cos(heading), cy = std::sin(heading);
         for (const ToeShape &sp : shapes) {
             Toe t;
@@ -66,9 +66,9 @@ struct Track {
         }
     }
 
-    // Signed distance to the print's outline (negative inside), the toe it belongs to (-1 for
-    // the heel) and the position along that toe (0 base, 1 claw tip).
-    double distance(double x, double y, int &which, double &along) const
+    // Signed distance to the print's outline (negative inside) and how deep the foot pressed
+    // there, blended between the heel and the toes as smoothly as the outline.
+    double distance(double x, double y, double &depth) const
     {
         const double cx = std::cos(heading), cy = std::sin(heading);
         // Heel pad: an egg under digit IV, the sole joining it to the toes.
@@ -76,11 +76,11 @@ struct Track {
         const double hcy = hy + (cy * 5.0 + cx * 1.5) * size;
         const double lu = ((x - hcx) * cx + (y - hcy) * cy) / size;
         const double lw = (-(x - hcx) * cy + (y - hcy) * cx) / size;
-        const double heel = (std::hypot(lu / 6.4, lw / (lu < 0 ? 4.6 : 5.4)) - 1.0) * 4.8 * size;
-        double best = heel;
-        which = -1;
-        along = 0;
-        double blend = std::exp(-heel / 0.9);
+        const double heel =
+            (std::hypot(lu / 5.6, lw / lerp(4.2, 5.2, smoothstep(-2.0, 2.0, lu))) - 1.0) * 4.8 *
+            size;
+        double blend = std::exp(-heel / 0.6);
+        double weighted = 2.6 * blend;
         for (size_t k = 0; k < toes.size(); ++k) {
             const Toe &t = toes[k];
             double dmin = 1e9, umin = 0;
@@ -97,19 +97,21 @@ struct Track {
                 }
             }
             // Pads bulge, the claw narrows to a point.
-            const double pads = 1.0 + 0.2 * std::cos(2 * M_PI * (umin * t.pads * 0.86 + 0.5));
-            const double claw = umin > 0.8 ? clamp01((1.0 - umin) / 0.2) : 1.0;
+            const double pads = 1.0 + 0.16 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
+            const double claw = umin > 0.74 ? clamp01((1.0 - umin) / 0.26) : 1.0;
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
-                              (1.0 - 0.25 * umin) * pads * (0.2 + 0.8 * claw);
+                              (1.0 - 0.2 * umin) * pads * (0.06 + 0.94 * std::pow(claw, 0.9));
             const double sd = dmin - hw;
-            blend += std::exp(-sd / 0.9);
-            if (sd < best) {
-                best = sd;
-                which = static_cast<int>(k);
-                along = umin;
-            }
+            // Deepest under the claw, shallower in the creases between the pads.
+            const double crease =
+                std::pow(0.5 + 0.5 * std::cos(2 * M_PI * umin * t.pads / 0.74), 4.0);
+            const double weight = std::exp(-sd / 0.6);
+            blend += weight;
+            weighted += weight * t.depth * (1.0 + 0.3 * smoothstep(0.75, 0.95, umin)) * 2.5 *
+                        (1.0 - 0.4 * crease);
         }
-        return -0.9 * std::log(blend); // a smooth union: the toes run into the sole
+        depth = weighted / blend;
+        return -0.6 * std::log(blend); // a smooth union: the toes run into the sole
     }
 };
 
@@ -173,35 +175,24 @@ QImage paintClay(const View &v)
                            0.3 * smoothstep(spotR, spotR * 0.5, spot.d1 + 0.04 * mid));
 
             // The footprint.
-            int toe = -1;
-            double along = 0;
-            const double sd = track.distance(x, y, toe, along);
+            double depth = 0;
+            const double sd = track.distance(x, y, depth);
             if (sd < 6) {
                 const double cx = std::cos(track.heading), cy = std::sin(track.heading);
                 const double fwd = ((x - track.hx) * cx + (y - track.hy) * cy) / 45.0;
-                double depth = 2.6;
-                if (toe >= 0) {
-                    const Toe &t = track.toes[static_cast<size_t>(toe)];
-                    depth = t.depth * (0.9 + 0.35 * smoothstep(0.6, 0.95, along)) * 2.2;
-                    // Creases between the pads.
-                    depth *= 1.0 -
-                             0.25 * std::pow(0.5 + 0.5 * std::cos(2 * M_PI * along * t.pads * 0.86),
-                                             4.0);
-                }
                 depth *= 0.9 + 0.2 * valueNoise(x * 0.3, y * 0.3, 365);
                 // Rounded walls and floor, so the light runs across the whole print.
                 const double inside =
-                    0.7 * smoothstep(0.5, -1.4, sd) + 0.3 * smoothstep(-1.0, -4.0, sd);
+                    0.75 * smoothstep(0.4, -0.9, sd) + 0.25 * smoothstep(-0.8, -3.5, sd);
                 // Mud squeezed out round the foot, most in front of the toes.
-                const double rim = (0.25 + 0.4 * smoothstep(0.2, 0.7, fwd)) *
-                                   std::exp(-(sd - 1.6) * (sd - 1.6) / 5.0) *
+                const double rim = (0.55 + 0.6 * smoothstep(0.2, 0.7, fwd)) *
+                                   std::exp(-(sd - 1.5) * (sd - 1.5) / 3.0) *
                                    (0.8 + 0.4 * valueNoise(x * 0.4, y * 0.4, 366));
                 hgt += rim * (1 - crack) - depth * inside;
                 // The floor kept a film of finer, darker mud.
-                clay =
-                    mix(clay, Rgb{108, 58, 46} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
-                        0.5 * smoothstep(0.0, 0.6, inside));
-                clay = mix(clay, Rgb{182, 114, 86}, 0.3 * rim);
+                clay = mix(clay, Rgb{92, 50, 40} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
+                           0.8 * smoothstep(0.1, 0.7, inside));
+                clay = mix(clay, Rgb{190, 126, 96}, 0.45 * rim);
             }
             clay = mix(clay, Rgb{58, 32, 26}, crack * (1 - 0.55 * sandFill));
             clay = mix(clay, Rgb{150, 118, 88}, crack * sandFill * 0.55);

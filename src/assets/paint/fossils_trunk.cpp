@@ -13,13 +13,14 @@ namespace {
 
 // The trunk's axis, slightly bent, and its half-width, which narrows towards the broken top.
 struct Trunk {
-    double x0 = -12, y0 = 27; // where the axis enters from beyond the left edge
-    double angle = 0.075;     // general direction, radians below the horizontal
-    double length = 142;      // to the broken end, along the axis
-    double crackU = 64;       // where it snapped across when the bed was compacted
+    double x0 = -14, y0 = 45; // where the axis enters from beyond the left edge
+    double angle = -0.2;      // general direction, radians below the horizontal
+    double length = 138;      // to the broken end, along the axis
+    double crackU = 70;       // where it snapped across when the bed was compacted
     double radius(double u) const
     {
-        return 15.5 - 3.0 * clamp01(u / length) + 0.8 * std::sin(u * 0.045 + 1.0);
+        return 13.5 - 2.5 * clamp01(u / length) + 1.2 * std::sin(u * 0.045 + 1.0) +
+               1.5 * fbm(u * 0.03, 0.5, 403, 2);
     }
     // Position along the axis and signed distance across it.
     void local(double x, double y, double &u, double &w) const
@@ -27,7 +28,7 @@ struct Trunk {
         const double ca = std::cos(angle), sa = std::sin(angle);
         u = (x - x0) * ca + (y - y0) * sa;
         w = -(x - x0) * sa + (y - y0) * ca;
-        w -= 3.0 * std::sin(u * 0.018 + 0.4) + 0.6 * fbm(u * 0.05, 2, 401, 2); // gentle bend
+        w -= 2.5 * std::sin(u * 0.02 + 0.4) + 1.2 * fbm(u * 0.04, 2, 401, 2); // gentle bend
     }
     // The jagged line of the snap, as a position along the axis for a given w.
     double crackAt(double w) const
@@ -52,7 +53,7 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         bool bright = true;
         while (d < 40) {
             CoalBand b;
-            b.parting = rng.chance(0.05);
+            b.parting = rng.chance(0.025);
             // Bright and dull bands mostly alternate; the bright ones are the thinner.
             if (rng.chance(0.8))
                 bright = !bright;
@@ -83,79 +84,125 @@ const std::vector<double> &cleatLines()
     return lines;
 }
 
-// Bark of a scale tree: spindle-shaped leaf cushions, long along the trunk, set in a
-// quincunx that spirals round it, each with a small leaf scar near its upper end.
+// Bark of a tree fern: large oval leaf scars in spiralling rows, each with a raised rim, a
+// sunken floor and the horseshoe left by the leaf's vascular strand; between them the bark
+// is fibrous along the stem.
 struct Bark {
-    double height = 0; // relief of the cushion pattern
-    double groove = 0, scar = 0, keel = 0, crest = 0;
-    double tone = 0; // -1..1, each cushion kept or worn its own way
+    double height = 0; // relief of the scar pattern
+    double rim = 0, floor = 0, trace = 0;
+    double filled = 0; // scar packed flush with sand
+    double tone = 0;   // -1..1, each scar kept or worn its own way
 };
 
 Bark barkAt(double u, double arc)
 {
-    // The cushions shrink and grow rounder towards the crown: their length along the axis
-    // falls off exponentially, so the row count is its integral.
-    const double k = std::log(1.7) / 140.0;
-    const double lu0 = 7.4;
-    const double ls = 2.9 * std::exp(-0.55 * k * u) * (1 + 0.08 * fbm(u * 0.03, 1.9, 449, 2));
-    const double lu = lu0 * std::exp(-k * u);
-    const double U = (std::exp(k * u) - 1) / (lu0 * k) + 0.35 * fbm(u * 0.045, arc * 0.09, 443, 2) +
-                     0.25 * fbm(u * 0.02, arc * 0.05, 447, 2);
-    // The rows wind round the trunk, more steeply in places where the stem twisted.
-    const double S = arc / ls + 0.45 * fbm(u * 0.04 + 3, arc * 0.1, 444, 2) +
-                     0.5 * fbm(u * 0.015 + 7, arc * 0.04, 448, 2) + 0.6 * std::sin(u * 0.021 + 1.0);
-    const double shear = 0.34;
-    double d1 = 1e9, d2 = 1e9, bdu = 0, bds = 0, bsz = 1;
+    // The rows crowd and the scars grow rounder and smaller towards the crown.
+    const double k = std::log(1.45) / 130.0;
+    const double L0 = 14.0; // row spacing at the base, world units
+    const double L = L0 * std::exp(-k * u);
+    const double A = 11.5 * std::exp(-0.6 * k * u); // spacing round the stem
+    const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.12 * fbm(u * 0.05, arc * 0.08, 443, 2);
+    const double S = arc / A + 0.2 * fbm(u * 0.03 + 3, arc * 0.1, 444, 2) + 0.004 * u;
+    const double roundness = clamp01(u / 140.0);
+    double best = 1e9, bu = 0, bs = 0;
     int bm = 0, bn = 0;
     const int m0 = static_cast<int>(std::floor(U));
     for (int m = m0 - 1; m <= m0 + 2; ++m) {
-        const int n0 = static_cast<int>(std::floor(S - shear * m));
+        const int n0 = static_cast<int>(std::floor(S - 0.5 * m));
         for (int n = n0 - 1; n <= n0 + 2; ++n) {
-            if (((m + n) & 1) != 0)
-                continue;
-            const double ju = 0.24 * (hashUnit(m, n, 433) - 0.5);
-            const double js = 0.3 * (hashUnit(m, n, 434) - 0.5);
-            const double sz = 0.8 + 0.4 * hashUnit(m, n, 435); // each cushion its own size
-            const double du = U - m - ju, ds = S - n - shear * m - js;
-            // Spindles: a rhomb whose tips are drawn out, and which leans a little.
-            const double lean = 0.15 + 0.25 * hashUnit(m, n, 436);
-            const double dsl = ds - lean * du * std::fabs(du);
-            const double d = (std::pow(std::fabs(du), 1.3) + std::fabs(dsl)) / sz;
-            if (d < d1) {
-                d2 = d1;
-                d1 = d;
+            const double ju = 0.16 * (hashUnit(m, n, 433) - 0.5);
+            const double js = 0.22 * (hashUnit(m, n, 434) - 0.5);
+            if (hashUnit(m, n, 450) < 0.07)
+                continue; // a leaf that left no scar worth the name
+            const double sz = 0.78 + 0.42 * hashUnit(m, n, 435);
+            // Half-length along the stem and half-width across it, in world units.
+            const double a = (0.5 - 0.1 * roundness) * L0 * sz * std::exp(-k * u);
+            const double b = (0.38 + 0.05 * roundness) * A * sz * (0.9 + 0.2 * hashUnit(m, n, 436));
+            const double du = (U - m - ju) * L / a;
+            const double ds = (S - n - 0.5 * m - js) * A / b;
+            // From oval near the crown to a pointed, almost rhombic outline low on the stem.
+            const double p = 1.25 + 0.5 * roundness + 0.5 * hashUnit(m, n, 437);
+            const double lean = 0.25 * (hashUnit(m, n, 438) - 0.5);
+            const double q = std::pow(
+                std::pow(std::fabs(du), p) + std::pow(std::fabs(ds + lean * du), p), 1.0 / p);
+            if (q < best) {
+                best = q;
                 bm = m;
                 bn = n;
-                bdu = du;
-                bds = dsl;
-                bsz = sz;
-            } else if (d < d2) {
-                d2 = d;
+                bu = du;
+                bs = ds;
             }
         }
     }
-    Bark b;
-    const double unit = 0.5 * (ls + 0.35 * lu);
-    const double edge = (d2 - d1) * unit; // roughly world units to the groove
-    const double worn = hashUnit(bm, bn, 438);
-    // Each cushion a spindle inside its cell, so its tips slide past its neighbours'.
-    const double halfW =
-        0.88 * std::min(bsz, 1.0) * (1 - std::pow(std::min(std::fabs(bdu) / bsz, 1.0), 1.8));
-    const double body = std::min(edge, (halfW - std::fabs(bds)) * ls);
-    const double gw = (0.35 + 0.5 * worn) * (0.7 + 0.3 * unit / 2.4);
-    b.groove = smoothstep(gw, 0.0, body);
-    b.crest = std::pow(clamp01(body / (1.3 * unit)), 0.75);
-    // The scar: a small rhomb wider than long, a third of the way down from the top.
-    const double scarK = 0.6 + 0.7 * hashUnit(bm, bn, 439);
-    const double su = (bdu - 0.4 * bsz) / (0.17 * bsz * scarK), ss = bds / (0.45 * bsz * scarK);
-    const double sd = std::fabs(su) + std::fabs(ss);
-    b.scar = smoothstep(1.0, 0.7, sd) * (worn < 0.3 ? 0.15 : 0.5 + 0.5 * worn);
-    b.keel = smoothstep(0.09, 0.0, std::fabs(bds)) * smoothstep(0.3, 0.1, bdu) *
-             smoothstep(-0.85, -0.5, bdu);
-    b.height = 0.9 * b.crest - 0.35 * b.scar + 0.1 * b.keel - 0.1 * b.groove;
-    b.tone = 2 * hashUnit(bm, bn, 437) - 1;
-    b.height *= (0.7 + 0.5 * worn) * (0.8 + 0.35 * b.tone);
-    return b;
+    Bark bk;
+    const double worn = hashUnit(bm, bn, 439);
+    // Some rims broke away on one side.
+    const double brokenSide = hashUnit(bm, bn, 440) < 0.25 ? 1.0 : 0.0;
+    const double side = smoothstep(-0.2, 0.6, hashUnit(bm, bn, 441) < 0.5 ? bs : -bs);
+    const double q = best + 0.06 * valueNoise(u * 0.8, arc * 0.8, 442);
+    // The lower margin of each scar stands out most, the upper one fades into the bark.
+    bk.rim = std::exp(-(q - 0.97) * (q - 0.97) / 0.018) * (1 - 0.8 * brokenSide * side) *
+             (0.35 + 0.65 * smoothstep(0.6, -0.6, bu));
+    bk.floor = smoothstep(0.92, 0.75, q);
+    // The horseshoe of the leaf trace, open towards the crown.
+    const double hs = std::exp(-(q - 0.46) * (q - 0.46) / 0.006) * smoothstep(0.3, 0.05, bu);
+    bk.trace = hs * bk.floor * (worn < 0.12 ? 0.3 : 1.0);
+    bk.filled = hashUnit(bm, bn, 445) < 0.18 ? 1.0 : 0.0;
+    bk.tone = 2 * hashUnit(bm, bn, 446) - 1;
+    const double depth = bk.filled > 0 ? 0.1 : 0.45 + 0.25 * worn;
+    bk.height = (0.35 + 0.2 * worn) * bk.rim - depth * bk.floor + 0.3 * bk.trace;
+    return bk;
+}
+
+// Fragments of fern fronds scattered on the bedding: a rachis with alternate pinnae, each
+// pinna cut into rounded pinnules, left as a film of coal.
+struct Frond {
+    double x, y, angle, length, bend;
+    uint32_t seed;
+};
+
+const Frond kFronds[] = {
+    {2, 12, -0.2, 40, 0.004, 600},
+    {154, 48, M_PI + 0.1, 46, -0.003, 610},
+};
+
+double frondFilm(double x, double y)
+{
+    double cover = 0;
+    for (const Frond &f : kFronds) {
+        const double dx = x - f.x, dy = y - f.y;
+        if (dx * dx + dy * dy > (f.length + 8) * (f.length + 8))
+            continue;
+        const double ca = std::cos(f.angle), sa = std::sin(f.angle);
+        const double s = dx * ca + dy * sa;
+        if (s < -1 || s > f.length + 6)
+            continue;
+        const double t = -dx * sa + dy * ca - f.bend * s * s;
+        const double along = clamp01(s / f.length);
+        // The rachis, tapering to the tip.
+        const double rw = 0.35 * (1 - 0.6 * along);
+        double c = smoothstep(rw + 0.2, rw, std::fabs(t)) * smoothstep(f.length, f.length - 1, s);
+        // Pinnae leave the rachis at 55 degrees towards the tip, alternately on each side.
+        const double cot = 0.7, sinA = 0.82;
+        const double side = t > 0 ? 0.5 : 0.0;
+        const double sb = s - std::fabs(t) * cot;
+        const double spacing = 3.4 * (1 - 0.3 * along);
+        const int k = static_cast<int>(std::floor(sb / spacing - side + 0.5));
+        const double across = (sb - (k + side) * spacing) * sinA;
+        const double out = std::fabs(t) / sinA;
+        const double sk = (k + side) * spacing;
+        if (sk > 0 && sk < f.length && hashUnit(k, t > 0 ? 1 : 2, f.seed) > 0.12) {
+            const double lp = (2.0 + 7.0 * std::pow(1 - sk / f.length, 0.7)) *
+                              (0.8 + 0.3 * hashUnit(k, t > 0 ? 3 : 4, f.seed));
+            const double lobe = 0.55 + 0.45 * std::fabs(std::cos(M_PI * out / 1.15));
+            const double wid = 1.2 * std::pow(clamp01(1 - out / lp), 0.35) * lobe;
+            c = std::max(c, smoothstep(wid + 0.15, wid - 0.1, std::fabs(across)) *
+                                smoothstep(0.0, 0.3, out) * smoothstep(lp, lp - 0.4, out));
+        }
+        // The film flaked away in patches.
+        cover = std::max(cover, c * smoothstep(-0.45, 0.1, fbm(x * 0.15, y * 0.15, f.seed + 1, 2)));
+    }
+    return cover;
 }
 
 QImage paintTrunk(const View &v)
@@ -178,12 +225,12 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 56.0 + 0.1 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
+        return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
                0.8 * fbm(x * 0.2, 1.3, 416, 2) + 0.3 * fbm(x * 0.8, 2.3, 487, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
-        return 75.5 + 0.04 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+        return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                0.8 * fbm(x * 0.2, 2.3, 418, 2) + 0.5 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
@@ -206,15 +253,33 @@ QImage paintTrunk(const View &v)
             const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
             const double swell = swellF.at(x, y);
-            double hgt = 0;
+            double hgt = 0, step = 0;
             Rgb c;
             double shine = 0;
             if (y < top) {
-                // Warm grey sandstone; its laminae show in colour more than in relief.
+                // Grey, faintly green sandstone in thin laminae; where one flaked off, the
+                // fresher one beneath shows a little darker behind a ragged step.
                 hgt =
-                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.03 * lam + 0.06 * rough + 0.02 * sand;
-                c = mix(Rgb{172, 165, 146}, Rgb{146, 141, 126}, clamp01(0.5 + 0.8 * broad));
-                c = c * (0.97 + 0.03 * lam + 0.06 * mid + 0.03 * fine + 0.035 * sand);
+                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
+                c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
+                c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+                for (int k = 0; k < 2; ++k) {
+                    const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                                        3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                                        0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+                    // Each step dies out along the bed and comes back.
+                    const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+                    const double below =
+                        there * smoothstep(line - 0.9, line + 0.9,
+                                           y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                    step -= 0.5 * below;
+                    c = c * (1.0 - 0.07 * below);
+                }
+                hgt += step;
+                // Dark grains of rock and mica flakes in the sand.
+                const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+                c = c * (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) +
+                         0.1 * smoothstep(-0.6, -0.8, grain));
                 c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
                 // A joint runs down through the sandstone, its edges stained with rust.
                 const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
@@ -233,10 +298,16 @@ QImage paintTrunk(const View &v)
                     const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
                     c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
                 }
+                const double frond = frondFilm(x, y);
+                if (frond > 0) {
+                    c = mix(c, Rgb{52, 47, 40} * (0.9 + 0.1 * fine), 0.85 * frond);
+                    hgt += 0.06 * frond;
+                    shine = 0.2 * frond;
+                }
                 // The sandstone's broken edge over the coal: a lip lit from above.
                 // Broken unevenly: rounded in places, sharp or chipped back in others.
                 const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt += (0.1 + 0.3 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                hgt += (0.05 + 0.15 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
                 c = mix(c, Rgb{120, 114, 100},
                         0.3 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
@@ -288,7 +359,11 @@ QImage paintTrunk(const View &v)
                 c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
                 const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
-                shine = (0.02 + 0.8 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+                shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+                // A block whose face happens to look towards the light mirrors it along its
+                // glassy bands: the silvery lustre of bright coal.
+                const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
+                c = c + Rgb{70, 72, 78} * (glint * b * streak * (0.6 + 0.4 * fine));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
                 c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
@@ -314,9 +389,11 @@ QImage paintTrunk(const View &v)
                 hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
             } else {
                 // Grey seat-earth below the seam, with dark rootlet streaks.
-                hgt = 0.3 + 0.3 * broad + swell + 0.06 * mid + 0.02 * fine;
-                c = mix(Rgb{132, 126, 112}, Rgb{110, 106, 96}, clamp01(0.5 + broad));
-                c = c * (0.97 + 0.04 * fine + 0.03 * sand);
+                // Soft, crumbly mudstone: lumpy rather than bedded.
+                const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
+                hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
+                c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
+                c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
                 const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
                 c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
                 hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
@@ -329,7 +406,7 @@ QImage paintTrunk(const View &v)
                     const int id = static_cast<int>(chip.id);
                     const double chipY = chip.cy / f;
                     const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
-                    if (hashUnit(id, 0, 461) > (k == 0 ? 0.35 : 0.3) * keep || below < 0.5)
+                    if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
                         continue;
                     const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
                     const double gap = 0.5 - 0.5 * size;
@@ -340,7 +417,7 @@ QImage paintTrunk(const View &v)
                     hgt +=
                         body * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.6 +
                                 (fb - 0.4) * (y * f - chip.cy) * 1.6);
-                    const bool stone = hashUnit(id, 4, 465) < 0.25;
+                    const bool stone = hashUnit(id, 4, 465) < 0.5;
                     const Rgb chipC =
                         stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                     c = mix(c, chipC, body);
@@ -354,67 +431,83 @@ QImage paintTrunk(const View &v)
             const double crackU = trunk.crackAt(w);
             const double crackD = u - crackU;
             if (crackD > 0) { // the far piece shifted a little when it snapped
-                u -= 1.6;
-                w += 1.1;
+                u -= 1.4;
+                w += 0.9;
             }
             const double R = trunk.radius(u);
             const double breakAt = trunk.length + 5.0 * fbm(w * 0.12, 7.7, 431, 2) +
                                    3.0 * std::fabs(std::fmod(w * 0.21 + 10, 2.0) - 1.0);
             // In places the sandstone still laps over the trunk's edge in broad tongues.
-            const double lap = smoothstep(0.1, 0.4, fbm(u * 0.035, w > 0 ? 2.2 : 4.6, 495, 3));
-            const double edgeNoise = 1.6 * fbm(u * 0.06, w > 0 ? 3.3 : 8.1, 432, 3) +
-                                     0.5 * fbm(u * 0.4, w > 0 ? 1.3 : 6.1, 446, 2) - 4.0 * lap;
+            const double lap = smoothstep(0.2, 0.45, fbm(u * 0.035, w > 0 ? 2.2 : 4.6, 495, 3));
+            // Pieces broken out of the flanks: a deep bite from the lower side, a shallower
+            // one from the upper, each with a jagged floor.
+            const double jag = 1.2 * fbm(u * 0.25, w > 0 ? 2.5 : 7.5, 505, 2);
+            const double bite =
+                w > 0 ? (0.5 * R + jag) * smoothstep(24, 31, u) * smoothstep(55, 46, u)
+                      : (0.3 * R + jag) * smoothstep(93, 99, u) * smoothstep(116, 108, u);
+            const double edgeNoise = 2.2 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
+                                     0.7 * fbm(u * 0.3, w > 0 ? 1.3 : 6.1, 446, 2) +
+                                     0.25 * valueNoise(u * 1.2, w > 0 ? 5.5 : 9.5, 449) -
+                                     3.0 * lap - bite;
             const double rel = std::fabs(w) / (R + edgeNoise);
-            if (y < top && rel < 1.6 && u < breakAt + 8) {
+            if (y < top && rel < 1.6 && u > -20 && u < breakAt + 8) {
                 const double inside =
-                    smoothstep(1.03, 0.95, rel) * smoothstep(breakAt + 0.4, breakAt - 0.4, u);
-                // Outside, the sandstone that moulded the trunk rises gently towards it, and
-                // along stretches of its upper side stands as a broken ledge above it.
+                    smoothstep(1.02, 0.97, rel) * smoothstep(breakAt + 0.3, breakAt - 0.3, u);
+                // Outside, a thin dark gap where the cast shrank from its mould, and the
+                // sandstone rising gently towards it.
                 const double out = std::fabs(w) - (R + edgeNoise);
-                const double hug = smoothstep(6.0, 0.5, out) * smoothstep(-0.5, 0.3, out);
-                const double ledge =
-                    w < 0 ? smoothstep(0.15, 0.35, fbm(u * 0.03, 5.5, 488, 2)) : 0.0;
-                hgt += (0.35 + 0.4 * ledge) * hug * smoothstep(breakAt + 6, breakAt, u);
+                const double gap = smoothstep(0.9, 0.1, out) * smoothstep(-0.3, 0.05, out) *
+                                   smoothstep(breakAt + 1.5, breakAt, u);
+                const double hug = smoothstep(5.0, 0.5, out) * smoothstep(-0.5, 0.3, out);
+                hgt += 0.3 * hug * smoothstep(breakAt + 6, breakAt, u) - 0.5 * gap;
+                c = mix(c, Rgb{70, 64, 56}, 0.55 * gap);
                 if (inside > 0) {
                     const double r = std::min(rel, 0.999);
-                    // A low cast: it meets the bed without a step.
-                    const double dome = 0.25 + 3.4 * (1 - r * r);
-                    // Round the trunk as arc length, so cushions crowd towards its edges.
+                    // Flattened: a broad top falling away steeply at the flanks.
+                    const double dome = 0.3 + 3.4 * (1 - std::pow(r, 5.0));
+                    // Round the trunk as arc length, so the scars crowd towards its flanks.
                     const double theta = std::asin(std::clamp(w / R, -0.999, 0.999));
                     const double arc = theta * R;
                     const Bark bark = barkAt(u, arc);
                     // Patches where the bark flaked off show the smoother cast beneath.
                     const double bare =
-                        smoothstep(0.5, 0.62, fbm(u * 0.05 + 9, arc * 0.06, 445, 3));
-                    const double pattern = (1 - 0.5 * bare) * smoothstep(1.0, 0.8, rel);
-                    double th = dome + pattern * bark.height - 0.25 * bare;
-                    th += 0.05 * valueNoise(u * 0.25, w * 1.6, 439); // wrinkles of the bark
-                    const double crack = smoothstep(0.55, 0.1, std::fabs(crackD));
+                        smoothstep(0.12, 0.28, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
+                    const double pattern = (1 - 0.6 * bare) * smoothstep(1.0, 0.85, rel);
+                    // Fibres of the stem between the scars, running along it.
+                    const double fibre = valueNoise(u * 0.1, arc * 1.7, 447) +
+                                         0.5 * valueNoise(u * 0.25, arc * 3.4, 448);
+                    double th = dome + pattern * (bark.height + 0.06 * fibre * (1 - bark.floor)) -
+                                0.2 * bare;
+                    const double crack = smoothstep(0.5, 0.1, std::fabs(crackD));
                     th -= 1.0 * crack;
                     const double film = filmF.at(x, y) * (1 - bare);
-                    // The bark is a thin skin of coal over a cast of the sandstone; it is
-                    // rubbed through on the cushions' crests.
-                    Rgb col = mix(Rgb{112, 102, 86}, Rgb{92, 84, 72}, clamp01(0.5 + 1.2 * broad));
-                    col = col * (0.88 + 0.16 * bark.crest + 0.07 * bark.tone);
-                    const Rgb coal = mix(Rgb{40, 37, 34}, Rgb{60, 55, 48}, 0.5 + 0.5 * fine);
-                    col = mix(col, coal, (0.55 + 0.3 * film) * (1 - 0.55 * bark.crest));
-                    col = mix(col, Rgb{30, 28, 26},
-                              (0.25 + 0.35 * bark.tone * bark.tone) * bark.groove * pattern);
-                    col = mix(col, Rgb{26, 23, 21}, 0.8 * bark.scar * pattern);
-                    col = mix(col, Rgb{132, 120, 100}, 0.3 * bark.keel * pattern);
-                    col = mix(col, Rgb{124, 112, 94}, 0.3 * bare);
+                    // A cast of the sandstone, a little darker and warmer, with a skin of coal
+                    // over much of it that is rubbed through on the rims.
+                    Rgb col =
+                        mix(Rgb{134, 130, 114}, Rgb{112, 108, 96}, clamp01(0.5 + 1.2 * broad));
+                    col = col * (0.95 + 0.05 * bark.tone + 0.04 * fibre);
+                    const Rgb coal = mix(Rgb{46, 43, 39}, Rgb{66, 61, 54}, 0.5 + 0.5 * fine);
+                    col =
+                        mix(col, coal, 0.85 * film * (1 - 0.6 * bark.rim) * (0.4 + 0.6 * pattern));
+                    // The rind is thickest and blackest where the flanks were squeezed.
+                    col = mix(col, coal * 0.8, 0.7 * film * smoothstep(0.75, 0.95, rel));
+                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.6 - 0.1 * film);
+                    col = mix(col, floorC, 0.85 * bark.floor * pattern);
+                    col = mix(col, Rgb{34, 31, 28}, 0.9 * bark.trace * pattern * (1 - bark.filled));
+                    col = mix(col, Rgb{156, 148, 128}, 0.25 * bark.rim * pattern);
+                    col = mix(col, Rgb{126, 122, 108}, 0.4 * bare);
                     col = mix(col, Rgb{34, 31, 28}, crack);
                     // Sandstone still clings to the bark in crusts, thickest along the
-                    // trunk's flanks, and hides the cushions beneath.
+                    // trunk's flanks, and hides the scars beneath.
                     const double coverN = fbm(x * 0.06 + 5, y * 0.06, 480, 4) +
-                                          0.6 * smoothstep(0.55, 1.0, rel) - 0.15 +
+                                          0.6 * smoothstep(0.6, 1.0, rel) - 0.25 +
                                           0.1 * valueNoise(x * 0.6, y * 0.6, 481);
-                    const double cover = smoothstep(0.4, 0.62, coverN) * (1 - crack);
-                    th = lerp(th, th + 0.2 + 0.2 * mid - 0.7 * pattern * bark.height, cover);
-                    col = mix(col, c * (0.8 + 0.05 * sand), 0.9 * cover);
-                    hgt = lerp(hgt, hgt + th - 0.3, inside);
+                    const double cover = smoothstep(0.4, 0.6, coverN) * (1 - crack);
+                    th = lerp(th, th + 0.15 + 0.2 * mid - 0.8 * pattern * bark.height, cover);
+                    col = mix(col, c * (0.85 + 0.05 * sand), 0.9 * cover);
+                    hgt = lerp(hgt, hgt - step + th - 0.3, inside);
                     c = mix(c, col, inside);
-                    shine = lerp(shine, 0.04 + 0.12 * film, inside);
+                    shine = lerp(shine, 0.05 + 0.25 * film * (1 - cover), inside);
                 }
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
@@ -459,7 +552,7 @@ QImage fernTrunkSandstone(const View &v)
     f.desaturate = 0.1;
     f.grain = 2.5;
     f.vignette = 0.2;
-    f.warmth = 0.3;
+    f.warmth = 0.1;
     finish(img, v, 441, f);
     return img;
 }
