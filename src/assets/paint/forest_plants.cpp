@@ -72,7 +72,7 @@ void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
         s.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.7 * t)));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcol(colour), std::max(0.35 / px, size * 0.1), Qt::SolidLine, Qt::RoundCap,
+    p.setPen(QPen(qcol(colour), std::max(0.3 / px, size * 0.07), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     p.drawPath(s);
     p.setPen(Qt::NoPen);
@@ -542,26 +542,30 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         p.drawLine(a, b);
     }
     // The skirt of dead fronds hanging against the trunk.
-    const int dead = 2 + r.below(4);
+    const int dead = 4 + r.below(4);
     for (int i = 0; i < dead; ++i) {
         const double c = r.range(-1, 1);
-        const double len = height * r.range(0.22, 0.36);
-        const QPointF b0 = crown + QPointF(c * hw, height * 0.03);
-        const Rgb brown = Rgb{130, 94, 56} * r.range(0.75, 1.1);
-        fernFrond(p, r, b0, b0 + QPointF(c * len * 0.3, len * 0.1),
-                  b0 + QPointF(c * len * 0.4, len * 0.92), len, tone(brown), tone(brown * 0.6), 0.1,
-                  0.5);
+        const double len = height * r.range(0.26, 0.42);
+        const QPointF b0 = crown + QPointF(c * hw, height * 0.02);
+        const Rgb brown = Rgb{142, 100, 54} * r.range(0.75, 1.1);
+        fernFrond(p, r, b0, b0 + QPointF(c * len * 0.45, len * 0.05),
+                  b0 + QPointF(c * len * 0.55, len * 0.9), len, tone(brown), tone(brown * 0.6),
+                  0.16, 0.4);
     }
-    const int young = 1 + r.below(3);
-    for (int i = 0; i < young; ++i)
-        youngFrond(p, crown + QPointF(r.range(-0.8, 0.8) * hw, 0), height * r.range(0.09, 0.14),
-                   r.range(-1.0, 1.0), tone(Rgb{110, 140, 56}));
+    std::vector<std::pair<QPointF, double>> young;
+    const int nYoung = 2 + r.below(3);
+    for (int i = 0; i < nYoung; ++i)
+        young.emplace_back(crown + QPointF(r.range(-1.2, 1.2) * hw, 0), r.range(-1.0, 1.0));
     p.setPen(Qt::NoPen);
     p.setBrush(qcol(tone(Rgb{66, 58, 34})));
     p.drawEllipse(crown + QPointF(0, height * 0.01), hw * 1.5, hw * 1.1);
     for (const Fr &f : fronds)
         if (std::sin(f.phi) >= 0)
             drawFrond(p, f);
+    // Young fronds unrolling above the heart of the crown, the fern's own sign.
+    Rng yr(seed + 3);
+    for (const auto &y : young)
+        youngFrond(p, y.first, height * yr.range(0.1, 0.15), y.second, tone(Rgb{104, 124, 56}));
 }
 
 void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone)
