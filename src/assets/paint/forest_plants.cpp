@@ -90,8 +90,8 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
     };
     const double px = pxScale(p);
-    const int n = std::clamp(static_cast<int>(len * px / 2.2), 6, 24);
-    QPainterPath up, down;
+    const int n = std::clamp(static_cast<int>(len * px / 2.2), 6, 32);
+    QPainterPath up[3], down[3]; // pinnae in three brightnesses, so the frond is mottled
     for (int j = 0; j < n; ++j) {
         const double u = 0.08 + 0.9 * (j + rng.range(0.35, 0.65)) / n;
         const QPointF b = at(u);
@@ -101,14 +101,15 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         // Longest a third of the way out, tapering to a fine point at the tip.
         const double prof = u < 0.32 ? 0.55 + 0.45 * u / 0.32 : std::pow((1 - u) / 0.68, 0.8);
         const double l = len * pinna * prof * rng.range(0.82, 1.08) * (1 - curl * u * 0.5);
-        const double w = std::max(0.3 / px, std::min(0.16 * l, 0.36 * len / n));
+        const double w = std::max(0.3 / px, std::min(0.16 * l, 0.55 * len / n));
         const int lobes = l * px > 8 ? std::clamp(static_cast<int>(l * px / 3.0), 2, 7) : 0;
         for (int s = -1; s <= 1; s += 2) {
             if (rng.chance(0.04))
                 continue; // a torn pinna
-            QPointF dv = nrm * s + d * 0.35 + QPointF(0, 0.18);
+            QPointF dv = nrm * s + d * rng.range(0.2, 0.5) + QPointF(0, rng.range(0.1, 0.26));
             dv /= std::hypot(dv.x(), dv.y());
-            pinnaPath((nrm.y() * s < 0) ? up : down, b, dv, l, w, lobes);
+            const int g = rng.below(3);
+            pinnaPath((nrm.y() * s < 0) ? up[g] : down[g], b, dv, l, w, lobes);
         }
     }
     auto grad = [&](Rgb c) {
@@ -119,10 +120,15 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         return g;
     };
     p.setPen(Qt::NoPen);
-    p.setBrush(grad(shade));
-    p.drawPath(down);
-    p.setBrush(grad(lit));
-    p.drawPath(up);
+    const double glint[3] = {0.86, 1.0, 1.13};
+    for (int g = 0; g < 3; ++g) {
+        p.setBrush(grad(shade * glint[g]));
+        p.drawPath(down[g]);
+    }
+    for (int g = 0; g < 3; ++g) {
+        p.setBrush(grad(lit * glint[g]));
+        p.drawPath(up[g]);
+    }
     QPainterPath rib;
     rib.moveTo(base);
     rib.quadTo(ctrl, end);
@@ -446,11 +452,11 @@ void giantHorsetail(QPainter &p, Rng &rng, double x, double foot, double height,
 }
 
 void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
-                   const Tone &tone)
+                   const Tone &tone, const FernStyle &style)
 {
     Rng r(rng.next());
-    const double hw = height * 0.02 + 0.25;
-    const double lean = r.range(-0.12, 0.12) * height;
+    const double hw = (height * 0.02 + 0.25) * style.girth;
+    const double lean = r.range(-1.0, 1.0) * style.lean * height;
     const double bend = r.range(-0.05, 0.05) * height;
     const QPointF base(x, foot), crown(x + lean, foot - height);
     const QPointF mid(x + lean * 0.35 + bend, foot - height * 0.5);
@@ -458,7 +464,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double t = clamp01((foot - wy) / height);
         return (1 - t) * (1 - t) * base.x() + 2 * t * (1 - t) * mid.x() + t * t * crown.x();
     };
-    const Rgb litG = Rgb{120, 168, 58} * r.range(0.9, 1.08), shadeG{42, 80, 36};
+    const Rgb litG = style.lit * r.range(0.9, 1.08), shadeG = style.shade;
     struct Fr {
         double phi, len, rise, droop;
     };
@@ -476,7 +482,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
         const QPointF end = crown + QPointF(c * f.len * 0.78, f.len * (f.droop + 0.2 * s));
         fernFrond(p, r, crown, ctrl, end, f.len, tone(litG * (sun * back * r.range(0.88, 1.1))),
-                  tone(shadeG * back), 0.25, 0.2);
+                  tone(shadeG * back), style.pinna, 0.2);
     };
     {
         QPainter p(&img);
@@ -494,9 +500,9 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         return sp;
     }();
     const uint32_t seed = r.next() & 0xffff;
-    const double mantle = r.range(0.3, 0.5);
+    const double mantle = style.mantle >= 0 ? style.mantle : r.range(0.3, 0.5);
     auto width = [&](double t) {
-        const double m = t < mantle ? std::pow(1 - t / mantle, 1.7) * hw * 1.5 : 0.0;
+        const double m = t < mantle ? std::pow(1 - t / mantle, 1.7) * hw * style.swell : 0.0;
         const double flare = t < 0.05 ? std::pow(1 - t / 0.05, 2) * hw * 1.2 : 0.0;
         return hw * (1.0 - 0.2 * t) + (m + flare) * (0.85 + 0.3 * valueNoise(t * 30, 0.3, seed));
     };

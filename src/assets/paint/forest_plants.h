@@ -35,8 +35,19 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
 void ribbedTree(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
                 const Tone &tone);
 void giantHorsetail(QPainter &p, Rng &rng, double x, double foot, double height, const Tone &tone);
+// How a tree fern's kind shows: frond colours, trunk girth, how far up the trunk the
+// mantle of matted roots reaches (0..1 of its height; negative: drawn at random).
+struct FernStyle {
+    Rgb lit{120, 168, 58};
+    Rgb shade{42, 80, 36};
+    double girth = 1.0;
+    double mantle = -1;
+    double pinna = 0.25;
+    double swell = 1.5; // how much the root mantle widens the foot, in trunk half-widths
+    double lean = 0.12; // the most the crown leans aside, in heights
+};
 void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
-                   const Tone &tone);
+                   const Tone &tone, const FernStyle &style = FernStyle());
 // Small horsetails and a trunkless fern, for the banks.
 void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone);
 void lowFern(QPainter &p, Rng &rng, double x, double y, double size, const Tone &tone);
