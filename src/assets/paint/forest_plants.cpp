@@ -519,12 +519,33 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double fibre = brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.25, 4.0, seed);
         Rgb roots = mix(Rgb{44, 32, 24}, Rgb{98, 72, 48}, smoothstep(-0.4, 0.6, fibre));
         Rgb c = mix(roots, scars, 0.7 * smoothstep(mantle, 1.0, t));
+        if (style.moss > 0) { // moss in patches, thickest low down on the shaded side
+            const double fine = brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
+            c = c * (1.0 + 0.25 * fine);
+            const double patch =
+                fbm(q.wx / hw * 0.6, q.wy / hw * 0.25, seed + 11, 3) + 0.3 * q.nx - 0.5 * t;
+            const double m = style.moss * smoothstep(0.0, 0.35, patch);
+            c = mix(c, Rgb{92, 118, 50} * (0.8 + 0.4 * fine), m);
+        }
         c = c * (1.0 - 0.35 * smoothstep(0.75, 1.0, t));
         return tone(c * (0.32 + 0.9 * q.lambert));
     });
     QPainter p(&img);
     setWorld(p, v);
     const double px = pxScale(p);
+    if (style.moss > 0) { // loose fibres standing off the trunk's outline
+        const int hairs = std::min(220, static_cast<int>(height * px * 0.6));
+        for (int i = 0; i < hairs; ++i) {
+            const double t = r.range(0.03, 0.95);
+            const double y = foot - t * height;
+            const double s = r.chance(0.5) ? -1.0 : 1.0;
+            const QPointF a(axisX(y) + s * width(t) * r.range(0.85, 1.0), y);
+            const double l = hw * r.range(0.12, 0.35);
+            p.setPen(QPen(qcol(tone(Rgb{70, 50, 34} * r.range(0.6, 1.3))),
+                          std::max(0.2 / px, hw * 0.04), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(a, a + QPointF(s * l, l * r.range(0.2, 0.9)));
+        }
+    }
     // Stubs of old fronds sticking out of the sides, and rootlets at the foot.
     const int stubs = static_cast<int>(height / (hw * 1.3));
     for (int i = 0; i < stubs; ++i) {

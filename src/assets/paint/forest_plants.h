@@ -45,6 +45,7 @@ struct FernStyle {
     double pinna = 0.25;
     double swell = 1.5; // how much the root mantle widens the foot, in trunk half-widths
     double lean = 0.12; // the most the crown leans aside, in heights
+    double moss = 0;    // moss and loose fibres on the trunk, 0 none .. 1 thick
 };
 void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
                    const Tone &tone, const FernStyle &style = FernStyle());

@@ -785,13 +785,14 @@ QImage treeFernForest(const View &v)
     const Rgb haze{196, 214, 188};
     // Soft-tree ferns: thick fibrous trunks, broad crowns of long pale fronds.
     FernStyle fern;
-    fern.lit = Rgb{130, 172, 66};
-    fern.shade = Rgb{50, 86, 42};
+    fern.lit = Rgb{148, 186, 70}; // the sun shines through the fronds from behind
+    fern.shade = Rgb{72, 108, 50};
     fern.girth = 1.15;
     fern.mantle = 0.85;
     fern.pinna = 0.3;
     fern.swell = 0.35;
     fern.lean = 0.09;
+    fern.moss = 1.0;
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
     for (int layer = 0; layer < 3; ++layer) {
