@@ -267,7 +267,7 @@ QImage forestPainting(const View &v)
                         std::clamp(static_cast<int>((my - v.oy) * v.scale), 0, v.height - 1);
                     c = c + fromQRgb(src.pixel(sx, sy)) * (1.0 / 3);
                 }
-                c = mix(c * 0.62, Rgb{30, 42, 32}, 0.2 + 0.35 * clamp01(d / 32));
+                c = mix(c * 0.6, Rgb{24, 34, 26}, 0.2 + 0.45 * clamp01(d / 32));
                 const double breeze = smoothstep(0.3, 0.65, fbm(wx * 0.03, wy * 0.3, 621, 3));
                 c = mix(c, Rgb{150, 168, 150}, 0.15 * breeze * smoothstep(0, 6, d));
                 const double sheen =
@@ -332,6 +332,36 @@ QImage forestPainting(const View &v)
         lowFern(p, near, 2, 94, 20, none);
         lowFern(p, near, 12, 96, 12, none);
     });
+    // A giant dragonfly hunting low over the water.
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        const QPointF at(76, 69);
+        const double span = 5.0;
+        p.setPen(Qt::NoPen);
+        for (int s = -1; s <= 1; s += 2) {
+            for (int k = 0; k < 2; ++k) { // fore and hind wings, glassy with a dark vein
+                QPainterPath wing;
+                const QPointF root = at + QPointF(k * 0.45, 0);
+                const QPointF tip =
+                    root + QPointF(s * span * (k ? 0.92 : 1.0), -span * 0.1 * (k + 1));
+                wing.moveTo(root);
+                wing.quadTo(root + (tip - root) * 0.5 + QPointF(0, -span * 0.14), tip);
+                wing.quadTo(root + (tip - root) * 0.5 + QPointF(0, span * 0.1), root);
+                p.setBrush(qcol(Rgb{226, 230, 214}, 0.55));
+                p.drawPath(wing);
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(qcol(Rgb{70, 62, 44}, 0.7), span * 0.025));
+                p.drawLine(root, tip);
+                p.setPen(Qt::NoPen);
+            }
+        }
+        p.setPen(QPen(qcol(Rgb{52, 46, 34}), span * 0.09, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(at + QPointF(-span * 0.15, -span * 0.02), at + QPointF(span * 1.1, span * 0.12));
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcol(Rgb{60, 74, 52}));
+        p.drawEllipse(at + QPointF(-span * 0.18, -span * 0.02), span * 0.1, span * 0.08);
+    }
     // A painter's palette: a little more saturation and contrast than the mist leaves.
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Photographs of today's world that explain the fossils: drying mud, a reconstructed raptor,
 // tree ferns in an equatorial forest (the living reef has its own file).
-#include "flora.h"
 #include "forest_plants.h"
 #include "pictures.h"
 #include "present_body.h"
-#include "present_ferns.h"
 #include "props.h"
 
 #include <QPainterPath>
