@@ -794,10 +794,10 @@ QImage treeFernForest(const View &v)
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
     for (int layer = 0; layer < 3; ++layer) {
-        const int count = 9 - layer * 2;
+        const int count = 13 - layer * 3;
         for (int i = 0; i < count; ++i) {
             double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
-            const double h = (30 + layer * 11) * rng.range(0.75, 1.25);
+            const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
             swampTreeFern(img, v, rng, x, ground - 9 + layer * 3.5, h,
                           Tone{0.72 - layer * 0.2, haze}, fern);
         }
@@ -941,11 +941,17 @@ QImage treeFernForest(const View &v)
     {
         const Planes soft = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 0.2)));
         const Planes glow = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 2.5)));
+        const Planes close = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 0.6)));
         for (int py = 0; py < v.height; ++py) {
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            // Nearer than the walker the lens blurs too: the ferns at the bottom, the
+            // fronds overhead.
+            const double wy = v.wy(py);
+            const double near = 0.85 * smoothstep(100, 114, wy) + 0.5 * smoothstep(6, -8, wy);
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
                 Rgb c = mix(fromQRgb(line[px]), soft.at(i), 0.45);
+                c = mix(c, close.at(i), near);
                 const Rgb g = glow.at(i);
                 const double bright = smoothstep(150, 225, (g.r + g.g + g.b) / 3.0);
                 c = mix(c, g * 1.05, 0.35 * bright);
