@@ -144,9 +144,9 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
 {
     Rng r(rng.next());
     const double hw = height * 0.02 + 0.3;
-    // Most stand in full crown; a few are young unbranched poles, a few dead broken snags.
+    // Most stand in full crown, a few are dead broken snags.
     const double kindDraw = r.uniform();
-    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : (kindDraw < 0.22 ? 2 : 0));
+    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : 0);
     const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.62, 0.8));
     const double lean = r.range(-0.03, 0.03) * height;
     const QPointF top(x + lean, foot - fork);
@@ -336,16 +336,18 @@ void ribbedTree(QImage &img, const View &v, Rng &rng, double x, double foot, dou
     } else {
         tops.push_back(top);
     }
-    // A dense brush of long, stiff grass-like leaves at each top, the lower ones hanging.
+    // A dense brush of stiff grass-like leaves clothing each top, the lower ones spreading.
     const Rgb lit = Rgb{90, 122, 52} * r.range(0.9, 1.1), shade{38, 60, 32};
     for (const QPointF &t : tops) {
         const int n = std::clamp(static_cast<int>(height * px * 0.8), 24, 90);
         for (int k = 0; k < n; ++k) {
-            const double a = -M_PI * r.range(0.12, 0.88);
-            const double l = height * r.range(0.07, 0.12);
+            const double drop = r.range(0, 1);
+            const double a =
+                -M_PI * r.range(0.2, 0.8) + (drop - 0.3) * 0.9 * (r.chance(0.5) ? 1 : -1);
+            const double l = height * r.range(0.05, 0.09) * (1.0 - 0.4 * drop);
             const QPointF dir(std::cos(a), std::sin(a));
             const bool isLit = dir.x() * -0.6 + dir.y() * -0.8 > 0;
-            const QPointF from = t + QPointF(0, r.range(0, 0.05) * height);
+            const QPointF from = t + QPointF(0, drop * 0.1 * height);
             QPainterPath leaf;
             leaf.moveTo(from);
             leaf.quadTo(from + dir * (l * 0.6), from + dir * l + QPointF(0, l * 0.12));
