@@ -762,7 +762,7 @@ QImage treeFernForest(const View &v)
     const double ground = 96;
     QImage img = fillWorld(v, [ground](double x, double y) {
         // Bright haze above, the forest's dim green depth lower down.
-        Rgb c = mix(Rgb{206, 222, 200}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.4));
+        Rgb c = mix(Rgb{238, 242, 228}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.2));
         c = c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
         // Far broadleaf trees: grey trunks and masses of foliage dissolving in the mist.
         const double trunkAt = std::fabs(std::sin(x * 0.37 + 2 * fbm(x * 0.02, 0, 234, 2)));
@@ -773,7 +773,8 @@ QImage treeFernForest(const View &v)
             const double leaf = fbm(x * 0.07, y * 0.09 + layer * 7, 235 + layer, 4) +
                                 0.25 * valueNoise(x * 0.5, y * 0.5, 237 + layer) -
                                 0.35 * smoothstep(top, top + 30, y);
-            const Rgb mass = layer == 0 ? Rgb{168, 190, 160} : Rgb{130, 158, 118};
+            // Out of focus, high up: the canopy of the tall trees over the gully.
+            const Rgb mass = layer == 0 ? Rgb{128, 152, 108} : Rgb{120, 148, 106};
             c = mix(c, mass * (0.94 + 0.1 * valueNoise(x * 0.9, y * 0.9, 239)),
                     smoothstep(0.02, 0.12, leaf) * 0.75);
         }
