@@ -471,10 +471,18 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         double phi, len, rise, droop;
     };
     std::vector<Fr> fronds;
-    const int count = 18 + r.below(10);
-    for (int i = 0; i < count; ++i)
-        fronds.push_back({2 * M_PI * (i + r.range(0.0, 0.9)) / count, height * r.range(0.38, 0.62),
-                          r.range(0.12, 0.4), r.range(0.25, 0.8)});
+    // No crown is round: one side reaches further, a few old fronds hang steeply, a few
+    // young ones stand up.
+    const int count = 16 + r.below(12);
+    const double side = r.range(-0.3, 0.3), sideAt = r.range(0, 2 * M_PI);
+    for (int i = 0; i < count; ++i) {
+        const double phi = 2 * M_PI * (i + r.range(0.0, 0.9)) / count;
+        const double age = r.uniform();
+        const double reach = 1.0 + side * std::cos(phi - sideAt);
+        fronds.push_back({phi, height * r.range(0.36, 0.62) * reach,
+                          age > 0.85 ? r.range(0.45, 0.7) : r.range(0.12, 0.4),
+                          age < 0.12 ? r.range(0.95, 1.3) : r.range(0.25, 0.8)});
+    }
     std::sort(fronds.begin(), fronds.end(),
               [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
     auto drawFrond = [&](QPainter &p, const Fr &f) {

@@ -795,7 +795,7 @@ QImage treeFernForest(const View &v)
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
     for (int layer = 0; layer < 3; ++layer) {
-        const int count = 13 - layer * 3;
+        const int count = 12 - layer * 3;
         for (int i = 0; i < count; ++i) {
             double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
             const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
