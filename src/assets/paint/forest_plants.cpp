@@ -207,12 +207,14 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         return;
     }
     int levels = r.chance(0.5) ? 4 : 5;
+    // Each crown its own habit: some narrow and tall, some flat and spreading.
+    const double habit = r.range(0.65, 1.45);
     if (form == 2) {
         todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.8, hw * 0.7, 1});
         levels = 2;
     } else {
         for (int s = -1; s <= 1; s += 2)
-            todo.push_back({top, top, -M_PI / 2 + tilt + s * r.range(0.25, 0.55),
+            todo.push_back({top, top, -M_PI / 2 + tilt + s * r.range(0.25, 0.55) * habit,
                             crown * r.range(0.28, 0.38), hw * 0.72, 0});
     }
     for (size_t i = 0; i < todo.size(); ++i) {
@@ -220,7 +222,7 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         b.end = b.at + QPointF(std::cos(b.ang), std::sin(b.ang)) * b.len;
         all.push_back(b);
         if (b.level + 1 < levels) {
-            const double spread = r.range(0.32, 0.6);
+            const double spread = r.range(0.32, 0.6) * habit;
             // Outer forks spread outwards, the twigs turn up again at their ends.
             const double out = (std::cos(b.ang) > 0 ? 0.1 : -0.1) * (b.level < 2 ? 1 : -0.6);
             const double big = r.range(0.85, 1.0), small = r.range(0.6, 0.85);
