@@ -574,8 +574,8 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     }
     for (int i = 0; i < 16; ++i) {
         const double s = r.range(-1, 1);
-        const QPointF a(x + s * hw * 2.0, foot - r.range(0.01, 0.12) * height);
-        const QPointF b(x + s * hw * r.range(2.6, 3.6), foot + r.range(0.0, 0.4));
+        const QPointF a(x + s * hw * 1.6, foot - r.range(0.005, 0.035) * height - hw * 0.5);
+        const QPointF b(x + s * hw * r.range(2.2, 3.0), foot + r.range(0.0, 0.4));
         p.setPen(QPen(qcol(tone(Rgb{44, 32, 24} * r.range(0.8, 1.3))),
                       std::max(0.25 / px, hw * r.range(0.12, 0.25)), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(a, b);
