@@ -332,6 +332,8 @@ QImage forestPainting(const View &v)
         lowFern(p, near, 2, 94, 20, none);
         lowFern(p, near, 12, 96, 12, none);
     });
+    // The shafts of light cross in front of the near plants too.
+    lightShafts(img, v, 0.16, 650);
     // A giant dragonfly hunting low over the water.
     {
         QPainter p(&img);
