@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Photographs of today's world that explain the fossils: drying mud, a reconstructed raptor,
 // tree ferns in an equatorial forest (the living reef has its own file).
-#include "flora.h"
+#include "forest_plants.h"
 #include "pictures.h"
 #include "present_body.h"
-#include "present_ferns.h"
 #include "props.h"
 
 #include <QPainterPath>
@@ -660,13 +659,6 @@ void defocus(QImage &img, int radius)
     }
 }
 
-QColor veiled(QColor c, QColor mist, double fade)
-{
-    return QColor::fromRgbF(c.redF() + (mist.redF() - c.redF()) * fade,
-                            c.greenF() + (mist.greenF() - c.greenF()) * fade,
-                            c.blueF() + (mist.blueF() - c.blueF()) * fade);
-}
-
 } // namespace
 
 namespace {
@@ -770,7 +762,7 @@ QImage treeFernForest(const View &v)
     const double ground = 96;
     QImage img = fillWorld(v, [ground](double x, double y) {
         // Bright haze above, the forest's dim green depth lower down.
-        Rgb c = mix(Rgb{206, 222, 200}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.4));
+        Rgb c = mix(Rgb{238, 242, 228}, Rgb{104, 132, 92}, std::pow(clamp01(y / ground), 1.2));
         c = c * (1 + 0.06 * fbm(x * 0.04, y * 0.04, 231, 3));
         // Far broadleaf trees: grey trunks and masses of foliage dissolving in the mist.
         const double trunkAt = std::fabs(std::sin(x * 0.37 + 2 * fbm(x * 0.02, 0, 234, 2)));
@@ -781,37 +773,41 @@ QImage treeFernForest(const View &v)
             const double leaf = fbm(x * 0.07, y * 0.09 + layer * 7, 235 + layer, 4) +
                                 0.25 * valueNoise(x * 0.5, y * 0.5, 237 + layer) -
                                 0.35 * smoothstep(top, top + 30, y);
-            const Rgb mass = layer == 0 ? Rgb{168, 190, 160} : Rgb{130, 158, 118};
+            // Out of focus, high up: the canopy of the tall trees over the gully.
+            const Rgb mass = layer == 0 ? Rgb{128, 152, 108} : Rgb{120, 148, 106};
             c = mix(c, mass * (0.94 + 0.1 * valueNoise(x * 0.9, y * 0.9, 239)),
                     smoothstep(0.02, 0.12, leaf) * 0.75);
         }
         return c;
     });
     Rng rng(2323);
-    const QColor trunk(62, 46, 34), frond(84, 128, 46), mist(196, 214, 188);
-    {
-        QPainter p(&img);
-        setWorld(p, v);
-        for (int layer = 0; layer < 3; ++layer) { // far ferns, pale in the mist
-            TreeFernLook look;
-            look.trunk = trunk;
-            look.frond = frond;
-            look.haze = mist;
-            look.fade = 0.78 - layer * 0.18;
-            const int count = 8 - layer * 2;
-            for (int i = 0; i < count; ++i) {
-                const double x = (i + rng.range(0.2, 0.8)) * 170.0 / count - 10;
-                p.save();
-                p.translate(x, ground - 10 + layer * 3);
-                p.rotate(rng.range(-6, 6));
-                p.scale(rng.range(0.8, 1.25), 1.0);
-                drawTreeFern(p, rng, 0, 0, (30 + layer * 12) * rng.range(0.75, 1.25), look);
-                p.restore();
-            }
-            p.fillRect(QRectF(-10, -10, 180, 140), QColor(200, 216, 192, 40));
+    const Rgb haze{196, 214, 188};
+    // Soft-tree ferns: thick fibrous trunks, broad crowns of long pale fronds.
+    FernStyle fern;
+    fern.lit = Rgb{148, 186, 70}; // the sun shines through the fronds from behind
+    fern.shade = Rgb{72, 108, 50};
+    fern.girth = 1.15;
+    fern.mantle = 0.85;
+    fern.pinna = 0.3;
+    fern.swell = 0.35;
+    fern.lean = 0.09;
+    fern.moss = 1.0;
+    // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
+    // focused on the walker, so the far ranks blur.
+    for (int layer = 0; layer < 3; ++layer) {
+        const int count = 12 - layer * 3;
+        for (int i = 0; i < count; ++i) {
+            double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
+            const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
+            swampTreeFern(img, v, rng, x, ground - 9 + layer * 3.5, h,
+                          Tone{0.72 - layer * 0.2, haze}, fern);
         }
+        QPainter veil(&img);
+        veil.fillRect(img.rect(), QColor(200, 216, 192, 46));
+        veil.end();
+        if (layer < 2)
+            defocus(img, std::max(1, static_cast<int>(v.scale * (0.6 - layer * 0.2))));
     }
-    defocus(img, std::max(1, static_cast<int>(v.scale * 0.4)));
     QPainter p(&img);
     setWorld(p, v);
     p.setPen(Qt::NoPen);
@@ -890,36 +886,27 @@ QImage treeFernForest(const View &v)
             if (std::fabs(x - 66) < 9 && rng.chance(0.8))
                 continue;
             const double y = ground - 5 + rng.range(0, 4);
-            drawGroundFern(p, rng, x, y, rng.range(4, 12) * (0.7 + 0.2 * (y - ground + 5)),
-                           veiled(frond, mist, rng.range(0.25, 0.55)));
+            lowFern(p, rng, x, y, rng.range(5, 11) * (0.7 + 0.2 * (y - ground + 5)),
+                    Tone{rng.range(0.25, 0.5), haze});
         }
     }
     // The tall ferns of the front row, then the undergrowth at their feet.
-    // Each leans its own way, towards the light of the clearing, and is its own height.
-    const double xs[] = {8, 31, 121, 146};
-    const double hs[] = {74, 88, 94, 62};
-    const double leans[] = {-5.5, 3.0, -2.5, 6.5};
-    const double widths[] = {1.1, 0.9, 1.0, 1.2};
-    TreeFernLook nearLook;
-    nearLook.trunk = trunk;
-    nearLook.frond = frond;
-    nearLook.haze = mist;
-    for (int i = 0; i < 4; ++i) {
-        const double x = xs[i] + rng.range(-2, 2), y = ground - 2 + i % 2 * 3;
-        p.save();
-        p.translate(x, y);
-        p.rotate(leans[i]);
-        p.scale(widths[i], 1.0);
-        drawTreeFern(p, rng, 0, 0, hs[i], nearLook);
-        p.restore();
+    // Each leans its own way, is its own height and carries its own crown.
+    p.end();
+    const double xs[] = {8, 31, 121, 146, 101};
+    const double hs[] = {74, 88, 94, 62, 52};
+    for (int i = 0; i < 5; ++i) {
+        const double x = xs[i] + rng.range(-2, 2), y = ground - 2 + i % 2 * 3 - (i == 4 ? 3 : 0);
+        swampTreeFern(img, v, rng, x, y, hs[i], Tone{i == 4 ? 0.2 : 0.0, haze}, fern);
     }
+    p.begin(&img);
+    setWorld(p, v);
     p.setPen(Qt::NoPen);
     struct Frond {
-        double x, y, size;
-        QColor colour;
+        double x, y, size, fade;
     };
     std::vector<Frond> under;
-    for (int c = 0; c < 14; ++c) {
+    for (int c = 0; c < 20; ++c) {
         double cx = rng.range(-8, 158);
         if (cx > 44 && cx < 100)
             cx = cx < 72 ? cx - 30 : cx + 30;
@@ -928,16 +915,13 @@ QImage treeFernForest(const View &v)
         for (int i = 0; i < n; ++i) {
             const double y = std::clamp(cy + rng.range(-4, 4), ground - 2, 118.0);
             const double x = cx + rng.range(-7, 7) * (0.6 + 0.05 * (y - ground));
-            const double tone = rng.range(0.05, 0.4);
-            under.push_back(
-                {x, y, (4 + (y - ground) * 0.6) * rng.range(0.6, 1.4),
-                 veiled(frond, rng.chance(0.3) ? QColor(140, 150, 70) : QColor(110, 146, 80),
-                        tone)});
+            const double fade = rng.range(0.0, 0.25) * smoothstep(112, ground, y);
+            under.push_back({x, y, (6 + (y - ground) * 0.8) * rng.range(0.6, 1.3), fade});
         }
     }
     std::sort(under.begin(), under.end(), [](const Frond &a, const Frond &b) { return a.y < b.y; });
     for (const Frond &f : under)
-        drawGroundFern(p, rng, f.x, f.y, f.size, f.colour);
+        lowFern(p, rng, f.x, f.y, f.size, Tone{f.fade, haze});
     // A walker on the trail, seen from behind, gives the scale: 1.7 m against ferns of 10 m.
     drawWalker(p, QPointF(66, ground - 2), 12.5);
     p.end();
@@ -951,6 +935,29 @@ QImage treeFernForest(const View &v)
             const double shaft = smoothstep(0.15, 0.6, fbm(across * 0.06, 0.5, 249, 3));
             const double k = shaft * 0.22 * smoothstep(ground + 10, 10, y);
             line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{236, 240, 214}, k));
+        }
+    }
+    // What the lens does: a touch of softness, and the bright haze glowing over the edges
+    // of the fronds and trunks against it.
+    {
+        const Planes soft = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 0.2)));
+        const Planes glow = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 2.5)));
+        const Planes close = blurredPlanes(img, std::max(1, static_cast<int>(v.scale * 0.6)));
+        for (int py = 0; py < v.height; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            // Nearer than the walker the lens blurs too: the ferns at the bottom, the
+            // fronds overhead.
+            const double wy = v.wy(py);
+            const double near = 0.85 * smoothstep(100, 114, wy) + 0.5 * smoothstep(6, -8, wy);
+            for (int px = 0; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                Rgb c = mix(fromQRgb(line[px]), soft.at(i), 0.45);
+                c = mix(c, close.at(i), near);
+                const Rgb g = glow.at(i);
+                const double bright = smoothstep(150, 225, (g.r + g.g + g.b) / 3.0);
+                c = mix(c, g * 1.05, 0.35 * bright);
+                line[px] = toQRgb(c);
+            }
         }
     }
     Finish f;
