@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "props.h"
 #include "sea_body.h"
+#include "sea_corals.h"
 
 #include <QPainter>
 
@@ -291,131 +292,6 @@ Rgb reefLight(Rgb base, const FormPixel &q, double dist, double grain)
     return hazed(base * k, q.wy, dist);
 }
 
-// Branching coral: thick tapering branches that fork and end in rounded pale tips.
-void staghorn(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    QPainterPath all;
-    all.setFillRule(Qt::WindingFill);
-    struct B {
-        QPointF p;
-        double a, w, len;
-        int depth;
-    };
-    std::vector<B> stack;
-    const int stems = 2 + r.rng.below(3); // a thicket, not a single antler
-    for (int k = 0; k < stems; ++k)
-        stack.push_back({QPointF(x + (k - (stems - 1) / 2.0) * size * 0.12, y),
-                         -M_PI / 2 + (k - (stems - 1) / 2.0) * 0.45 + r.rng.range(-0.15, 0.15),
-                         size * 0.1, size * r.rng.range(0.26, 0.36), 0});
-    std::vector<QPointF> tips;
-    while (!stack.empty()) {
-        const B b = stack.back();
-        stack.pop_back();
-        const QPointF e = b.p + QPointF(std::cos(b.a), std::sin(b.a)) * b.len;
-        QPainterPath seg;
-        QPainterPathStroker st;
-        st.setWidth(b.w);
-        st.setCapStyle(Qt::RoundCap);
-        seg.moveTo(b.p);
-        seg.quadTo((b.p + e) / 2 + QPointF(r.rng.range(-0.15, 0.15) * b.len, 0), e);
-        all.addPath(st.createStroke(seg));
-        if (b.depth < 3 || (b.depth < 4 && r.rng.chance(0.6))) {
-            const int kids = 2 + (r.rng.chance(0.3) ? 1 : 0);
-            for (int k = 0; k < kids; ++k) {
-                const double spread = (k - (kids - 1) / 2.0) * 0.5 + r.rng.range(-0.2, 0.2);
-                const double a = std::clamp(b.a + spread, -M_PI + 0.3, -0.3);
-                stack.push_back({e, a * 0.8 + (-M_PI / 2) * 0.2, b.w * 0.78,
-                                 b.len * r.rng.range(0.6, 0.85), b.depth + 1});
-            }
-        } else {
-            tips.push_back(e);
-        }
-    }
-    const Form f = rasterise(r.v, all, size * 0.12);
-    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-        const double up = clamp01((y - q.wy) / size);
-        const Rgb c = mix(col * 0.8, mix(col, Rgb{250, 236, 214}, 0.35), up);
-        return reefLight(c, q, dist, valueNoise(q.wx * 3, q.wy * 3, 401));
-    });
-}
-
-// Brain coral: a lit dome covered in meandering ridges and grooves.
-void brain(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    QPainterPath dome;
-    dome.moveTo(x - size, y);
-    dome.cubicTo(x - size, y - size * 0.95, x + size, y - size * 0.95, x + size, y);
-    dome.closeSubpath();
-    const Form f = rasterise(r.v, dome, size * 0.9);
-    const uint32_t seed = r.rng.next() & 0xffff;
-    paintForm(r.v.width ? r.img : r.img, r.v, f, [&](const FormPixel &q) {
-        // Maze of grooves: stripes of a warped noise field.
-        const double s = 3.2 / std::max(1.0, size * 0.35);
-        const double w = fbm(q.wx * s * 0.5, q.wy * s * 0.5, seed, 2) * 3.0;
-        const double stripe =
-            std::sin((q.wx * s + w) * 2.6 + fbm(q.wx * s, q.wy * s, seed + 1, 2) * 6);
-        const double groove = smoothstep(0.3, -0.6, stripe);
-        Rgb c = col * (1.0 - 0.38 * groove * q.inside);
-        return reefLight(c, q, dist, 0);
-    });
-}
-
-// Tube sponges: a cluster of upright barrels, each with a dark open mouth at the top.
-void sponge(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    const int n = 1 + r.rng.below(3);
-    for (int i = 0; i < n; ++i) {
-        const double h = size * r.rng.range(0.7, 1.3);
-        const double w = size * r.rng.range(0.2, 0.3);
-        const double lean = r.rng.range(-0.25, 0.25) * h + (i - n / 2.0) * w * 0.6;
-        const double bx = x + (i - (n - 1) / 2.0) * w * 1.3;
-        const QPointF top(bx + lean, y - h);
-        QPainterPath tubePath;
-        tubePath.moveTo(bx - w * 0.7, y);
-        tubePath.cubicTo(bx - w * 1.2, y - h * 0.5, top.x() - w * 1.1, top.y() + h * 0.2,
-                         top.x() - w, top.y());
-        tubePath.lineTo(top.x() + w, top.y());
-        tubePath.cubicTo(top.x() + w * 1.1, top.y() + h * 0.2, bx + w * 1.2, y - h * 0.5,
-                         bx + w * 0.7, y);
-        tubePath.closeSubpath();
-        tubePath.addEllipse(top, w, w * 0.38);
-        const Form f = rasterise(r.v, tubePath.simplified(), w * 1.2);
-        const uint32_t seed = r.rng.next() & 0xffff;
-        paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-            const double pits = valueNoise(q.wx * 4, q.wy * 4, seed); // porous skin
-            Rgb c = col * (1.0 + 0.15 * pits);
-            return reefLight(c, q, dist, brushGrain(q.wx, q.wy, M_PI / 2, 0.8, 3, seed + 1));
-        });
-        QPainterPath mouth;
-        mouth.addEllipse(top + QPointF(0, 0.05 * w), w * 0.72, w * 0.26);
-        const Form m = rasterise(r.v, mouth, 0);
-        paintForm(r.img, r.v, m, [&](const FormPixel &q) { return hazed(col * 0.28, q.wy, dist); });
-    }
-}
-
-// Table coral: a flat plate on a short stalk, lit on top, dark beneath.
-void tableCoral(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    const double top = y - size * 0.6;
-    QPainterPath stalk;
-    stalk.addRect(QRectF(x - size * 0.1, top, size * 0.2, size * 0.6));
-    QPainterPath plate;
-    plate.moveTo(x - size, top + size * 0.05);
-    plate.cubicTo(x - size * 0.6, top - size * 0.22, x + size * 0.6, top - size * 0.22, x + size,
-                  top + size * 0.05);
-    plate.cubicTo(x + size * 0.5, top + size * 0.14, x - size * 0.5, top + size * 0.14, x - size,
-                  top + size * 0.05);
-    const Form s = rasterise(r.v, stalk, size * 0.1);
-    paintForm(r.img, r.v, s, [&](const FormPixel &q) { return reefLight(col * 0.5, q, dist, 0); });
-    const Form f = rasterise(r.v, plate, size * 0.1);
-    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-        const double under = clamp01((q.wy - top) / (size * 0.12));
-        const double rim = valueNoise(q.wx * 2, q.wy * 2, 411);
-        Rgb c = mix(col * (1.05 + 0.1 * rim), col * 0.45, under);
-        return reefLight(c, q, dist, 0);
-    });
-}
-
 void paintReef(QImage &img, const View &v)
 {
     Reef r{v, img, Rng(1313)};
@@ -481,7 +357,7 @@ void paintReef(QImage &img, const View &v)
         });
         // Corals grow in clumps with bare rubble between them, big heads among many small.
         std::vector<std::pair<double, double>> spots;
-        const int clumps = 3 + row + r.rng.below(3);
+        const int clumps = 2 + 2 * row + r.rng.below(2);
         for (int c = 0; c < clumps; ++c) {
             const double cx = r.rng.range(-8, 158);
             const int n = 3 + r.rng.below(5 + row);
@@ -494,22 +370,49 @@ void paintReef(QImage &img, const View &v)
         for (const auto &sp : spots) {
             const double x = sp.first;
             const double y = top(x) + r.rng.range(0.3, 3.0) * scale;
-            const double size = scale * lerp(3.5, 11, sp.second) * (x > 95 ? 1.15 : 1.0);
+            const double size = scale * lerp(3.5, 12.5, sp.second) * (x > 95 ? 1.15 : 1.0);
             const Rgb col = tones[r.rng.below(6)] * r.rng.range(0.85, 1.08);
-            switch (r.rng.below(6)) {
+            Colony3 c;
+            c.base = QPointF(x, y);
+            c.elevation = 0.32;
+            c.colour = col;
+            c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
+            c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
+            const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
+                return hazed(lit, q.wy, dist);
+            };
+            contactShade(img, v, QPointF(x, y), size * 0.6, size * 0.16, 0.35 * (1 - dist));
+            switch (r.rng.below(7)) {
             case 0:
             case 1:
-                staghorn(r, x, y, size * 1.15, col, dist);
+                c.size = size * 1.25;
+                staghorn3(img, v, c, water);
                 break;
             case 2:
             case 3:
-                brain(r, x, y, size * 0.55, col, dist);
+                c.size = size * 1.15;
+                brainCoral3(img, v, c, water);
                 break;
             case 4:
-                sponge(r, x, y, size * 0.9, col * 1.05, dist);
+                c.size = size * 0.95;
+                c.colour = col * 1.05;
+                c.tip = col * 1.2;
+                tubeSponges3(img, v, c, water);
+                break;
+            case 5:
+                c.size = size * 1.0;
+                c.colour = Rgb{150, 96, 150} * r.rng.range(0.8, 1.1);
+                c.tip = Rgb{226, 200, 120};
+                softCoral3(img, v, c, water);
                 break;
             default:
-                tableCoral(r, x, y, size * 0.75, col, dist);
+                if (r.rng.chance(0.5)) {
+                    c.size = size * 1.1;
+                    tableCoral3(img, v, c, water);
+                } else {
+                    c.size = size * 1.2;
+                    brainCoral3(img, v, c, water);
+                }
                 break;
             }
         }

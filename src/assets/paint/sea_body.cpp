@@ -192,6 +192,7 @@ double smoothMin(double a, double b, double k)
 struct Field {
     const std::vector<Ready> &all;
     const std::vector<ReadyPlate> &plates;
+    const Body &body;
     // Distance from q (body frame) to the union of the listed pieces; `part` of the nearest.
     double at(V3 q, const std::vector<int> &list, int *part = nullptr) const
     {
@@ -226,7 +227,9 @@ struct Field {
             }
             best = smoothMin(best, d, r.p.blend);
         }
-        return best;
+        if (body.relief && best < body.reliefDepth * 2)
+            best -= body.relief(q);
+        return std::max(best, body.floor - q.y);
     }
 };
 
@@ -242,10 +245,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
     for (const Plate &p : body.plates)
         plates.push_back(prepare(body, p));
     const size_t total = all.size() + plates.size();
-    std::vector<int> every(total);
-    for (size_t i = 0; i < total; ++i)
-        every[i] = static_cast<int>(i);
-    const Field field{all, plates};
+    const Field field{all, plates, body};
     // Centre, reach and blend of every piece and plate, in the camera's frame.
     std::vector<V3> centre(total);
     std::vector<double> reachOf(total);
@@ -264,12 +264,15 @@ void paintBody(QImage &img, const View &v, const Body &body,
         y1 = std::max(y1, centre[i].y + reachOf[i]);
     }
     const double pix = 1.0 / v.scale;
-    const double eps = 0.15 * pix;
+    // Occlusion is felt over a reach in proportion to the body, up to a few units.
+    const double reachSun = std::min(45.0, 1.5 * std::max(x1 - x0, y1 - y0));
+    const double aoStep = 0.6 * std::min(1.0, std::max(x1 - x0, y1 - y0) / 30.0);
+    const double eps = 0.25 * pix;
     const V3 towardSun = normalised(V3{-0.45, -0.85, -0.32}); // camera frame, y down
     const V3 sunLocal = body.pose.local(towardSun);
     const V3 rayLocal = body.pose.local(V3{0, 0, 1});
 
-    std::vector<int> list;
+    std::vector<int> list, aroundList;
     forWorldRect(v, x0, y0, x1, y1, [&](int px, int py, double wx, double wy) {
         list.clear();
         double z0 = 1e9, z1 = -1e9;
@@ -289,7 +292,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
             double t = 0;
             dClose = 1e9;
             tClose = 0;
-            for (int step = 0; step < 220 && t <= z1 - z0; ++step) {
+            for (int step = 0; step < 160 && t <= z1 - z0; ++step) {
                 const double d = field.at(o + rayLocal * t, list);
                 if (d < dClose) {
                     dClose = d;
@@ -299,7 +302,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
                     tHit = t;
                     return true;
                 }
-                t += std::max(d * 0.9, eps);
+                t += std::max(d * (body.relief ? 0.6 : 0.9), eps);
             }
             return false;
         };
@@ -343,16 +346,26 @@ void paintBody(QImage &img, const View &v, const Body &body,
         q.viewNrm = body.pose.apply(q.normal);
         q.wx = wx;
         q.wy = wy;
+        // Only what lies near the point or on its way to the sun can shade it.
+        std::vector<int> &around = aroundList;
+        around.clear();
+        for (size_t i = 0; i < total; ++i) {
+            const V3 d = centre[i] - q.view;
+            const double s = std::clamp(dot(d, towardSun), 0.0, 45.0);
+            const double reach = reachOf[i] + 2.5;
+            if (length(d) < reach || length(d - towardSun * s) < reachOf[i] + 0.5)
+                around.push_back(static_cast<int>(i));
+        }
         // Sunlight: the cosine term softened by the water, then the body's own shadow.
         double sun = clamp01((dot(q.viewNrm, towardSun) + 0.25) / 1.25);
         if (sun > 0) {
             double shade = 1.0, s = 0.5;
-            for (int i = 0; i < 20 && s < 45; ++i) {
-                const double d = field.at(q.local + q.normal * 0.2 + sunLocal * s, every);
+            for (int i = 0; i < 14 && s < reachSun; ++i) {
+                const double d = field.at(q.local + q.normal * 0.2 + sunLocal * s, around);
                 shade = std::min(shade, 5.0 * d / s);
                 if (shade < 0.02)
                     break;
-                s += std::clamp(d, 0.3, 5.0);
+                s += std::clamp(d, 0.4, 5.0);
             }
             sun *= clamp01(shade);
         }
@@ -360,8 +373,8 @@ void paintBody(QImage &img, const View &v, const Body &body,
         // Occlusion: how much of the body lies close around the point.
         double occ = 0;
         for (int i = 1; i <= 4; ++i) {
-            const double s = 0.6 * i;
-            occ += (s - field.at(q.local + q.normal * s, every)) / (1 << i);
+            const double s = aoStep * i;
+            occ += (s - field.at(q.local + q.normal * s, around)) / aoStep * 0.6 / (1 << i);
         }
         q.occlusion = clamp01(1.0 - 0.45 * occ);
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
