@@ -75,27 +75,30 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
                             0});
     }
     placeAndScale(b, c, rng.range(0, 6.28));
-    // The maze: ridges and valleys along the level lines of a smooth warped field, so they
-    // meander side by side without crossing, about a twelfth of the colony apart.
-    const double f = 1.6 / c.size;
+    // The maze: parallel ridges whose direction wanders over the colony, so they meander,
+    // fork and end, about a twentieth of the colony apart.
     const uint32_t seed = c.seed;
-    const auto ridge = [f, seed](V3 p) {
-        const double x = p.x * f + 0.5 * p.y * f, z = p.z * f - 0.4 * p.y * f;
-        const double w = 0.8 * valueNoise(x * 1.7, z * 1.7, seed + 7);
-        const double m =
-            valueNoise(x + w, z - w, seed) + 0.4 * valueNoise(x * 2.3, z * 2.3, seed + 1);
-        return 0.5 + 0.5 * std::cos(2 * M_PI * 6.5 * m);
+    const double inv = 1.0 / c.size;
+    const auto ridge = [inv, seed](V3 p) {
+        const double x = (p.x + 0.45 * p.y) * inv, z = (p.z - 0.35 * p.y) * inv;
+        const double dir = 3.2 * valueNoise(x * 1.6, z * 1.6, seed + 3);
+        const double warp = valueNoise(x * 5, z * 5, seed + 7);
+        const double ph = (x * std::cos(dir) + z * std::sin(dir)) * 19.0 + 1.1 * warp;
+        return 0.5 + 0.5 * std::cos(2 * M_PI * ph);
     };
+    // Too fine to resolve, the maze gives way to its average tone.
+    const double sharp = smoothstep(2.0, 4.5, c.size / 19.0 * v.scale);
     const Rgb col = c.colour, tip = c.tip;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         // The maze is cut into the surface: its slope tilts the light across each ridge.
-        const double r = ridge(q.local);
+        const double r = lerp(0.6, ridge(q.local), sharp);
         const double e = 0.01 * c.size;
         const double gx = (ridge(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.02;
         const double gz = (ridge(q.local + V3{0, 0, e}) - r) / e * c.size * 0.02;
-        const double tilt = std::clamp(-0.6 * gx + 0.5 * gz, -1.0, 1.0);
-        Rgb a = mix(col * 0.5, col, smoothstep(0.0, 0.45, r));
-        a = mix(a, tip, 0.3 * smoothstep(0.75, 1.0, r)); // pale ridge crests
+        const double tilt = sharp * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
+        Rgb a = mix(col * 0.45, col, smoothstep(0.02, 0.3, r)); // narrow dark valleys
+        a = mix(a, tip, 0.25 * smoothstep(0.6, 0.95, r));       // pale rounded ridges
+        a = a * (0.92 + 0.1 * valueNoise(q.local.x * 9 * inv, q.local.z * 9 * inv, seed + 9));
         const double foot = smoothstep(0.06 * c.size, 0.0, q.local.y);
         a = mix(a, Rgb{150, 140, 110}, 0.35 * foot); // silt and turf at the foot
         return water(lit(a, q) * (1.0 + 0.3 * tilt * (0.3 + q.light)), q);
@@ -106,26 +109,33 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
 {
     Rng rng(c.seed);
     Body b;
-    const int lobes = 3 + rng.below(3);
+    const int lobes = 6 + rng.below(4);
     for (int i = 0; i < lobes; ++i) {
-        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.15, 0.35);
-        const double rad = i == 0 ? 0.42 : rng.range(0.2, 0.3);
-        const V3 at{r * std::cos(a), rad * 0.3, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, 1.35, 0.2, 0});
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.12, 0.38);
+        const double rad = i == 0 ? 0.36 : rng.range(0.12, 0.24);
+        const V3 at{r * std::cos(a), rad * 0.5 + (0.38 - r) * 0.25, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, 1.25, 0.12, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
-    const double pitch = c.size * 0.025;
-    b.relief = [seed, pitch](V3 p) {
-        const Cell cell = voronoi(p.x / pitch + 0.5 * p.y / pitch, p.z / pitch, seed);
-        return -pitch * 0.25 * smoothstep(0.35, 0.0, cell.d1); // small round pits
-    };
-    b.reliefDepth = pitch * 0.25;
+    const double fine = 60.0 / c.size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb a = c.colour *
                 (0.9 + 0.2 * fbm(q.local.x * 4 / c.size, q.local.z * 4 / c.size, seed + 3, 3));
+        // Knobbly: broad bumps tilt the light, a skin of tiny pits darkens it.
+        const double kf = 10.0 / c.size;
+        const double k0 = valueNoise(q.local.x * kf, q.local.z * kf + q.local.y * kf, seed + 5);
+        const double e = 0.05 / kf;
+        const double kx =
+            valueNoise((q.local.x + e) * kf, q.local.z * kf + q.local.y * kf, seed + 5) - k0;
+        const double kz =
+            valueNoise(q.local.x * kf, (q.local.z + e) * kf + q.local.y * kf, seed + 5) - k0;
+        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.35, -1.0, 1.0);
+        const double pit =
+            valueNoise(q.local.x * fine + q.local.y * fine * 0.5, q.local.z * fine, seed + 4);
+        a = a * (1.0 - 0.12 * smoothstep(0.2, 0.6, pit)) * (0.94 + 0.1 * k0);
         a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
-        return water(lit(a, q), q);
+        return water(lit(a, q) * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
     });
 }
 
@@ -144,7 +154,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7);
         todo.push_back({{rng.range(-0.12, 0.12), 0, rng.range(-0.12, 0.12)},
                         normalised(V3{out * std::cos(a), 1.0, out * std::sin(a)}),
-                        0.05,
+                        0.04,
                         rng.range(0.2, 0.3),
                         0});
     }
@@ -156,7 +166,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const V3 bend{rng.range(-0.25, 0.25), rng.range(-0.05, 0.15), rng.range(-0.25, 0.25)};
         const V3 mid = br.p;
         const V3 end = br.p + normalised(br.d + bend * 0.6) * br.len;
-        const double rEnd = br.r * 0.86;
+        const double rEnd = br.r * 0.8;
         b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
         maxTip = std::max(maxTip, end.y);
         if (br.depth < 2 || (br.depth < 3 && rng.chance(0.6))) {
