@@ -273,7 +273,7 @@ QImage livingCorals(const View &v)
         right.kind = 0;
         right.fx = 1.0;
         right.fz = 1.05;
-        right.size = 0.75;
+        right.size = 0.5;
         right.seed = 90126;
         right.colour = Rgb{190, 150, 104};
         right.tip = Rgb{214, 204, 160};

@@ -360,7 +360,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
         double sun = clamp01((dot(q.viewNrm, towardSun) + 0.25) / 1.25);
         if (sun > 0) {
             double shade = 1.0, s = 0.5;
-            for (int i = 0; i < 14 && s < reachSun; ++i) {
+            for (int i = 0; i < 12 && s < reachSun; ++i) {
                 const double d = field.at(q.local + q.normal * 0.2 + sunLocal * s, around);
                 shade = std::min(shade, 5.0 * d / s);
                 if (shade < 0.02)
@@ -372,8 +372,8 @@ void paintBody(QImage &img, const View &v, const Body &body,
         q.light = sun;
         // Occlusion: how much of the body lies close around the point.
         double occ = 0;
-        for (int i = 1; i <= 4; ++i) {
-            const double s = aoStep * i;
+        for (int i = 1; i <= 3; ++i) {
+            const double s = aoStep * i * 1.3;
             occ += (s - field.at(q.local + q.normal * s, around)) / aoStep * 0.6 / (1 << i);
         }
         q.occlusion = clamp01(1.0 - 0.45 * occ);

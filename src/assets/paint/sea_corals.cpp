@@ -79,15 +79,18 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
     // fork and end, about a twentieth of the colony apart.
     const uint32_t seed = c.seed;
     const double inv = 1.0 / c.size;
-    const auto ridge = [inv, seed](V3 p) {
-        const double x = (p.x + 0.45 * p.y) * inv, z = (p.z - 0.35 * p.y) * inv;
+    const double count = c.ridges;
+    const auto ridge = [inv, seed, count](V3 p) {
+        // Unrolled over the dome, so the ridges keep their spacing down its flanks.
+        const double lift = std::max(0.0, p.y * inv) + 0.12;
+        const double x = 0.5 * std::atan2(p.x * inv, lift), z = 0.5 * std::atan2(p.z * inv, lift);
         const double dir = 3.2 * valueNoise(x * 1.6, z * 1.6, seed + 3);
         const double warp = valueNoise(x * 5, z * 5, seed + 7);
-        const double ph = (x * std::cos(dir) + z * std::sin(dir)) * 19.0 + 1.1 * warp;
+        const double ph = (x * std::cos(dir) + z * std::sin(dir)) * count + 1.1 * warp;
         return 0.5 + 0.5 * std::cos(2 * M_PI * ph);
     };
     // Too fine to resolve, the maze gives way to its average tone.
-    const double sharp = smoothstep(2.0, 4.5, c.size / 19.0 * v.scale);
+    const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
     const Rgb col = c.colour, tip = c.tip;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         // The maze is cut into the surface: its slope tilts the light across each ridge.
@@ -96,12 +99,12 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
         const double gx = (ridge(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.02;
         const double gz = (ridge(q.local + V3{0, 0, e}) - r) / e * c.size * 0.02;
         const double tilt = sharp * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
-        Rgb a = mix(col * 0.45, col, smoothstep(0.02, 0.3, r)); // narrow dark valleys
-        a = mix(a, tip, 0.25 * smoothstep(0.6, 0.95, r));       // pale rounded ridges
+        Rgb a = mix(col * 0.55, col, smoothstep(0.02, 0.22, r)); // narrow dark valleys
+        a = mix(a, tip, 0.25 * smoothstep(0.6, 0.95, r));        // pale rounded ridges
         a = a * (0.92 + 0.1 * valueNoise(q.local.x * 9 * inv, q.local.z * 9 * inv, seed + 9));
         const double foot = smoothstep(0.06 * c.size, 0.0, q.local.y);
         a = mix(a, Rgb{150, 140, 110}, 0.35 * foot); // silt and turf at the foot
-        return water(lit(a, q) * (1.0 + 0.3 * tilt * (0.3 + q.light)), q);
+        return water(lit(a, q) * (1.0 + 0.5 * tilt * (0.3 + q.light)), q);
     });
 }
 

@@ -18,6 +18,7 @@ struct Colony3 {
     double elevation = 0.35;
     Rgb colour, tip;
     uint32_t seed = 1;
+    double ridges = 19; // brain coral: ridges across the colony
 };
 
 // The picture's own last step for a lit colour at a point (water haze, caustics...).
