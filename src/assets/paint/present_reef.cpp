@@ -19,7 +19,7 @@ namespace paint {
 
 namespace {
 
-constexpr double kHorizon = 40;
+constexpr double kHorizon = 33;
 constexpr double kFloor = 96;
 constexpr double kFocal = 70;
 
@@ -38,7 +38,7 @@ Rgb openWater(double x, double y)
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
     const Rgb bg = openWater(x, y);
-    const double tr = std::exp(-d * 0.2), tg = std::exp(-d * 0.085), tb = std::exp(-d * 0.075);
+    const double tr = std::exp(-d * 0.15), tg = std::exp(-d * 0.08), tb = std::exp(-d * 0.075);
     return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
             static_cast<float>(c.g * tg + bg.g * (1 - tg)),
             static_cast<float>(c.b * tb + bg.b * (1 - tb))};
@@ -204,8 +204,8 @@ QImage livingCorals(const View &v)
     // Colonies scattered over the floor, denser in patches, none on top of another.
     Rng rng(2020);
     std::vector<Colony> colonies;
-    const Rgb brains[] = {{170, 128, 82}, {190, 158, 100}, {150, 130, 80}, {176, 116, 92}};
-    const Rgb branches[] = {{186, 144, 96}, {160, 118, 84}, {196, 166, 116}, {168, 124, 124}};
+    const Rgb brains[] = {{176, 124, 76}, {196, 156, 94}, {156, 128, 74}, {182, 110, 88}};
+    const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {176, 120, 122}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
     const Rgb boulders[] = {{208, 184, 136}, {186, 150, 110}, {200, 170, 120}, {170, 150, 104}};
     const Rgb softs[] = {{160, 90, 154}, {214, 172, 84}, {126, 84, 146}};
