@@ -227,8 +227,6 @@ struct Field {
             }
             best = smoothMin(best, d, r.p.blend);
         }
-        if (body.relief && best < body.reliefDepth * 2)
-            best -= body.relief(q);
         return std::max(best, body.floor - q.y);
     }
 };
@@ -302,7 +300,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
                     tHit = t;
                     return true;
                 }
-                t += std::max(d * (body.relief ? 0.6 : 0.9), eps);
+                t += std::max(d * 0.9, eps);
             }
             return false;
         };

@@ -82,10 +82,6 @@ struct Plate {
 struct Body {
     std::vector<Piece> pieces;
     std::vector<Plate> plates;
-    // Fine relief raised over the whole surface (body frame, world units), or none; its
-    // slope must stay well under one.
-    std::function<double(V3)> relief;
-    double reliefDepth = 0;
     // Nothing of the body below this height of its frame (the ground it grows from).
     double floor = -1e9;
     Basis pose;
