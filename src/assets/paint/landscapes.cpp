@@ -159,7 +159,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
              {54, 7.0, -4.4}},
             {5.4, 4.0, 3.1, 2.6, 2.2, 1.95, 1.9}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
     b.curve({{53.5, 7.0, -4.4}, {56.5, 7.2, -4.5}, {60.5, 6.5, -4.6}, {65, 5.6, -4.7}},
-            {2.3, 3.1, 2.1, 0.85}, 1.2, Head, {0, 1, 0}, 1.25, 3);
+            {2.3, 3.3, 2.2, 0.9}, 1.2, Head, {0, 1, 0}, 1.25, 3);
     b.curve({{-15, 0.3, 0}, {-26, -0.4, 0}, {-35, -1.0, 0}, {-42, -1.2, 0}}, {5.0, 2.7, 1.2, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
     // Fore paddles longer than the hind ones; the near pair on the downstroke, the far pair
@@ -179,11 +179,11 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
         if (q.part == Head || q.part == Neck) {
             // Small eye high on the head, the mouth line with a few teeth showing.
             const double de = std::hypot(l.x - 58.2, l.y - 7.9);
-            const double eyeR = 0.62;
+            const double eyeR = 0.85;
             const double eye = smoothstep(eyeR + px / size, eyeR - px / size, de) *
                                smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
             c = mix(c, Rgb{22, 24, 26} + Rgb{60, 70, 64} * (0.4 * q.light), eye);
-            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 57.95, l.y - 8.15));
+            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 57.9, l.y - 8.25));
             c = mix(c, Rgb{210, 226, 220}, glint * eye * 0.8);
             if (l.x > 56.5) {
                 const double ym = 6.5 - (l.x - 56.5) * 0.1;
