@@ -4,6 +4,8 @@
 #include "landscapes_kit.h"
 #include "pictures.h"
 #include "props.h"
+#include "sea_body.h"
+#include "sea_corals.h"
 
 #include <QPainter>
 
@@ -44,235 +46,234 @@ Rgb hazed(Rgb c, double y, double dist)
     return mix(c, waterAt(40, y) * 0.96, clamp01(dist));
 }
 
-// Paddle: a long hydrofoil, narrow at the root, broadest a third of the way out, its tip
-// swept back to a point.
-QPainterPath paddle(double len, double root)
+// A paddle or fin as a flattened chain: from its root it runs `len` out along a span that is
+// swept back by `sweep` and raised by `lift` (radians), its chord `chord` wide a third of the
+// way out, narrow at the root and drawn to a point swept back at the tip.
+void addPaddle(Body &b, V3 root, double side, double sweep, double lift, double len, double chord,
+               int part, double blend, double twist = 0)
 {
-    QPainterPath f;
-    f.moveTo(0, -root * 0.32);
-    f.cubicTo(len * 0.22, -root * 0.62, len * 0.62, -root * 0.55, len, root * 0.28);
-    f.cubicTo(len * 0.7, root * 0.42, len * 0.3, root * 0.6, 0, root * 0.32);
-    f.closeSubpath();
-    return f;
+    const V3 span = normalised(V3{-std::sin(sweep) * std::cos(lift), std::sin(lift),
+                                  side * std::cos(sweep) * std::cos(lift)});
+    const V3 fore = normalised(V3{1, 0, 0} - span * span.x);
+    Plate p;
+    p.origin = root;
+    p.u = span;
+    p.v = fore * std::cos(twist) + cross(span, fore) * (side * std::sin(twist));
+    p.thick = chord * 0.16;
+    p.blend = blend;
+    p.part = part;
+    // The leading edge runs nearly straight; the trailing edge carries the curve.
+    const int n = 14;
+    std::vector<double> lead, trail;
+    for (int i = 0; i <= n; ++i) {
+        const double s = static_cast<double>(i) / n;
+        const double half = chord * (0.26 + 0.5 * std::sin(M_PI * std::min(1.0, s / 0.7) * 0.5)) *
+                            0.5 * std::sqrt(std::max(0.0, 1.0 - std::pow(s, 2.4))) * 1.25;
+        const double mid = chord * (0.06 - 0.36 * s * s);
+        lead.push_back(s * len);
+        lead.push_back(mid + half * 0.8);
+        trail.push_back(s * len);
+        trail.push_back(mid - half * 1.2);
+    }
+    p.outline = lead;
+    for (int i = n - 1; i >= 1; --i) {
+        p.outline.push_back(trail[2 * i]);
+        p.outline.push_back(trail[2 * i + 1]);
+    }
+    p.outline.push_back(0);
+    p.outline.push_back(trail[1]);
+    b.plates.push_back(p);
 }
 
-QPainterPath placed(const QPainterPath &shape, QPointF at, double angle, double sx = 1,
-                    double sy = 1)
+void scaleBody(Body &b, double s)
 {
-    QTransform t;
-    t.translate(at.x(), at.y());
-    t.rotate(angle);
-    t.scale(sx, sy);
-    return t.map(shape);
+    for (Piece &p : b.pieces) {
+        p.a = p.a * s;
+        p.b = p.b * s;
+        p.ra *= s;
+        p.rb *= s;
+        p.blend *= s;
+    }
+    for (Plate &p : b.plates) {
+        p.origin = p.origin * s;
+        for (double &c : p.outline)
+            c *= s;
+        p.thick *= s;
+        p.blend *= s;
+    }
 }
 
-struct Skin {
+// The camera turns: the body's up is the picture's up, its right side faces away; `yaw` turns
+// the head away from the viewer, `pitch` raises it, and the camera looks down by `elevation`.
+Basis posed(double elevation, double yaw, double pitch, double roll)
+{
+    const Basis facing{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    return rotX(elevation) * facing * rotY(yaw) * rotZ(pitch) * rotX(roll);
+}
+
+enum Part { Trunk, Neck, Head, Tail, Paddle, Snout, Eye };
+
+struct Hide {
     Rgb back, belly;
-    double haze = 0;            // water between the viewer and this part
-    double grainAngle;          // direction of the brush along the body, radians
-    const Form *belt = nullptr; // where the pale belly is
+    double dist; // water between the viewer and the animal, 0..1
+    uint32_t seed;
 };
 
-// Counter-shaded, rounded, lit from above; brush strokes along the body.
-void paintSkin(QImage &img, const View &v, const Form &f, const Skin &s, double depth)
+// Counter-shaded skin lit through the water: dark back, pale belly, the net of light from the
+// waves on the back, light bounced up from the sand on the belly, the water's blue at the rim.
+Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
 {
-    paintForm(img, v, f, [&](const FormPixel &q) {
-        double pale = 0;
-        if (s.belt) {
-            const int bx = v.width > 0 ? static_cast<int>((q.wx - v.ox) * v.scale) - s.belt->x0 : 0;
-            const int by = static_cast<int>((q.wy - v.oy) * v.scale) - s.belt->y0;
-            if (bx >= 0 && by >= 0 && bx < s.belt->w && by < s.belt->h)
-                pale = s.belt->hgt(bx, by); // the counter-shade fades in over a band
+    const double n = fbm(q.local.x * 0.35, q.local.z * 0.35 + q.local.y * 0.2, h.seed, 3);
+    const double up = q.normal.y + 0.14 * n + (q.part == Paddle ? 0.25 : 0.0);
+    Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.5, 0.05, up));
+    // Darker blotches on the back, as many living sea animals show.
+    const double spot = smoothstep(0.35, 0.6, fbm(q.local.x * 0.5, q.local.z * 0.5, h.seed + 1, 2));
+    c = c * (1.0 - 0.22 * spot * smoothstep(-0.2, 0.4, q.normal.y));
+    const double sky = 0.5 + 0.5 * (-q.viewNrm.y);
+    double k = (0.34 + 0.26 * sky) * q.occlusion + 0.95 * q.light;
+    const Cell net =
+        voronoi(q.local.x * 0.28 + 0.4 * n, q.local.z * 0.28 + q.local.y * 0.2, h.seed + 2);
+    k += 0.16 * smoothstep(0.1, 0.0, net.d2 - net.d1) * q.light * smoothstep(0.0, 0.6, q.normal.y);
+    k *= 1.0 + 0.06 * brushGrain(q.local.x, q.local.y + q.local.z, 0.0, 0.4, 2.5, h.seed + 3);
+    c = c * k;
+    c = c + Rgb{46, 64, 50} * (0.28 * clamp01(q.viewNrm.y) * q.occlusion);
+    const double rim = std::pow(1.0 - std::abs(q.viewNrm.z), 3.0);
+    c = mix(c, Rgb{70, 150, 158}, 0.35 * rim);
+    return c;
+}
+
+// Long-necked reptile gliding right, seen a little from above: small head, very long neck,
+// broad flat trunk, four long paddles beating like wings, short tail.
+void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double dist)
+{
+    Body b;
+    b.curve({{-16, 0.3, 0}, {-6, 0, 0}, {5, 0.2, 0}, {13, 1.2, 0}}, {5.0, 10.0, 10.0, 6.6}, 2.0,
+            Trunk, {0, 1, 0}, 1.6, 3);
+    // The neck rises from the shoulders and bends forward again, turning a little towards us.
+    b.curve({{12, 1.2, 0},
+             {19, 3.6, -0.4},
+             {27, 6.6, -1.4},
+             {35, 8.4, -2.6},
+             {43, 8.6, -3.6},
+             {50, 7.6, -4.2},
+             {54, 7.0, -4.4}},
+            {5.4, 4.0, 3.1, 2.6, 2.2, 1.95, 1.9}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
+    b.curve({{53.5, 7.0, -4.4}, {56.5, 7.2, -4.5}, {60.5, 6.5, -4.6}, {65, 5.6, -4.7}},
+            {2.3, 3.3, 2.2, 0.9}, 1.2, Head, {0, 1, 0}, 1.25, 3);
+    b.curve({{-15, 0.3, 0}, {-26, -0.4, 0}, {-35, -1.0, 0}, {-42, -1.2, 0}}, {5.0, 2.7, 1.2, 0.25},
+            2.0, Tail, {0, 1, 0}, 1.2, 3);
+    // Fore paddles longer than the hind ones; the near pair on the downstroke, the far pair
+    // raised, so all four show beside the trunk.
+    addPaddle(b, {9, -2.5, 6.5}, 1, 1.0, -0.38, 34, 9.4, Paddle, 1.6, -0.8);
+    addPaddle(b, {9, -2.0, -6.5}, -1, 1.05, 0.42, 33, 9.0, Paddle, 1.6, 0.6);
+    addPaddle(b, {-10, -2.5, 6.0}, 1, 1.1, -0.2, 27, 7.8, Paddle, 1.4, -0.7);
+    addPaddle(b, {-10, -2.0, -6.0}, -1, 1.15, 0.3, 26, 7.4, Paddle, 1.4, 0.6);
+    scaleBody(b, size);
+    b.pose = posed(0.4, -0.12, -0.04, 0.08);
+    b.at = {at.x(), at.y(), 0};
+    const Hide hide{Rgb{56, 74, 80}, Rgb{226, 218, 190}, dist, 501};
+    const double px = 1.0 / v.scale;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb c = skinAt(q, hide, 0.25);
+        const V3 l = q.local * (1.0 / size);
+        if (q.part == Head || q.part == Neck) {
+            // Small eye high on the head, the mouth line with a few teeth showing.
+            const double de = std::hypot(l.x - 58.2, l.y - 7.9);
+            const double eyeR = 0.85;
+            const double eye = smoothstep(eyeR + px / size, eyeR - px / size, de) *
+                               smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
+            c = mix(c, Rgb{22, 24, 26} + Rgb{60, 70, 64} * (0.4 * q.light), eye);
+            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 57.9, l.y - 8.25));
+            c = mix(c, Rgb{210, 226, 220}, glint * eye * 0.8);
+            if (l.x > 56.5) {
+                const double ym = 6.5 - (l.x - 56.5) * 0.1;
+                const double mouth =
+                    smoothstep(0.22, 0.06, std::abs(l.y - ym)) * smoothstep(65.2, 64.0, l.x);
+                c = mix(c, Rgb{40, 30, 32}, 0.8 * mouth);
+                const double tooth = std::abs(std::fmod(l.x * 1.6, 1.0) - 0.5) * 2.0;
+                const double fang = smoothstep(0.5, 0.2, std::abs(l.y - ym) / (1.0 - tooth + 0.05));
+                c = mix(c, Rgb{236, 228, 206},
+                        0.7 * fang * smoothstep(64.5, 63.0, l.x) *
+                            smoothstep(0.06, 0.12, std::abs(l.y - ym)));
+            }
         }
-        const double mott = fbm(q.wx * 0.45, q.wy * 0.45, 301, 3);
-        Rgb base = mix(s.back * (1.0 + 0.18 * mott), s.belly, pale);
-        const double grain = brushGrain(q.wx, q.wy, s.grainAngle, 0.35, 2.4, 302);
-        double k = 0.42 + 0.85 * q.lambert + 0.08 * grain;
-        k += 0.12 * std::max(0.0, -q.ny); // light from the surface on the back
-        // Pebbled skin, and the net of sunlight from the waves dancing over the back.
-        const Cell sc = voronoi(q.wx * 2.2, q.wy * 2.2, 303);
-        k *= 1.0 - 0.08 * smoothstep(0.12, 0.0, sc.d2 - sc.d1);
-        const Cell cn =
-            voronoi(q.wx * 0.3 + 0.6 * fbm(q.wx * 0.2, q.wy * 0.2, 305, 2), q.wy * 0.45, 304);
-        k += 0.18 * smoothstep(0.14, 0.0, cn.d2 - cn.d1) * clamp01(-q.ny * 2.5 + 0.2) * (1 - pale);
-        Rgb c = base * k;
-        // Bounce from the pale sea floor on the undersides, cool water on the rim.
-        c = c + Rgb{40, 60, 50} * (0.25 * std::max(0.0, q.ny));
-        c = mix(c, Rgb{60, 140, 150}, 0.25 * (1 - q.inside));
-        return hazed(c, q.wy, s.haze + depth);
+        return hazed(c, q.wy, dist);
     });
 }
 
-// Long-necked reptile seen from a little above, swimming right: small head, long neck, broad
-// flat body, four big paddles spread like a turtle's, short tail.
-void paintPlesiosaur(QImage &img, const View &v, QPointF at, double angle, double haze)
+// Dolphin-shaped reptile swimming left: long narrow jaws lined with teeth, a very large eye
+// in its ring of bony plates, a dorsal fin, paddles and an upright crescent tail.
+void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, double dist)
 {
-    QTransform t;
-    t.translate(at.x(), at.y());
-    t.rotate(angle);
-    t.scale(0.8, 0.8);
-    QPainterPath spine;
-    spine.moveTo(-40, 2);                       // tail tip
-    spine.cubicTo(-26, 1, -12, 0, 4, 0);        // torso
-    spine.cubicTo(22, 0, 30, -7, 44, -13);      // neck base rising
-    spine.cubicTo(56, -18, 66, -13, 76, -14.5); // the neck curving down to the head
-    spine = t.map(spine);
-    auto up = [](double u) {
-        if (u > 0.94)
-            return 1.7 * std::sqrt(std::max(0.0, (1 - u) / 0.06)) + 0.1; // head, snout
-        if (u > 0.88)
-            return 1.7 + (u - 0.88) * 4; // the head a touch wider than the neck
-        if (u > 0.42)                    // neck tapering from the shoulders
-            return lerp(6.5, 1.5, std::pow((u - 0.42) / 0.46, 0.7));
-        if (u > 0.12) // torso
-            return 1.0 + 7.6 * std::sin(M_PI * (u - 0.1) / 0.44);
-        return 0.2 + 8.0 * u; // tail
+    Body b;
+    const V3 side{0, 0, 1};
+    b.chain({{-22, 0.6, 0}, {-14, 0.4, 0}, {-5, 0, 0}, {3, 0.2, 0}, {9, 0.6, 0}},
+            {1.4, 3.6, 6.0, 6.2, 5.0}, 2.0, Trunk, side, 1.15);
+    b.chain({{9, 0.6, 0}, {14, 0.6, 0}, {17.5, -0.1, 0}}, {5.0, 3.7, 2.0}, 2.5, Head);
+    b.curve({{17.5, -0.1, 0}, {22, -0.4, 0}, {27, -0.7, 0}, {31, -0.9, 0}}, {2.2, 1.45, 0.95, 0.5},
+            1.2, Snout, side, 1.0, 3);
+    for (double s : {-1.0, 1.0})
+        b.pieces.push_back(
+            {{12.2, 1.5, s * 2.3}, {12.2, 1.5, s * 2.31}, 2.1, 2.1, side, 1, 0.8, Eye});
+    const auto outline = [&](std::vector<double> pts, double thick, double blend) {
+        Plate p;
+        p.outline = std::move(pts);
+        p.thick = thick;
+        p.blend = blend;
+        p.part = Tail;
+        b.plates.push_back(p);
     };
-    auto down = [&](double u) { return up(u) * (u > 0.12 && u < 0.5 ? 1.1 : 1.0); };
-    const QPainterPath body = tube(spine, up, down, 120);
-    QPainterPath beltLocal; // pale underside: the lower part of the torso, throat and jaw
-    beltLocal.moveTo(-40, 3);
-    beltLocal.cubicTo(-20, 4, -5, 4.2, 10, 2.5);
-    beltLocal.cubicTo(24, 1, 34, -7, 48, -12);
-    beltLocal.cubicTo(58, -15.5, 68, -12.6, 80, -13.4);
-    beltLocal.lineTo(80, 20);
-    beltLocal.lineTo(-40, 20);
-    beltLocal.closeSubpath();
-    const Form belt = rasterise(v, t.map(beltLocal), 2.2);
-
-    const Rgb back{52, 70, 78}, belly{226, 218, 188};
-    Skin far{back * 0.82, belly * 0.8, haze + 0.18, 0, nullptr};
-    Skin nearSkin{back, belly, haze, 0, &belt};
-    // Seen from a little below: the far paddles show under the belly, beyond the near ones.
-    const QPainterPath farFore = t.map(placed(paddle(22, 7.0), QPointF(14, 5), 112, 1, -1));
-    const QPainterPath farHind = t.map(placed(paddle(17, 6.0), QPointF(-14, 5), 128, 1, -1));
-    far.grainAngle = 0;
-    paintSkin(img, v, rasterise(v, farFore, 3.0), far, 0);
-    paintSkin(img, v, rasterise(v, farHind, 3.0), far, 0);
-    paintSkin(img, v, rasterise(v, body, 13.0), nearSkin, 0);
-    // The near paddles sweep down and back in front of the belly.
-    Skin fl{back * 1.05, belly, haze, 0, nullptr};
-    const QPainterPath nearFore = t.map(placed(paddle(30, 9.0), QPointF(6, 5), 146));
-    const QPainterPath nearHind = t.map(placed(paddle(23, 7.5), QPointF(-21, 4.5), 158));
-    const Form nf = rasterise(v, nearFore, 3.5), nh = rasterise(v, nearHind, 3.2);
-    // Paddle tops dark, their trailing edges pale: a second counter-shade.
-    paintSkin(img, v, nh, fl, 0);
-    paintSkin(img, v, nf, fl, 0);
-    QPainter p(&img);
-    setWorld(p, v);
-    p.setTransform(t, true);
-    // The head: a small eye and a toothy mouth line.
-    p.setPen(QPen(QColor(30, 34, 36), 0.3));
-    p.drawLine(QPointF(70.5, -13.5), QPointF(76.3, -14.2));
-    p.setPen(QPen(QColor(240, 236, 220), 0.22));
-    for (int i = 0; i < 5; ++i) {
-        const double x = 71.2 + i * 1.05;
-        p.drawLine(QPointF(x, -13.7 - i * 0.1), QPointF(x + 0.1, -12.9 - i * 0.1));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(18, 20, 24));
-    p.drawEllipse(QPointF(71.3, -15.3), 0.75, 0.7);
-    p.setBrush(QColor(230, 240, 236));
-    p.drawEllipse(QPointF(71.05, -15.55), 0.25, 0.25);
-}
-
-// Dolphin-shaped reptile, swimming left: long narrow toothed jaws, a very large eye, a dorsal
-// fin, a flipper and an upright crescent tail.
-void paintIchthyosaur(QImage &img, const View &v, QPointF at, double angle, double haze)
-{
-    QTransform t; // built facing right, then mirrored
-    t.translate(at.x(), at.y());
-    t.rotate(angle);
-    t.scale(-1, 1);
-    QPainterPath spine;
-    spine.moveTo(-30, 1.5);
-    spine.cubicTo(-16, 0.5, -4, -1, 8, -0.5);
-    spine.cubicTo(13, -0.3, 18, 0.2, 25, 0.8); // head and jaws
-    spine = t.map(spine);
-    auto up = [](double u) {
-        if (u > 0.8) // the long jaws, deep at the base
-            return lerp(2.6, 1.0, std::pow((u - 0.8) / 0.2, 0.9));
-        if (u > 0.6) // the head, a rounded forehead narrowing into the snout
-            return lerp(5.2, 2.6, std::pow((u - 0.6) / 0.2, 0.9));
-        if (u > 0.08) // deep rounded body
-            return 0.9 + 6.0 * std::pow(std::sin(M_PI * 0.5 * (u - 0.08) / 0.36), 0.8) *
-                             (u > 0.44 ? 1 - 0.25 * (u - 0.44) / 0.16 : 1.0);
-        return 1.3;
-    };
-    auto down = [&](double u) {
-        if (u > 0.8)
-            return lerp(2.4, 0.9, std::pow((u - 0.8) / 0.2, 0.9));
-        return up(u) * (u > 0.2 && u < 0.6 ? 1.08 : 1.0);
-    };
-    const QPainterPath body = tube(spine, up, down, 110);
-    QPainterPath tail; // upright crescent, the lower lobe carrying the tail bones
-    tail.moveTo(-26, 0);
-    tail.cubicTo(-30, -3.5, -33, -8, -38, -13);
-    tail.cubicTo(-36, -6.5, -35.4, -2.5, -35, 1.2);
-    tail.cubicTo(-35.4, 5, -36.2, 9, -38.5, 14);
-    tail.cubicTo(-33, 9, -30, 5, -26, 2.8);
-    tail.closeSubpath();
-    QPainterPath fin; // dorsal fin, swept back
-    fin.moveTo(-6, -5.4);
-    fin.cubicTo(-8, -8, -10, -10.5, -13, -11.5);
-    fin.cubicTo(-9, -10.6, -3, -8, 2, -5.6);
-    fin.closeSubpath();
-    QPainterPath beltLocal;
-    beltLocal.moveTo(-34, 2.5);
-    beltLocal.cubicTo(-18, 3.5, -2, 1.8, 10, 1.0);
-    beltLocal.lineTo(34, 0.9);
-    beltLocal.lineTo(34, 14);
-    beltLocal.lineTo(-34, 14);
-    beltLocal.closeSubpath();
-    const Form belt = rasterise(v, t.map(beltLocal), 2.2);
-    const Rgb back{40, 62, 92}, belly{228, 226, 210};
-    Skin s{back, belly, haze, 0, &belt};
-    Skin farSide{back * 0.75, belly * 0.75, haze + 0.2, 0, nullptr};
-    paintSkin(img, v, rasterise(v, t.map(placed(paddle(8, 3.2), QPointF(12, 3), 150)), 1.6),
-              farSide, 0);
-    paintSkin(img, v, rasterise(v, t.map(tail), 2.0), Skin{back, belly, haze, 0, nullptr}, 0);
-    paintSkin(img, v, rasterise(v, t.map(fin), 1.8), Skin{back, belly, haze, 0, nullptr}, 0);
-    paintSkin(img, v, rasterise(v, body, 10.0), s, 0);
-    Skin fl{back * 1.1, belly, haze, 0, nullptr};
-    paintSkin(img, v, rasterise(v, t.map(placed(paddle(11, 3.8), QPointF(9, 3.5), 135)), 1.8), fl,
-              0);
-    paintSkin(img, v, rasterise(v, t.map(placed(paddle(6, 2.6), QPointF(-14, 3.6), 150)), 1.4), fl,
-              0);
-    QPainter p(&img);
-    setWorld(p, v);
-    p.setTransform(t, true);
-    // The jaws a little apart, lined with small pointed teeth.
-    QPainterPath gape;
-    gape.moveTo(13.2, 0.5);
-    gape.lineTo(24.4, 0.55);
-    gape.lineTo(23.8, 1.15);
-    gape.lineTo(13.2, 1.5);
-    gape.closeSubpath();
-    p.setPen(QPen(QColor(28, 30, 36), 0.25, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(70, 40, 44));
-    p.drawPath(gape);
-    p.setPen(QPen(QColor(246, 242, 226), 0.26, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 9; ++i) {
-        const double x = 14.2 + i * 1.1;
-        const double sz = 0.45 - i * 0.025;
-        p.drawLine(QPointF(x, 0.55), QPointF(x + 0.1, 0.55 + sz));
-        p.drawLine(QPointF(x + 0.55, 1.45 - i * 0.1), QPointF(x + 0.65, 1.45 - i * 0.1 - sz));
-    }
-    // The very large eye, set in a ring of bony plates under the skin: dark, wet, one glint.
-    const QPointF eye(10.4, -1.6);
-    QRadialGradient ring(eye + QPointF(0.4, -0.5), 2.8);
-    ring.setColorAt(0, QColor(92, 104, 116));
-    ring.setColorAt(1, QColor(34, 48, 66));
-    p.setPen(Qt::NoPen);
-    p.setBrush(ring);
-    p.drawEllipse(eye, 2.5, 2.3);
-    QRadialGradient iris(eye + QPointF(0.3, -0.3), 1.6);
-    iris.setColorAt(0, QColor(70, 58, 36));
-    iris.setColorAt(1, QColor(16, 16, 20));
-    p.setBrush(iris);
-    p.drawEllipse(eye, 1.55, 1.45);
-    p.setBrush(QColor(226, 236, 232, 210));
-    p.drawEllipse(eye + QPointF(0.55, -0.5), 0.3, 0.26); // mirrored: the light is on the left
+    outline({5, 3.5, 1.5, 6.6, -3, 9.6, -7.8, 11.9, -6.4, 9.0, -5.4, 6.2, -5, 3.5}, 1.2, 1.6);
+    // The crescent tail: the backbone turns down into the lower lobe.
+    b.curve({{-20, 0.6, 0}, {-25, -1.4, 0}, {-29, -4.2, 0}}, {1.6, 1.2, 0.7}, 1.0, Tail, side, 1.3,
+            2);
+    outline({-21,   2.0,   -24.5, 4.2,  -28.5, 7.6,  -32.2, 10.6, -35.4, 12.4,
+             -33.6, 8.2,   -32.6, 4.2,  -32.2, 0.6,  -32.8, -3.6, -33.8, -7.6,
+             -35.2, -11.9, -31.2, -8.6, -27.6, -4.9, -24,   -1.8, -21,   -0.8},
+            1.3, 1.2);
+    addPaddle(b, {8, -3.6, 3.0}, 1, 0.85, -0.55, 12, 4.6, Paddle, 1.0, 0.7);
+    addPaddle(b, {8, -3.6, -3.0}, -1, 0.85, -0.4, 12, 4.6, Paddle, 1.0, -0.7);
+    addPaddle(b, {-10, -2.6, 2.4}, 1, 0.95, -0.45, 6.5, 2.8, Paddle, 0.8, 0.7);
+    addPaddle(b, {-10, -2.6, -2.4}, -1, 0.95, -0.35, 6.5, 2.8, Paddle, 0.8, -0.7);
+    scaleBody(b, size);
+    b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
+    b.at = {at.x(), at.y(), 0};
+    const Hide hide{Rgb{46, 66, 98}, Rgb{228, 228, 214}, dist, 521};
+    const double px = 1.0 / v.scale / size;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb c = skinAt(q, hide, 0.2);
+        const V3 l = q.local * (1.0 / size);
+        // The eye: a dark pupil and brown iris under a clear cornea, ringed by bony plates.
+        const double de = std::hypot(l.x - 12.2, l.y - 1.5);
+        if (std::abs(l.z) > 1.0 && de < 2.3) {
+            const double ang = std::atan2(l.y - 1.5, l.x - 12.2);
+            const double seam = std::abs(std::sin(ang * 7.0));
+            Rgb ring = mix(c * 1.18, Rgb{150, 156, 150} * (0.5 + 0.6 * q.light), 0.35);
+            ring = ring * (1.0 - 0.25 * smoothstep(0.12, 0.0, seam));
+            c = mix(c, ring, smoothstep(2.05 + px, 2.05 - px, de));
+            c = mix(c, Rgb{34, 34, 40}, 0.6 * smoothstep(0.12 + px, 0.0, std::abs(de - 2.05)));
+            const Rgb iris = mix(Rgb{112, 86, 46}, Rgb{40, 32, 24}, smoothstep(0.4, 1.25, de));
+            c = mix(c, iris, smoothstep(1.3 + px, 1.3 - px, de));
+            c = mix(c, Rgb{12, 14, 18}, smoothstep(0.62 + px, 0.62 - px, de));
+            const double glint = smoothstep(0.34, 0.1, std::hypot(l.x - 12.6, l.y - 2.1));
+            c = mix(c, Rgb{214, 230, 228}, 0.85 * glint);
+        }
+        // The jaws: a closed mouth line running the length of the snout, small conical teeth
+        // overlapping it from both jaws.
+        if (l.x > 10.5 && std::abs(l.z) > 0.15) {
+            const double ym = -0.9 - (l.x - 10.5) * 0.01;
+            const double off = l.y - ym;
+            const double fade = smoothstep(30.0, 28.5, l.x);
+            c = mix(c, Rgb{38, 28, 32}, 0.85 * fade * smoothstep(0.16, 0.05, std::abs(off)));
+            const double phase = std::fmod(l.x * 1.45 + (off > 0 ? 0.5 : 0.0), 1.0);
+            const double tri = 1.0 - std::abs(phase - 0.5) * 2.0; // 1 at a tooth's middle
+            const double tip = 0.1 + 0.42 * tri * smoothstep(29.0, 16.0, l.x);
+            const double t = smoothstep(tip + 0.04, tip - 0.04, std::abs(off)) *
+                             smoothstep(0.04, 0.09, std::abs(off));
+            c = mix(c, Rgb{238, 232, 214} * (0.7 + 0.4 * q.light), 0.85 * fade * t);
+        }
+        return hazed(c, q.wy, dist);
+    });
 }
 
 // ---- the reef ----
@@ -289,131 +290,6 @@ Rgb reefLight(Rgb base, const FormPixel &q, double dist, double grain)
     double k = 0.38 + 0.9 * q.lambert + 0.1 * grain;
     k *= 1.0 - 0.25 * (1 - q.inside);
     return hazed(base * k, q.wy, dist);
-}
-
-// Branching coral: thick tapering branches that fork and end in rounded pale tips.
-void staghorn(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    QPainterPath all;
-    all.setFillRule(Qt::WindingFill);
-    struct B {
-        QPointF p;
-        double a, w, len;
-        int depth;
-    };
-    std::vector<B> stack;
-    const int stems = 2 + r.rng.below(3); // a thicket, not a single antler
-    for (int k = 0; k < stems; ++k)
-        stack.push_back({QPointF(x + (k - (stems - 1) / 2.0) * size * 0.12, y),
-                         -M_PI / 2 + (k - (stems - 1) / 2.0) * 0.45 + r.rng.range(-0.15, 0.15),
-                         size * 0.1, size * r.rng.range(0.26, 0.36), 0});
-    std::vector<QPointF> tips;
-    while (!stack.empty()) {
-        const B b = stack.back();
-        stack.pop_back();
-        const QPointF e = b.p + QPointF(std::cos(b.a), std::sin(b.a)) * b.len;
-        QPainterPath seg;
-        QPainterPathStroker st;
-        st.setWidth(b.w);
-        st.setCapStyle(Qt::RoundCap);
-        seg.moveTo(b.p);
-        seg.quadTo((b.p + e) / 2 + QPointF(r.rng.range(-0.15, 0.15) * b.len, 0), e);
-        all.addPath(st.createStroke(seg));
-        if (b.depth < 3 || (b.depth < 4 && r.rng.chance(0.6))) {
-            const int kids = 2 + (r.rng.chance(0.3) ? 1 : 0);
-            for (int k = 0; k < kids; ++k) {
-                const double spread = (k - (kids - 1) / 2.0) * 0.5 + r.rng.range(-0.2, 0.2);
-                const double a = std::clamp(b.a + spread, -M_PI + 0.3, -0.3);
-                stack.push_back({e, a * 0.8 + (-M_PI / 2) * 0.2, b.w * 0.78,
-                                 b.len * r.rng.range(0.6, 0.85), b.depth + 1});
-            }
-        } else {
-            tips.push_back(e);
-        }
-    }
-    const Form f = rasterise(r.v, all, size * 0.12);
-    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-        const double up = clamp01((y - q.wy) / size);
-        const Rgb c = mix(col * 0.8, mix(col, Rgb{250, 236, 214}, 0.35), up);
-        return reefLight(c, q, dist, valueNoise(q.wx * 3, q.wy * 3, 401));
-    });
-}
-
-// Brain coral: a lit dome covered in meandering ridges and grooves.
-void brain(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    QPainterPath dome;
-    dome.moveTo(x - size, y);
-    dome.cubicTo(x - size, y - size * 0.95, x + size, y - size * 0.95, x + size, y);
-    dome.closeSubpath();
-    const Form f = rasterise(r.v, dome, size * 0.9);
-    const uint32_t seed = r.rng.next() & 0xffff;
-    paintForm(r.v.width ? r.img : r.img, r.v, f, [&](const FormPixel &q) {
-        // Maze of grooves: stripes of a warped noise field.
-        const double s = 3.2 / std::max(1.0, size * 0.35);
-        const double w = fbm(q.wx * s * 0.5, q.wy * s * 0.5, seed, 2) * 3.0;
-        const double stripe =
-            std::sin((q.wx * s + w) * 2.6 + fbm(q.wx * s, q.wy * s, seed + 1, 2) * 6);
-        const double groove = smoothstep(0.3, -0.6, stripe);
-        Rgb c = col * (1.0 - 0.38 * groove * q.inside);
-        return reefLight(c, q, dist, 0);
-    });
-}
-
-// Tube sponges: a cluster of upright barrels, each with a dark open mouth at the top.
-void sponge(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    const int n = 1 + r.rng.below(3);
-    for (int i = 0; i < n; ++i) {
-        const double h = size * r.rng.range(0.7, 1.3);
-        const double w = size * r.rng.range(0.2, 0.3);
-        const double lean = r.rng.range(-0.25, 0.25) * h + (i - n / 2.0) * w * 0.6;
-        const double bx = x + (i - (n - 1) / 2.0) * w * 1.3;
-        const QPointF top(bx + lean, y - h);
-        QPainterPath tubePath;
-        tubePath.moveTo(bx - w * 0.7, y);
-        tubePath.cubicTo(bx - w * 1.2, y - h * 0.5, top.x() - w * 1.1, top.y() + h * 0.2,
-                         top.x() - w, top.y());
-        tubePath.lineTo(top.x() + w, top.y());
-        tubePath.cubicTo(top.x() + w * 1.1, top.y() + h * 0.2, bx + w * 1.2, y - h * 0.5,
-                         bx + w * 0.7, y);
-        tubePath.closeSubpath();
-        tubePath.addEllipse(top, w, w * 0.38);
-        const Form f = rasterise(r.v, tubePath.simplified(), w * 1.2);
-        const uint32_t seed = r.rng.next() & 0xffff;
-        paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-            const double pits = valueNoise(q.wx * 4, q.wy * 4, seed); // porous skin
-            Rgb c = col * (1.0 + 0.15 * pits);
-            return reefLight(c, q, dist, brushGrain(q.wx, q.wy, M_PI / 2, 0.8, 3, seed + 1));
-        });
-        QPainterPath mouth;
-        mouth.addEllipse(top + QPointF(0, 0.05 * w), w * 0.72, w * 0.26);
-        const Form m = rasterise(r.v, mouth, 0);
-        paintForm(r.img, r.v, m, [&](const FormPixel &q) { return hazed(col * 0.28, q.wy, dist); });
-    }
-}
-
-// Table coral: a flat plate on a short stalk, lit on top, dark beneath.
-void tableCoral(Reef &r, double x, double y, double size, Rgb col, double dist)
-{
-    const double top = y - size * 0.6;
-    QPainterPath stalk;
-    stalk.addRect(QRectF(x - size * 0.1, top, size * 0.2, size * 0.6));
-    QPainterPath plate;
-    plate.moveTo(x - size, top + size * 0.05);
-    plate.cubicTo(x - size * 0.6, top - size * 0.22, x + size * 0.6, top - size * 0.22, x + size,
-                  top + size * 0.05);
-    plate.cubicTo(x + size * 0.5, top + size * 0.14, x - size * 0.5, top + size * 0.14, x - size,
-                  top + size * 0.05);
-    const Form s = rasterise(r.v, stalk, size * 0.1);
-    paintForm(r.img, r.v, s, [&](const FormPixel &q) { return reefLight(col * 0.5, q, dist, 0); });
-    const Form f = rasterise(r.v, plate, size * 0.1);
-    paintForm(r.img, r.v, f, [&](const FormPixel &q) {
-        const double under = clamp01((q.wy - top) / (size * 0.12));
-        const double rim = valueNoise(q.wx * 2, q.wy * 2, 411);
-        Rgb c = mix(col * (1.05 + 0.1 * rim), col * 0.45, under);
-        return reefLight(c, q, dist, 0);
-    });
 }
 
 void paintReef(QImage &img, const View &v)
@@ -481,7 +357,7 @@ void paintReef(QImage &img, const View &v)
         });
         // Corals grow in clumps with bare rubble between them, big heads among many small.
         std::vector<std::pair<double, double>> spots;
-        const int clumps = 3 + row + r.rng.below(3);
+        const int clumps = 2 + 2 * row + r.rng.below(2);
         for (int c = 0; c < clumps; ++c) {
             const double cx = r.rng.range(-8, 158);
             const int n = 3 + r.rng.below(5 + row);
@@ -494,22 +370,50 @@ void paintReef(QImage &img, const View &v)
         for (const auto &sp : spots) {
             const double x = sp.first;
             const double y = top(x) + r.rng.range(0.3, 3.0) * scale;
-            const double size = scale * lerp(3.5, 11, sp.second) * (x > 95 ? 1.15 : 1.0);
+            const double size = scale * lerp(3.5, 12.5, sp.second) * (x > 95 ? 1.15 : 1.0);
             const Rgb col = tones[r.rng.below(6)] * r.rng.range(0.85, 1.08);
-            switch (r.rng.below(6)) {
+            Colony3 c;
+            c.base = QPointF(x, y);
+            c.elevation = 0.32;
+            c.colour = col;
+            c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
+            c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
+            c.ridges = 9; // a painter's simpler maze
+            const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
+                return hazed(lit, q.wy, dist);
+            };
+            contactShade(img, v, QPointF(x, y), size * 0.6, size * 0.16, 0.35 * (1 - dist));
+            switch (r.rng.below(7)) {
             case 0:
             case 1:
-                staghorn(r, x, y, size * 1.15, col, dist);
+                c.size = size * 1.25;
+                staghorn3(img, v, c, water);
                 break;
             case 2:
             case 3:
-                brain(r, x, y, size * 0.55, col, dist);
+                c.size = size * 1.15;
+                brainCoral3(img, v, c, water);
                 break;
             case 4:
-                sponge(r, x, y, size * 0.9, col * 1.05, dist);
+                c.size = size * 0.95;
+                c.colour = col * 1.05;
+                c.tip = col * 1.2;
+                tubeSponges3(img, v, c, water);
+                break;
+            case 5:
+                c.size = size * 1.0;
+                c.colour = Rgb{150, 96, 150} * r.rng.range(0.8, 1.1);
+                c.tip = Rgb{226, 200, 120};
+                softCoral3(img, v, c, water);
                 break;
             default:
-                tableCoral(r, x, y, size * 0.75, col, dist);
+                if (r.rng.chance(0.5)) {
+                    c.size = size * 1.1;
+                    tableCoral3(img, v, c, water);
+                } else {
+                    c.size = size * 1.2;
+                    brainCoral3(img, v, c, water);
+                }
                 break;
             }
         }
@@ -598,8 +502,8 @@ QImage seaPainting(const View &v)
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
     ammonite(img, v, QPointF(142, 60), 3.0, 0.15, true);
     ammonite(img, v, QPointF(62, 30), 1.8, 0.45, false);
-    paintPlesiosaur(img, v, QPointF(46, 56), -5, 0.1);
-    paintIchthyosaur(img, v, QPointF(107, 21), 5, 0.0);
+    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
+    paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
     canvasFinish(img, v, 131, 0.012);
     return img;
 }

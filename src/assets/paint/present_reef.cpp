@@ -8,6 +8,7 @@
 // red first.
 #include "pictures.h"
 #include "props.h"
+#include "sea_corals.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace paint {
 
 namespace {
 
-constexpr double kHorizon = 40;
+constexpr double kHorizon = 33;
 constexpr double kFloor = 96;
 constexpr double kFocal = 70;
 
@@ -37,7 +38,7 @@ Rgb openWater(double x, double y)
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
     const Rgb bg = openWater(x, y);
-    const double tr = std::exp(-d * 0.2), tg = std::exp(-d * 0.085), tb = std::exp(-d * 0.075);
+    const double tr = std::exp(-d * 0.15), tg = std::exp(-d * 0.08), tb = std::exp(-d * 0.075);
     return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
             static_cast<float>(c.g * tg + bg.g * (1 - tg)),
             static_cast<float>(c.b * tb + bg.b * (1 - tb))};
@@ -52,67 +53,6 @@ double caustics(double x, double z)
     const Cell f = voronoi(wx * 2.3 + 3, wz * 2.3, 304, 0.95);
     return 0.7 * std::pow(smoothstep(0.16, 0.0, c.d2 - c.d1), 1.6) +
            0.3 * std::pow(smoothstep(0.2, 0.0, f.d2 - f.d1), 1.6);
-}
-
-// Light from the sun, high and a little to the left, through the water.
-struct Sun {
-    double x = -0.3, y = -0.88, z = 0.37;
-};
-
-// A colony being painted: a box of output pixels with, for each, coverage, normal, colour,
-// an occlusion factor and the depth used to sort overlapping branches.
-struct Sprite {
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    std::vector<float> alpha, nx, ny, nz, ao, depth, caust;
-    std::vector<Rgb> albedo;
-    Sprite(const View &v, double wx0, double wy0, double wx1, double wy1)
-    {
-        x0 = std::max(0, static_cast<int>(std::floor((wx0 - v.ox) * v.scale)) - 1);
-        y0 = std::max(0, static_cast<int>(std::floor((wy0 - v.oy) * v.scale)) - 1);
-        const int x1 = std::min(v.width, static_cast<int>(std::ceil((wx1 - v.ox) * v.scale)) + 1);
-        const int y1 = std::min(v.height, static_cast<int>(std::ceil((wy1 - v.oy) * v.scale)) + 1);
-        w = std::max(0, x1 - x0);
-        h = std::max(0, y1 - y0);
-        const size_t n = static_cast<size_t>(w) * h;
-        alpha.assign(n, 0.0f);
-        nx.assign(n, 0.0f);
-        ny.assign(n, 0.0f);
-        nz.assign(n, 1.0f);
-        ao.assign(n, 1.0f);
-        depth.assign(n, -1e9f);
-        caust.assign(n, 1.0f);
-        albedo.assign(n, Rgb{});
-    }
-    size_t at(int x, int y) const { return static_cast<size_t>(y) * w + x; }
-};
-
-// Lights a sprite and lays it over the picture, faded by the water in front of it.
-void composite(QImage &img, const View &v, const Sprite &s, double dist, double causticDepth)
-{
-    const Sun sun;
-    for (int y = 0; y < s.h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y + s.y0));
-        for (int x = 0; x < s.w; ++x) {
-            const size_t i = s.at(x, y);
-            const double a = s.alpha[i];
-            if (a <= 0.002)
-                continue;
-            const double px = s.x0 + x, py = s.y0 + y;
-            const double wx = v.ox + (px + 0.5) / v.scale, wy = v.oy + (py + 0.5) / v.scale;
-            const double nx = s.nx[i], ny = s.ny[i], nz = s.nz[i];
-            const double diffuse = std::max(0.0, nx * sun.x + ny * sun.y + nz * sun.z);
-            const double sky = 0.36 + 0.24 * std::max(0.0, -ny) + 0.08 * nz;
-            const double up = std::max(0.0, -ny * 0.8 + nz * 0.2);
-            const double glow = 1.0 + 0.35 * s.caust[i] * up * causticDepth;
-            const double hx = sun.x, hy = sun.y, hz = sun.z + 1;
-            const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 18);
-            Rgb c = s.albedo[i] * ((sky + 0.95 * diffuse * glow) * s.ao[i]);
-            c = c + Rgb{200, 230, 235} * (0.06 * specular * s.ao[i]);
-            c = throughWater(c, dist, wx, wy);
-            line[s.x0 + x] = toQRgb(mix(fromQRgb(line[s.x0 + x]), c, a));
-        }
-    }
 }
 
 // A soft dark patch on the floor under and around a colony, where it blocks the light.
@@ -135,319 +75,6 @@ struct Colony {
     uint32_t seed = 0;
     Rgb colour, tip;
 };
-
-// Brain coral: a dome covered by meandering ridges and grooves, the grooves running like a
-// maze over the whole colony and crowding together towards its rim.
-void brainCoral(QImage &img, const View &v, const Colony &c, double bx, double by, double k)
-{
-    // Each colony its own: flatter or taller, with a finer or coarser maze.
-    const double rx = c.size * k * 0.55,
-                 ry = rx * (0.45 + 0.35 * hashUnit(static_cast<int>(c.seed), 1, 320));
-    const double cy = by - ry * 0.55;
-    contactShadow(img, v, bx + rx * 0.15, by, rx * 1.05, rx * 0.22, 0.45);
-    Sprite s(v, bx - rx, cy - ry, bx + rx, by + rx * 0.2 + 1);
-    const double lambda = 0.035 + 0.035 * hashUnit(static_cast<int>(c.seed), 2, 320);
-    const double R = c.size * 0.55;
-    for (int y = 0; y < s.h; ++y) {
-        for (int x = 0; x < s.w; ++x) {
-            const double wx = v.ox + (s.x0 + x + 0.5) / v.scale;
-            const double wy = v.oy + (s.y0 + y + 0.5) / v.scale;
-            // The rim is a little lumpy, never a perfect ellipse.
-            const double ang = std::atan2(wy - cy, wx - bx);
-            const double lump =
-                1.0 + 0.09 * fbm(std::cos(ang) * 2 + c.seed % 17, std::sin(ang) * 2, c.seed, 3);
-            const double u = (wx - bx) / (rx * lump), w = (wy - cy) / (ry * lump);
-            const double r2 = u * u + w * w;
-            const double edge = (1.0 - std::sqrt(r2)) * std::min(rx, ry) * v.scale;
-            // It sits on the sand along a curve, the near side of its base lower.
-            const double foot = by + rx * 0.16 * std::sqrt(std::max(0.0, 1 - u * u));
-            if (edge < -1 || wy > foot + 0.4)
-                continue;
-            const size_t i = s.at(x, y);
-            const double nzs = std::sqrt(std::max(0.0, 1.0 - r2));
-            // Position on the dome, metres, unrolled so the maze keeps its width.
-            const double tu = std::atan2(u, nzs + 1e-6) * R, tw = std::atan2(w, nzs + 1e-6) * R;
-            auto ridge = [&](double a, double b) {
-                const double warp = 2.2 * fbm(a * 7, b * 7, c.seed + 1, 3) +
-                                    0.3 * valueNoise(a * 18, b * 18, c.seed + 2);
-                const double dir = 3.6 * fbm(a * 5, b * 5, c.seed + 3, 2);
-                const double ph = (a * std::cos(dir) + b * std::sin(dir)) / lambda + warp;
-                const double q = 0.5 + 0.5 * std::cos(2 * M_PI * ph);
-                // Rounded ridges with a fine groove along their crest.
-                return std::pow(q, 0.7) - 0.22 * smoothstep(0.9, 1.0, q);
-            };
-            const double e = lambda * 0.08;
-            const double r0 = ridge(tu, tw);
-            const double du = (ridge(tu + e, tw) - r0) / e * lambda * 0.2;
-            const double dw = (ridge(tu, tw + e) - r0) / e * lambda * 0.2;
-            double nx = u - du * nzs, ny = w - dw * nzs, nz = nzs;
-            const double nl = std::sqrt(nx * nx + ny * ny + nz * nz) + 1e-9;
-            nx /= nl;
-            ny /= nl;
-            nz /= nl;
-            s.alpha[i] =
-                static_cast<float>(clamp01(edge + 0.5) * clamp01((foot - wy) * v.scale + 0.5));
-            s.nx[i] = static_cast<float>(nx);
-            s.ny[i] = static_cast<float>(ny);
-            s.nz[i] = static_cast<float>(nz);
-            const double mottle = fbm(tu * 6, tw * 6, c.seed + 4, 3);
-            Rgb col = mix(c.colour * 0.68, c.colour, r0);
-            col = mix(col, c.tip, smoothstep(0.75, 1.0, r0) * 0.35);
-            col = col * (1.0 + 0.15 * mottle + 0.08 * valueNoise(tu * 300, tw * 300, c.seed + 5));
-            s.albedo[i] = col;
-            const double low = smoothstep(foot, cy - ry * 0.2, wy); // darker where it meets sand
-            // Silt settles on the flanks near the base; dead patches go grey with turf.
-            col = mix(col, Rgb{176, 166, 140}, smoothstep(0.5, 0.0, low) * 0.45);
-            col = mix(col, Rgb{120, 116, 90},
-                      smoothstep(0.25, 0.5, fbm(tu * 3, tw * 3, c.seed + 6, 2)) * 0.5);
-            s.ao[i] = static_cast<float>((0.72 + 0.28 * r0) * (0.55 + 0.45 * low));
-            s.caust[i] = static_cast<float>(caustics(wx * 0.05, wy * 0.05 + c.fz));
-        }
-    }
-    composite(img, v, s, c.fz, 1.0);
-}
-
-// Boulder coral: a lumpy mound with a fine, even surface of tiny pores.
-void boulderCoral(QImage &img, const View &v, const Colony &c, double bx, double by, double k)
-{
-    const double rx = c.size * k * 0.6, ry = rx * 0.62;
-    const double cy = by - ry * 0.5;
-    contactShadow(img, v, bx + rx * 0.15, by, rx * 1.05, rx * 0.2, 0.45);
-    Sprite s(v, bx - rx * 1.15, cy - ry * 1.2, bx + rx * 1.15, by + 1);
-    auto height = [&](double u, double w) {
-        const double base = 1.0 - u * u - w * w;
-        return base + 0.22 * fbm(u * 2.2, w * 2.2, c.seed, 3);
-    };
-    for (int y = 0; y < s.h; ++y) {
-        for (int x = 0; x < s.w; ++x) {
-            const double wx = v.ox + (s.x0 + x + 0.5) / v.scale;
-            const double wy = v.oy + (s.y0 + y + 0.5) / v.scale;
-            if (wy > by + 0.4)
-                continue;
-            const double u = (wx - bx) / rx, w = (wy - cy) / ry;
-            const double h0 = height(u, w);
-            if (h0 < -0.05)
-                continue;
-            const size_t i = s.at(x, y);
-            const double e = 0.01;
-            const double gx = (height(u + e, w) - h0) / e, gy = (height(u, w + e) - h0) / e;
-            const double hz = std::sqrt(std::max(0.0, h0));
-            double nx = -gx * 0.5, ny = -gy * 0.5, nz = hz * 1.2 + 0.05;
-            const double nl = std::sqrt(nx * nx + ny * ny + nz * nz) + 1e-9;
-            s.alpha[i] = static_cast<float>(clamp01(h0 * rx * v.scale * 0.9 + 0.5) *
-                                            smoothstep(by + 0.4, by, wy));
-            s.nx[i] = static_cast<float>(nx / nl);
-            s.ny[i] = static_cast<float>(ny / nl);
-            s.nz[i] = static_cast<float>(nz / nl);
-            const double pore =
-                hashUnit(static_cast<int>(wx * 3 / std::max(0.4, k * 0.02)),
-                         static_cast<int>(wy * 3 / std::max(0.4, k * 0.02)), c.seed + 5);
-            Rgb col = c.colour * (0.9 + 0.2 * fbm(u * 5, w * 5, c.seed + 6, 3));
-            col = col * (pore < 0.2 ? 0.88 : 1.0);
-            col = mix(col, c.tip, smoothstep(0.3, 0.9, -w) * 0.25);
-            s.albedo[i] = col;
-            s.ao[i] = static_cast<float>(0.55 + 0.45 * smoothstep(by, cy - ry * 0.3, wy));
-            s.caust[i] = static_cast<float>(caustics(wx * 0.05, wy * 0.05 + c.fz));
-        }
-    }
-    composite(img, v, s, c.fz, 1.0);
-}
-
-// Staghorn coral: a thicket of tapering branches forking upwards and outwards, each ending
-// in a paler growing tip, their surface rough with small tubular corallites.
-struct Segment {
-    double x0, y0, z0, x1, y1, z1, r0, r1; // metres: x across, y up, z towards the camera
-    double along0, along1;                 // distance from the root, metres
-};
-
-void growBranch(std::vector<Segment> &out, Rng &rng, double x, double y, double z, double dx,
-                double dy, double dz, double len, double r, double along, int depth)
-{
-    const int pieces = 3;
-    for (int p = 0; p < pieces; ++p) {
-        // Branches bend a little as they grow, turning upwards.
-        dx += rng.range(-0.15, 0.15);
-        dz += rng.range(-0.15, 0.15);
-        dy += 0.12;
-        const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
-        dx /= l;
-        dy /= l;
-        dz /= l;
-        const double step = len / pieces;
-        const double r1 = r * (1.0 - 0.12 * (p + 1) / pieces);
-        out.push_back(
-            {x, y, z, x + dx * step, y + dy * step, z + dz * step, r, r1, along, along + step});
-        x += dx * step;
-        y += dy * step;
-        z += dz * step;
-        along += step;
-        r = r1;
-    }
-    if (depth <= 0 || r < 0.004)
-        return;
-    const int children = rng.chance(0.35) ? 3 : 2;
-    for (int c = 0; c < children; ++c) {
-        const double spread = rng.range(0.35, 0.8);
-        const double az = rng.range(0, 2 * M_PI);
-        double ndx = dx + std::cos(az) * spread, ndz = dz + std::sin(az) * spread;
-        double ndy = dy * rng.range(0.6, 1.0);
-        growBranch(out, rng, x, y, z, ndx, ndy, ndz, len * rng.range(0.65, 0.9),
-                   r * rng.range(0.72, 0.85), along, depth - 1);
-    }
-}
-
-void staghornCoral(QImage &img, const View &v, const Colony &c, double bx, double by, double k)
-{
-    Rng rng(c.seed);
-    std::vector<Segment> segs;
-    const int trunks = 3 + rng.below(4);
-    for (int t = 0; t < trunks; ++t) {
-        const double az = rng.range(0, 2 * M_PI);
-        const double lean = rng.range(0.2, 0.9);
-        growBranch(segs, rng, rng.range(-0.08, 0.08) * c.size, 0, rng.range(-0.08, 0.08) * c.size,
-                   std::cos(az) * lean, 1.0, std::sin(az) * lean, c.size * rng.range(0.3, 0.42),
-                   c.size * 0.095, 0, 3);
-    }
-    double xmin = 1e9, xmax = -1e9, ymax = -1e9, maxAlong = 0;
-    for (const Segment &g : segs) {
-        xmin = std::min({xmin, g.x0 - g.r0, g.x1 - g.r1});
-        xmax = std::max({xmax, g.x0 + g.r0, g.x1 + g.r1});
-        ymax = std::max({ymax, g.y0 + g.r0, g.y1 + g.r1});
-        maxAlong = std::max(maxAlong, g.along1);
-    }
-    // Seen from a little above: height rises on the screen, depth towards the camera drops.
-    auto sx = [&](double x) { return bx + x * k; };
-    auto sy = [&](double y, double z) { return by - (y - z * 0.3) * k; };
-    contactShadow(img, v, bx + (xmin + xmax) * 0.5 * k + c.size * 0.1 * k, by,
-                  (xmax - xmin) * 0.5 * k * 1.1, c.size * 0.18 * k, 0.5);
-    Sprite s(v, sx(xmin) - 1, sy(ymax, -0.5 * c.size) - 1, sx(xmax) + 1, by + c.size * 0.3 * k);
-    std::vector<float> along(s.alpha.size(), 0.0f);
-    for (const Segment &g : segs) {
-        const double ax = sx(g.x0), ay = sy(g.y0, g.z0), bxs = sx(g.x1), bys = sy(g.y1, g.z1);
-        const double rmax = std::max(g.r0, g.r1) * k;
-        const double ddx = bxs - ax, ddy = bys - ay;
-        const double len2 = ddx * ddx + ddy * ddy + 1e-12;
-        const double len = std::sqrt(len2);
-        forWorldRect(v, std::min(ax, bxs) - rmax, std::min(ay, bys) - rmax,
-                     std::max(ax, bxs) + rmax, std::max(ay, bys) + rmax,
-                     [&](int px, int py, double wx, double wy) {
-                         const int x = px - s.x0, y = py - s.y0;
-                         if (x < 0 || y < 0 || x >= s.w || y >= s.h)
-                             return;
-                         double t = ((wx - ax) * ddx + (wy - ay) * ddy) / len2;
-                         t = std::clamp(t, 0.0, 1.0);
-                         const double qx = ax + ddx * t, qy = ay + ddy * t;
-                         const double r = lerp(g.r0, g.r1, t) * k;
-                         const double ox = wx - qx, oy = wy - qy;
-                         const double d = std::sqrt(ox * ox + oy * oy);
-                         if (d > r + 0.6 / v.scale)
-                             return;
-                         const double q = std::min(1.0, d / r);
-                         const double zc = lerp(g.z0, g.z1, t) * k + std::sqrt(1 - q * q) * r;
-                         const size_t i = s.at(x, y);
-                         if (zc <= s.depth[i])
-                             return;
-                         s.depth[i] = static_cast<float>(zc);
-                         const double cov = clamp01((r - d) * v.scale + 0.5);
-                         s.alpha[i] = std::max(s.alpha[i], static_cast<float>(cov));
-                         // Across the branch the normal turns from facing us to its side.
-                         const double sxn = -ddy / len, syn = ddx / len;
-                         const double side = (ox * sxn + oy * syn) / r;
-                         const double tilt = std::clamp(side, -0.97, 0.97);
-                         // Small corallites roughen the surface.
-                         const double al = lerp(g.along0, g.along1, t);
-                         const double around = std::asin(tilt) * lerp(g.r0, g.r1, t);
-                         const Cell cc = voronoi(al * 110, around * 110 + g.x0 * 50, c.seed, 0.8);
-                         const double bump = smoothstep(0.42, 0.05, cc.d1);
-                         const double nxx = sxn * tilt + (al * 110 - cc.cx) * bump * 0.25;
-                         const double nyy = syn * tilt + (around * 110 - cc.cy) * bump * 0.25;
-                         const double nzz = std::sqrt(std::max(0.02, 1 - tilt * tilt));
-                         const double nl = std::sqrt(nxx * nxx + nyy * nyy + nzz * nzz);
-                         s.nx[i] = static_cast<float>(nxx / nl);
-                         s.ny[i] = static_cast<float>(nyy / nl);
-                         s.nz[i] = static_cast<float>(nzz / nl);
-                         along[i] = static_cast<float>(al);
-                         const double pit = cc.d1 < 0.12 ? 0.7 : 1.0;
-                         s.albedo[i] = c.colour * ((0.9 + 0.15 * bump) * pit);
-                     });
-    }
-    for (int y = 0; y < s.h; ++y) {
-        for (int x = 0; x < s.w; ++x) {
-            const size_t i = s.at(x, y);
-            if (s.alpha[i] <= 0)
-                continue;
-            const double wx = v.ox + (s.x0 + x + 0.5) / v.scale;
-            const double wy = v.oy + (s.y0 + y + 0.5) / v.scale;
-            // The growing tips are pale; the heart of the thicket and its back are shaded.
-            const double tip = smoothstep(0.55, 0.95, along[i] / maxAlong);
-            s.albedo[i] = mix(s.albedo[i], c.tip, tip * 0.8);
-            const double back = clamp01((s.depth[i] / k + c.size * 0.5) / c.size);
-            const double low = clamp01((by - wy) / (c.size * 0.5 * k));
-            s.ao[i] = static_cast<float>((0.45 + 0.55 * back) * (0.6 + 0.4 * low));
-            s.caust[i] = static_cast<float>(caustics(wx * 0.05, wy * 0.05 + c.fz));
-        }
-    }
-    composite(img, v, s, c.fz, 0.8);
-}
-
-// Table coral: a broad flat plate of fused fine branches on a short stem, throwing a deep
-// shadow under itself.
-void tableCoral(QImage &img, const View &v, const Colony &c, double bx, double by, double k)
-{
-    const double rx = c.size * k * 0.5, ry = rx * 0.26;
-    const double stem = c.size * 0.2 * k;
-    const double cy = by - stem;
-    const double thick = c.size * 0.035 * k;
-    contactShadow(img, v, bx + rx * 0.2, by, rx * 1.05, ry * 0.9, 0.6);
-    Sprite s(v, bx - rx * 1.1, cy - ry * 1.2, bx + rx * 1.1, by + 0.5);
-    for (int y = 0; y < s.h; ++y) {
-        for (int x = 0; x < s.w; ++x) {
-            const double wx = v.ox + (s.x0 + x + 0.5) / v.scale;
-            const double wy = v.oy + (s.y0 + y + 0.5) / v.scale;
-            const size_t i = s.at(x, y);
-            const double ang = std::atan2((wy - cy) / ry, (wx - bx) / rx);
-            const double rim = 1.0 + 0.07 * fbm(std::cos(ang) * 3, std::sin(ang) * 3, c.seed, 3) +
-                               0.03 * valueNoise(ang * 9, 0, c.seed + 1);
-            const double u = (wx - bx) / (rx * rim), w = (wy - cy) / (ry * rim);
-            const double r = std::sqrt(u * u + w * w);
-            const double wl = (wy - cy - thick) / (ry * rim);
-            const double rl = std::sqrt(u * u + wl * wl);
-            if (r < 1) { // the upper face: fine radial branchlets
-                const double rays =
-                    0.5 + 0.5 * std::sin(ang * 90 + 4 * fbm(r * 3, ang, c.seed + 2, 2));
-                s.alpha[i] = static_cast<float>(clamp01((1 - r) * ry * v.scale * 1.2 + 0.5));
-                const double ny = -0.82 + 0.25 * r * w, nz = 0.55;
-                s.nx[i] = static_cast<float>(u * 0.25 + (rays - 0.5) * 0.15);
-                s.ny[i] = static_cast<float>(ny);
-                s.nz[i] = static_cast<float>(nz);
-                Rgb col = c.colour * (0.72 + 0.18 * rays + 0.1 * fbm(u * 4, w * 4, c.seed + 3, 2));
-                col = mix(col, c.tip, smoothstep(0.85, 1.0, r) * 0.35);
-                s.albedo[i] = col;
-                s.ao[i] = 1.0f;
-            } else if (rl < 1) { // its thick edge, seen below the upper face
-                s.alpha[i] = static_cast<float>(clamp01((1 - rl) * ry * v.scale * 1.2 + 0.5));
-                s.nx[i] = static_cast<float>(u * 0.4);
-                s.ny[i] = 0.3f;
-                s.nz[i] = 0.86f;
-                s.albedo[i] = c.colour * 0.75;
-                s.ao[i] = static_cast<float>(0.45 + 0.3 * std::max(0.0, -u));
-            } else if (std::fabs(wx - bx) < rx * 0.07 * (1.0 + (wy - cy) / stem * 0.6) && wy > cy &&
-                       wy < by + 0.3) { // the stem in the plate's shadow
-                const double q = (wx - bx) / (rx * 0.07);
-                s.alpha[i] = 1.0f;
-                s.nx[i] = static_cast<float>(q * 0.8);
-                s.ny[i] = 0.0f;
-                s.nz[i] = static_cast<float>(std::sqrt(std::max(0.05, 1 - q * q * 0.64)));
-                s.albedo[i] = c.colour * 0.7;
-                s.ao[i] = 0.35f;
-            } else {
-                continue;
-            }
-            s.caust[i] = static_cast<float>(caustics(wx * 0.05, wy * 0.05 + c.fz));
-        }
-    }
-    composite(img, v, s, c.fz, 1.0);
-}
 
 // A small reef fish side on: a deep or slender body, darker along the back than the belly,
 // clear fins, a dark eye with a glint. len in world units; dir -1 faces left.
@@ -577,22 +204,24 @@ QImage livingCorals(const View &v)
     // Colonies scattered over the floor, denser in patches, none on top of another.
     Rng rng(2020);
     std::vector<Colony> colonies;
-    const Rgb brains[] = {{186, 160, 96}, {164, 150, 88}, {194, 152, 106}, {170, 140, 100}};
-    const Rgb branches[] = {{200, 150, 96}, {180, 128, 120}, {168, 150, 90}, {214, 170, 120}};
-    const Rgb plates[] = {{160, 140, 96}, {176, 150, 110}, {140, 136, 104}};
-    const Rgb boulders[] = {{196, 170, 112}, {170, 140, 140}, {186, 166, 120}, {160, 156, 120}};
-    for (int tries = 0; tries < 9000 && colonies.size() < 240; ++tries) {
-        const double fz = 1.3 + 13 * std::pow(rng.uniform(), 1.15);
+    const Rgb brains[] = {{176, 124, 76}, {196, 156, 94}, {156, 128, 74}, {182, 110, 88}};
+    const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {176, 120, 122}};
+    const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
+    const Rgb boulders[] = {{208, 184, 136}, {186, 150, 110}, {200, 170, 120}, {170, 150, 104}};
+    const Rgb softs[] = {{160, 90, 154}, {214, 172, 84}, {126, 84, 146}};
+    for (int tries = 0; tries < 9000 && colonies.size() < 280; ++tries) {
+        const double fz = 1.3 + 13 * std::pow(rng.uniform(), 0.9);
         const double fx = rng.range(-1.15, 1.15) * fz * 75 / kFocal;
         const double patch = fbm(fx * 0.4, fz * 0.4, 315, 2);
-        if (rng.uniform() > 0.6 + patch * 1.5)
+        if (rng.uniform() > 0.5 + patch * 2.2)
             continue;
         Colony c;
         const double pick = rng.uniform();
-        c.kind = pick < 0.3 ? 0 : (pick < 0.6 ? 1 : (pick < 0.8 ? 2 : 3));
+        c.kind = pick < 0.25 ? 0 : (pick < 0.55 ? 1 : (pick < 0.67 ? 2 : (pick < 0.87 ? 3 : 4)));
         if (c.kind == 2 && fz < 2.6) // plates up close would hide the reef
             c.kind = 0;
-        c.size = rng.range(0.35, 1.0) * (c.kind == 2 ? 1.3 : 1.0);
+        c.size =
+            (0.3 + 1.0 * std::pow(rng.uniform(), 2.0)) * (c.kind == 2 || c.kind == 1 ? 1.3 : 1.0);
         c.fx = fx;
         c.fz = fz;
         bool free = true;
@@ -619,6 +248,10 @@ QImage livingCorals(const View &v)
             c.colour = plates[rng.below(3)] * rng.range(0.9, 1.1);
             c.tip = Rgb{214, 214, 190};
             break;
+        case 4:
+            c.colour = softs[rng.below(3)] * rng.range(0.9, 1.1);
+            c.tip = Rgb{236, 220, 200};
+            break;
         default:
             c.colour = boulders[rng.below(4)] * rng.range(0.9, 1.1);
             c.tip = Rgb{220, 200, 170};
@@ -640,7 +273,7 @@ QImage livingCorals(const View &v)
         right.kind = 0;
         right.fx = 1.0;
         right.fz = 1.05;
-        right.size = 0.75;
+        right.size = 0.5;
         right.seed = 90126;
         right.colour = Rgb{190, 150, 104};
         right.tip = Rgb{214, 204, 160};
@@ -653,18 +286,37 @@ QImage livingCorals(const View &v)
         const double by = kHorizon + kFloor / c.fz;
         const double bx = 75 + c.fx * kFocal / c.fz;
         const double k = kFocal / c.fz; // world units per metre at that distance
+        Colony3 c3;
+        c3.base = QPointF(bx, by);
+        c3.size = c.size * k;
+        c3.elevation = std::atan2(kFloor / kFocal, c.fz);
+        c3.colour = c.colour;
+        c3.tip = c.tip;
+        c3.seed = c.seed;
+        // Sunlight focused by the waves plays over the tops; the water takes the rest.
+        const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
+            const double up = clamp01(-q.viewNrm.y);
+            const double net = caustics(c.fx + q.local.x / k, c.fz + q.local.z / k);
+            return throughWater(lit * (1.0 + 0.5 * net * up * q.light), c.fz, q.wx, q.wy);
+        };
+        const double flat = std::sin(c3.elevation);
+        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.6, c3.size * 0.6 * flat + 0.3,
+                      0.5);
         switch (c.kind) {
         case 0:
-            brainCoral(img, v, c, bx, by, k);
+            brainCoral3(img, v, c3, water);
             break;
         case 1:
-            staghornCoral(img, v, c, bx, by, k);
+            staghorn3(img, v, c3, water);
             break;
         case 2:
-            tableCoral(img, v, c, bx, by, k);
+            tableCoral3(img, v, c3, water);
+            break;
+        case 4:
+            softCoral3(img, v, c3, water);
             break;
         default:
-            boulderCoral(img, v, c, bx, by, k);
+            boulderCoral3(img, v, c3, water);
             break;
         }
     }
@@ -674,7 +326,6 @@ QImage livingCorals(const View &v)
     setWorld(p, v);
     const FishKind chromis{0.42, {96, 176, 184}, {214, 238, 230}, {170, 220, 220}, true};
     const FishKind anthias{0.36, {246, 128, 70}, {246, 184, 160}, {250, 160, 110}, true};
-    const FishKind tang{0.62, {226, 190, 36}, {240, 214, 70}, {230, 190, 40}, false};
     struct Swimmer {
         double z, x, y;
         const FishKind *kind;
@@ -694,7 +345,6 @@ QImage livingCorals(const View &v)
         school.push_back({z, rng.range(95, 145), kHorizon + (kFloor - h * kFocal) / z, &anthias,
                           0.09 * kFocal / z});
     }
-    school.push_back({1.5, 26, 50, &tang, 0.15 * kFocal / 1.5});
     std::sort(school.begin(), school.end(),
               [](const Swimmer &a, const Swimmer &b) { return a.z > b.z; });
     for (const Swimmer &f : school) {
@@ -713,7 +363,7 @@ QImage livingCorals(const View &v)
     }
     p.end();
     Finish f;
-    f.desaturate = 0.1;
+    f.desaturate = 0.04;
     f.grain = 5;
     f.mottle = 0.03;
     f.vignette = 0.3;

@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sea_corals.h"
+
+#include <algorithm>
+
+namespace paint {
+
+namespace {
+
+Basis seenFrom(double elevation, double turn)
+{
+    // Body frame: x across, y up, z towards the camera; the camera looks down a little.
+    const Basis upright{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    return rotX(elevation) * upright * rotY(turn);
+}
+
+void placeAndScale(Body &b, const Colony3 &c, double turn)
+{
+    for (Piece &p : b.pieces) {
+        p.a = p.a * c.size;
+        p.b = p.b * c.size;
+        p.ra *= c.size;
+        p.rb *= c.size;
+        p.blend *= c.size;
+    }
+    for (Plate &p : b.plates) {
+        p.origin = p.origin * c.size;
+        for (double &x : p.outline)
+            x *= c.size;
+        p.thick *= c.size;
+        p.blend *= c.size;
+    }
+    b.pose = seenFrom(c.elevation, turn);
+    b.at = {c.base.x(), c.base.y(), 0};
+    b.floor = -0.02 * c.size;
+}
+
+// Sunlight and the blue light of the water from above, darkened in the creases.
+Rgb lit(Rgb albedo, const BodyPoint &q)
+{
+    const double sky = 0.5 + 0.5 * (-q.viewNrm.y);
+    const double k = (0.3 + 0.32 * sky) * q.occlusion + 0.9 * q.light * (0.6 + 0.4 * q.occlusion);
+    return albedo * k + Rgb{20, 40, 44} * (0.3 * q.occlusion);
+}
+
+} // namespace
+
+void contactShade(QImage &img, const View &v, QPointF at, double rx, double ry, double depth)
+{
+    forWorldRect(v, at.x() - rx * 1.4, at.y() - ry * 1.4, at.x() + rx * 1.6, at.y() + ry * 1.6,
+                 [&](int px, int py, double wx, double wy) {
+                     const double dx = (wx - at.x() - rx * 0.15) / rx, dy = (wy - at.y()) / ry;
+                     const double k = depth * smoothstep(1.3, 0.2, std::hypot(dx, dy));
+                     auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+                     line[px] = toQRgb(fromQRgb(line[px]) * (1.0 - k));
+                 });
+}
+
+void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    const double h = rng.range(0.42, 0.6);
+    b.pieces.push_back({{0, 0, 0}, {0, 0.001, 0}, 0.5, 0.5, {0, 1, 0}, 1.0 / h, 0, 0});
+    // One or two lobes make it lumpy rather than a perfect dome.
+    for (int i = 0; i < 2; ++i) {
+        const double a = rng.range(0, 2 * M_PI);
+        b.pieces.push_back({{0.22 * std::cos(a), 0.02, 0.22 * std::sin(a)},
+                            {0.22 * std::cos(a), 0.021, 0.22 * std::sin(a)},
+                            rng.range(0.25, 0.35),
+                            0.3,
+                            {0, 1, 0},
+                            1.0 / h,
+                            0.15,
+                            0});
+    }
+    placeAndScale(b, c, rng.range(0, 6.28));
+    // The maze: parallel ridges whose direction wanders over the colony, so they meander,
+    // fork and end, about a twentieth of the colony apart.
+    const uint32_t seed = c.seed;
+    const double inv = 1.0 / c.size;
+    const double count = c.ridges;
+    const auto ridge = [inv, seed, count](V3 p) {
+        // Unrolled over the dome, so the ridges keep their spacing down its flanks.
+        const double lift = std::max(0.0, p.y * inv) + 0.12;
+        const double x = 0.5 * std::atan2(p.x * inv, lift), z = 0.5 * std::atan2(p.z * inv, lift);
+        const double dir = 3.2 * valueNoise(x * 1.6, z * 1.6, seed + 3);
+        const double warp = valueNoise(x * 5, z * 5, seed + 7);
+        const double ph = (x * std::cos(dir) + z * std::sin(dir)) * count + 1.1 * warp;
+        return 0.5 + 0.5 * std::cos(2 * M_PI * ph);
+    };
+    // Too fine to resolve, the maze gives way to its average tone.
+    const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
+    const Rgb col = c.colour, tip = c.tip;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        // The maze is cut into the surface: its slope tilts the light across each ridge.
+        const double r = lerp(0.6, ridge(q.local), sharp);
+        const double e = 0.01 * c.size;
+        const double gx = (ridge(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.02;
+        const double gz = (ridge(q.local + V3{0, 0, e}) - r) / e * c.size * 0.02;
+        const double tilt = sharp * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
+        Rgb a = mix(col * 0.55, col, smoothstep(0.02, 0.22, r)); // narrow dark valleys
+        a = mix(a, tip, 0.25 * smoothstep(0.6, 0.95, r));        // pale rounded ridges
+        a = a * (0.92 + 0.1 * valueNoise(q.local.x * 9 * inv, q.local.z * 9 * inv, seed + 9));
+        const double foot = smoothstep(0.06 * c.size, 0.0, q.local.y);
+        a = mix(a, Rgb{150, 140, 110}, 0.35 * foot); // silt and turf at the foot
+        return water(lit(a, q) * (1.0 + 0.5 * tilt * (0.3 + q.light)), q);
+    });
+}
+
+void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    const int lobes = 6 + rng.below(4);
+    for (int i = 0; i < lobes; ++i) {
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.12, 0.38);
+        const double rad = i == 0 ? 0.36 : rng.range(0.12, 0.24);
+        const V3 at{r * std::cos(a), rad * 0.5 + (0.38 - r) * 0.25, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, 1.25, 0.12, 0});
+    }
+    placeAndScale(b, c, 0);
+    const uint32_t seed = c.seed;
+    const double fine = 60.0 / c.size;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb a = c.colour *
+                (0.9 + 0.2 * fbm(q.local.x * 4 / c.size, q.local.z * 4 / c.size, seed + 3, 3));
+        // Knobbly: broad bumps tilt the light, a skin of tiny pits darkens it.
+        const double kf = 10.0 / c.size;
+        const double k0 = valueNoise(q.local.x * kf, q.local.z * kf + q.local.y * kf, seed + 5);
+        const double e = 0.05 / kf;
+        const double kx =
+            valueNoise((q.local.x + e) * kf, q.local.z * kf + q.local.y * kf, seed + 5) - k0;
+        const double kz =
+            valueNoise(q.local.x * kf, (q.local.z + e) * kf + q.local.y * kf, seed + 5) - k0;
+        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.35, -1.0, 1.0);
+        const double pit =
+            valueNoise(q.local.x * fine + q.local.y * fine * 0.5, q.local.z * fine, seed + 4);
+        a = a * (1.0 - 0.12 * smoothstep(0.2, 0.6, pit)) * (0.94 + 0.1 * k0);
+        a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
+        return water(lit(a, q) * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
+    });
+}
+
+void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    struct Branch {
+        V3 p, d;
+        double r, len;
+        int depth;
+    };
+    std::vector<Branch> todo;
+    const int stems = 3 + rng.below(3);
+    for (int i = 0; i < stems; ++i) {
+        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7);
+        todo.push_back({{rng.range(-0.12, 0.12), 0, rng.range(-0.12, 0.12)},
+                        normalised(V3{out * std::cos(a), 1.0, out * std::sin(a)}),
+                        0.04,
+                        rng.range(0.2, 0.3),
+                        0});
+    }
+    double maxTip = 0;
+    while (!todo.empty()) {
+        const Branch br = todo.back();
+        todo.pop_back();
+        // Each branch bends a little as it grows.
+        const V3 bend{rng.range(-0.25, 0.25), rng.range(-0.05, 0.15), rng.range(-0.25, 0.25)};
+        const V3 mid = br.p;
+        const V3 end = br.p + normalised(br.d + bend * 0.6) * br.len;
+        const double rEnd = br.r * 0.8;
+        b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
+        maxTip = std::max(maxTip, end.y);
+        if (br.depth < 2 || (br.depth < 3 && rng.chance(0.6))) {
+            const V3 d = normalised(end - mid);
+            const int kids = rng.chance(0.2) ? 3 : 2;
+            for (int k = 0; k < kids; ++k) {
+                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.35, 0.7);
+                V3 side = normalised(cross(d, V3{std::cos(a), 0.3, std::sin(a)}));
+                V3 nd = normalised(d + side * s + V3{0, 0.25, 0});
+                todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.8),
+                                br.len * rng.range(0.7, 0.95), br.depth + 1});
+            }
+        } else {
+            // The growing tip: a short rounded end, paler.
+            b.pieces.push_back({end,
+                                end + normalised(end - mid) * (rEnd * 1.5),
+                                rEnd,
+                                rEnd * 0.75,
+                                {0, 1, 0},
+                                1,
+                                0.0,
+                                1});
+        }
+    }
+    placeAndScale(b, c, 0);
+    const uint32_t seed = c.seed;
+    const double top = maxTip * c.size;
+    const double fine = 30.0 / c.size;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        const double up = clamp01(q.local.y / top);
+        Rgb a = mix(c.colour * 0.75, c.colour, up);
+        if (q.part == 1)
+            a = mix(a, c.tip, 0.75);
+        // Small corallites roughen the surface.
+        const double r = valueNoise(q.local.x * fine + q.local.y * fine, q.local.z * fine, seed);
+        a = a * (0.9 + 0.12 * r);
+        return water(lit(a, q), q);
+    });
+}
+
+void tableCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    const double topY = rng.range(0.18, 0.28);
+    b.pieces.push_back({{0, 0, 0}, {0.02, topY, 0}, 0.09, 0.06, {0, 1, 0}, 1, 0.05, 0});
+    Plate p;
+    p.origin = {0, topY, 0};
+    p.u = {1, 0, 0};
+    p.v = {0, 0, 1};
+    p.thick = 0.05;
+    p.blend = 0.06;
+    p.part = 1;
+    for (int i = 0; i < 18; ++i) {
+        const double a = 2 * M_PI * i / 18;
+        const double r = 0.5 * (1.0 + 0.12 * valueNoise(std::cos(a) * 2, std::sin(a) * 2, c.seed) +
+                                0.04 * valueNoise(std::cos(a) * 9, std::sin(a) * 9, c.seed + 1));
+        p.outline.push_back(r * std::cos(a));
+        p.outline.push_back(r * std::sin(a));
+    }
+    b.plates.push_back(p);
+    placeAndScale(b, c, 0);
+    const uint32_t seed = c.seed;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        const double rr = std::hypot(q.local.x, q.local.z) / (0.5 * c.size);
+        const double ang = std::atan2(q.local.z, q.local.x);
+        // Fine branches fused into the plate run out from its middle.
+        const double ribs = valueNoise(ang * 40, rr * 3, seed + 2);
+        Rgb a = c.colour * (0.88 + 0.14 * ribs);
+        a = mix(a, c.tip, 0.5 * smoothstep(0.8, 1.0, rr));
+        return water(lit(a, q), q);
+    });
+}
+
+void tubeSponges3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    const int n = 2 + rng.below(3);
+    std::vector<V3> mouths;
+    std::vector<double> mouthR;
+    for (int i = 0; i < n; ++i) {
+        const double x = rng.range(-0.25, 0.25), z = rng.range(-0.2, 0.2);
+        const double h = rng.range(0.5, 1.0), r = rng.range(0.09, 0.14);
+        const V3 top{x + rng.range(-0.1, 0.1), h, z};
+        b.pieces.push_back({{x, 0, z}, top, r * 0.85, r * 1.08, {0, 1, 0}, 1, 0.06, 0});
+        mouths.push_back(top);
+        mouthR.push_back(r * 1.08);
+    }
+    placeAndScale(b, c, 0);
+    const uint32_t seed = c.seed;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb a = c.colour *
+                (0.9 + 0.15 * valueNoise(q.local.x * 40 / c.size, q.local.y * 12 / c.size, seed));
+        // The open mouth at the top of each tube: dark inside a paler lip.
+        for (size_t i = 0; i < mouths.size(); ++i) {
+            const V3 d = q.local - mouths[i] * c.size;
+            const double rad = std::hypot(d.x, d.z) / (mouthR[i] * c.size);
+            if (d.y > -0.3 * mouthR[i] * c.size && q.normal.y > 0.3) {
+                a = mix(a, c.tip, smoothstep(0.55, 0.75, rad));
+                a = mix(a, c.colour * 0.18, smoothstep(0.72, 0.55, rad));
+            }
+        }
+        return water(lit(a, q), q);
+    });
+}
+
+void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    // A sea whip clump: thin, flexible, gently curving rods.
+    Rng rng(c.seed);
+    Body b;
+    const int n = 5 + rng.below(5);
+    for (int i = 0; i < n; ++i) {
+        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.5);
+        const double h = rng.range(0.6, 1.0);
+        const V3 dir{lean * std::cos(a), 1, lean * std::sin(a)};
+        std::vector<V3> pts;
+        std::vector<double> radii;
+        for (int k = 0; k <= 4; ++k) {
+            const double t = k / 4.0;
+            pts.push_back(
+                V3{dir.x * t * h + 0.15 * t * t * lean * std::cos(a), t * h, dir.z * t * h} +
+                V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
+            radii.push_back(0.03 * (1.0 - 0.4 * t));
+        }
+        b.curve(pts, radii, 0.01, 0, {0, 1, 0}, 1, 2);
+    }
+    placeAndScale(b, c, 0);
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb a = mix(c.colour, c.tip, 0.4 * clamp01(q.local.y / c.size));
+        return water(lit(a, q), q);
+    });
+}
+
+} // namespace paint
