@@ -139,6 +139,24 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
     p.setPen(Qt::NoPen);
 }
 
+namespace {
+// A straight trunk from its foot (a little below the ground line) to `top`, `hw` wide at the
+// foot and `taper` narrower at the top, flaring out by `flare` times its width over the lowest
+// `flareLength` of its height.
+Form trunkForm(const View &v, double x, double foot, QPointF top, double hw, double taper,
+               double flareLength, double flare)
+{
+    QPainterPath spine;
+    spine.moveTo(x, foot + 0.6);
+    spine.lineTo(top);
+    auto width = [&](double t) {
+        return hw * (1.0 - taper * t) +
+               (t < flareLength ? std::pow(1 - t / flareLength, 2) * hw * flare : 0.0);
+    };
+    return rasterise(v, tube(spine, width, width, 24), hw * 1.8);
+}
+} // namespace
+
 void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, double height,
                const Tone &tone, int kind)
 {
@@ -150,13 +168,7 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.62, 0.8));
     const double lean = r.range(-0.03, 0.03) * height;
     const QPointF top(x + lean, foot - fork);
-    QPainterPath spine;
-    spine.moveTo(x, foot + 0.6);
-    spine.lineTo(top);
-    auto width = [&](double t) {
-        return hw * (1.0 - 0.3 * t) + (t < 0.07 ? std::pow(1 - t / 0.07, 2) * hw * 1.2 : 0.0);
-    };
-    const Form tf = rasterise(v, tube(spine, width, width, 24), hw * 1.8);
+    const Form tf = trunkForm(v, x, foot, top, hw, 0.3, 0.07, 1.2);
     const uint32_t seed = r.next() & 0xffff;
     const double cl = hw * r.range(0.85, 1.1), cw = hw * 0.4;
     const double twist = r.uniform();
@@ -296,13 +308,7 @@ void ribbedTree(QImage &img, const View &v, Rng &rng, double x, double foot, dou
     const double hw = height * 0.024 + 0.35;
     const double tall = height * r.range(0.84, 0.92);
     const QPointF top(x + r.range(-0.02, 0.02) * height, foot - tall);
-    QPainterPath spine;
-    spine.moveTo(x, foot + 0.6);
-    spine.lineTo(top);
-    auto width = [&](double t) {
-        return hw * (1.0 - 0.18 * t) + (t < 0.06 ? std::pow(1 - t / 0.06, 2) * hw * 1.0 : 0.0);
-    };
-    const Form tf = rasterise(v, tube(spine, width, width, 24), hw * 1.8);
+    const Form tf = trunkForm(v, x, foot, top, hw, 0.18, 0.06, 1.0);
     const uint32_t seed = r.next() & 0xffff;
     const double ribW = hw * 0.32;
     const double sharp = smoothstep(0.6, 1.8, ribW * v.scale);

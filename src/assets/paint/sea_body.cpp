@@ -197,35 +197,29 @@ struct Field {
     double at(V3 q, const std::vector<int> &list, int *part = nullptr) const
     {
         double best = 1e9, nearest = 1e9;
+        // Blends one piece in, unless its bounding sphere shows it can change nothing.
+        const auto blend = [&](const auto &r, const auto &distanceTo) {
+            const double bound = length(q - r.mid) - r.reach;
+            if (bound > best + r.p.blend && bound > nearest)
+                return;
+            const double d = distanceTo(r, q);
+            if (d < nearest) {
+                nearest = d;
+                if (part)
+                    *part = r.p.part;
+            }
+            best = smoothMin(best, d, r.p.blend);
+        };
+        // The list names the round pieces first, then the plates after them.
         for (int i : list) {
             if (i >= static_cast<int>(all.size()))
                 break;
-            const Ready &r = all[static_cast<size_t>(i)];
-            const double bound = length(q - r.mid) - r.reach;
-            if (bound > best + r.p.blend && bound > nearest)
-                continue;
-            const double d = distance(r, q);
-            if (d < nearest) {
-                nearest = d;
-                if (part)
-                    *part = r.p.part;
-            }
-            best = smoothMin(best, d, r.p.blend);
+            blend(all[static_cast<size_t>(i)], [](const Ready &r, V3 p) { return distance(r, p); });
         }
         for (int i : list) {
-            if (i < static_cast<int>(all.size()))
-                continue;
-            const ReadyPlate &r = plates[static_cast<size_t>(i) - all.size()];
-            const double bound = length(q - r.mid) - r.reach;
-            if (bound > best + r.p.blend && bound > nearest)
-                continue;
-            const double d = plateDistance(r, q);
-            if (d < nearest) {
-                nearest = d;
-                if (part)
-                    *part = r.p.part;
-            }
-            best = smoothMin(best, d, r.p.blend);
+            if (i >= static_cast<int>(all.size()))
+                blend(plates[static_cast<size_t>(i) - all.size()],
+                      [](const ReadyPlate &r, V3 p) { return plateDistance(r, p); });
         }
         return std::max(best, body.floor - q.y);
     }
