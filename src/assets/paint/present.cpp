@@ -417,9 +417,24 @@ QImage raptor(const View &v)
     drawFeathers(r.farElbow, r.farWrist, 0.6);
     part(r.farArm, far, 0.9, 234);
     drawClaws(r.farHandClaws, 0.6);
-    part(r.body, skin, 4.5, 235);
+    part(r.body.united(r.nearThigh), skin, 4.5, 235);
     part(r.nearShin, limb, 1.5, 237);
-    part(r.nearThigh, limb, 3.6, 236);
+    {
+        // The thigh's muscle swells out of the flank: its own rounded form shows below, while
+        // over the hip it melts into the body.
+        const QImage flank = img.copy();
+        part(r.nearThigh, limb, 3.6, 236);
+        for (int py = 0; py < v.height; ++py) {
+            const double k = smoothstep(-41, -31, (v.wy(py) - 99) / 0.92);
+            if (k >= 1)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const auto *was = reinterpret_cast<const QRgb *>(flank.constScanLine(py));
+            for (int x = 0; x < v.width; ++x)
+                if (line[x] != was[x])
+                    line[x] = toQRgb(mix(fromQRgb(was[x]), fromQRgb(line[x]), k));
+        }
+    }
     part(r.nearFoot, scaly, 0.8, 238);
     drawClaws(r.claws, 1.0);
     drawFeathers(r.nearElbow, r.nearWrist, 1.0);

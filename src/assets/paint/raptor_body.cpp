@@ -215,10 +215,10 @@ RaptorShape raptorShape()
     }
     // The near leg strides forward, the far one pushes off behind: knees forward, ankles back.
     r.nearThigh = thigh(QPointF(3.5, -33.5), QPointF(-12.0, -19.5), 6.6);
-    r.nearShin = limb(QPointF(-12.0, -19.6), QPointF(-3.8, -8.4), 2.4, 0.9, 1.6, 0.3, 0.25, 0.5);
+    r.nearShin = limb(QPointF(-11.2, -20.8), QPointF(-3.8, -8.4), 2.4, 0.9, 1.6, 0.3, 0.25, 0.5);
     foot(QPointF(-3.8, -8.4), QPointF(-9.5, -1.3), 7.5, r.nearFoot, r.claws);
     r.farThigh = thigh(QPointF(8.0, -33.0), QPointF(4.5, -20.5), 5.4);
-    r.farShin = limb(QPointF(4.5, -20.4), QPointF(15.5, -9.6), 2.1, 0.85, 1.4, 0.3, 0.25, 0.5);
+    r.farShin = limb(QPointF(5.0, -21.4), QPointF(15.5, -9.6), 2.1, 0.85, 1.4, 0.3, 0.25, 0.5);
     foot(QPointF(15.5, -9.6), QPointF(13.0, -1.3), 7.0, r.farFoot, r.farClaws);
     r.nearElbow = QPointF(-26.8, -24.0);
     r.nearWrist = QPointF(-34.2, -22.6);
