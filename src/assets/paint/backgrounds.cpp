@@ -39,6 +39,11 @@ double frac(double v)
     return v - std::floor(v);
 }
 
+double hash01(int i)
+{
+    return hashUnit(i, 3, 209);
+}
+
 double cliffTop(double x)
 {
     const double top =
@@ -51,7 +56,7 @@ double cliffTop(double x)
 }
 double cliffBase(double x)
 {
-    return 92 + 14 * fbm(x * 0.035, 2.5, 132, 3) + 8 * fbm(x * 0.12, 2.5, 139, 2);
+    return 93 + 18 * fbm(x * 0.03, 2.5, 132, 3) + 8 * fbm(x * 0.12, 2.5, 139, 2);
 }
 double treeLine(double x)
 {
@@ -64,7 +69,8 @@ double redTop(double x)
     // The outcrop swells out of the slope on the right and thins to a ledge on the left.
     const double t = 204 - 14 * std::exp(-std::pow((x - 108) / 30, 2)) +
                      10 * fbm(x * 0.05, 4.5, 134, 3) + 3 * valueNoise(x * 0.25, 4.5, 134);
-    return std::min(t + 12 * smoothstep(70, 0, x), 222.0);
+    // On the far left it dies out under the wood, which runs on down to the vines.
+    return std::min(t + 12 * smoothstep(70, 0, x), 222.0) + 48 * smoothstep(42, 6, x);
 }
 double redBottom(double x)
 {
@@ -123,7 +129,15 @@ void cliff(double x0, double y0, float &h, Rgb &c)
     const double bf = frac(bedCoord);
     // Buttresses with sharp edges: a sunlit face to the left, a shaded one to the right.
     const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
-    double hgt = column * 2.2 + ridge * ridge * 2.6 + 0.4 * std::sqrt(bf * (1 - bf));
+    double hgt = column * 1.4 + ridge * ridge * 1.5 + 0.4 * std::sqrt(bf * (1 - bf));
+    // Each bed stands out as a ledge over the one below: its face leans back from the lip, and
+    // the lip throws a thin shadow on the bed beneath. Harder beds stand out further.
+    const double hard = hashUnit(bed, 1, 208);
+    hgt += 1.8 * smoothstep(0.55, 0.85, hard) * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
+           (0.6 + 0.4 * valueNoise(x * 0.05, bed, 210));
+    // Vertical joints, staggered from bed to bed, split the beds into blocks.
+    const double jx = (x + warp) / (9 + 8 * hash01(bed)) + hash01(bed + 77);
+    hgt -= 0.4 * smoothstep(0.06, 0.0, std::fabs(frac(jx) - 0.5) - 0.44);
     // A few broad buttresses and recesses give the face its large planes of light and shade.
     hgt += 9 * fbm(x0 * 0.045, y0 * 0.012, 205, 2);
     const double joint = std::fabs(valueNoise((x + warp) * 0.2, y * 0.012 + bed * 0.15, 143));
@@ -290,28 +304,43 @@ void darkField(double x, double y, float &h, Rgb &c)
 {
     // Ploughed dark earth, nearest to the viewer and nearly level, so it has its own steep
     // perspective: (u, v) are ground coordinates, one unit the size of a clod, and a ground
-    // unit spans g world units at row y. Furrows are lines of constant u, converging upwards.
+    // unit spans g world units at row y. Furrows are lines of constant u, converging upwards
+    // to the field's far edge.
     const double dist = std::max(6.0, y - 356);
     const double g = 0.036 * dist;
-    const double u = (x - 72) / g + 0.8 * fbm(x * 0.02, y * 0.02, 170, 2);
+    const double u = (x - 72) / g + 1.2 * fbm(x * 0.015, y * 0.01, 170, 2);
     const double v = std::log(dist) / 0.036 * 1.7; // foreshortened along the view
-    const double furrow = 0.5 - 0.5 * std::cos(2 * M_PI * u / 2.4);
-    const Cell cell = voronoi(u / 1.5, v / 1.3, 171, 0.95);
+    // Each furrow is a ridge of turned soil between two troughs; the ridges wander a little and
+    // are not all the same height.
+    const double period = 3.2;
+    const double fu = u / period + 0.12 * valueNoise(v * 0.15, u * 0.3, 177);
+    const int ridgeNo = static_cast<int>(std::floor(fu));
+    const double across = frac(fu) - 0.5; // 0 on the ridge's crest
+    const double ridge = std::pow(std::cos(M_PI * across), 1.6);
+    const double ridgeH = 0.8 + 0.4 * hashUnit(ridgeNo, 0, 178);
+    // Clods along the crest, broken, each its own size; crumbs and stubble in the troughs.
+    const Cell cell = voronoi(u / 1.1, v / 0.9, 171, 0.95);
     const double size = 0.6 + 0.6 * ((cell.id % 89) / 89.0);
-    const double clod = std::sqrt(std::max(0.0, 1 - cell.d1 * cell.d1 * 2.2 / size));
-    const double crack = smoothstep(0.14, 0.0, cell.d2 - cell.d1);
-    const double hgt = g * (0.6 * furrow + 0.8 * clod * size - 0.25 * crack +
-                            0.12 * valueNoise(u * 2.5, v * 2.5, 172));
-    Rgb col = mix(Rgb{80, 66, 54}, Rgb{46, 39, 33}, clamp01(0.5 + fbm(x * 0.04, y * 0.04, 173, 3)));
-    col = mix(col, Rgb{112, 98, 82}, 0.45 * clod * (0.4 + 0.6 * furrow)); // dry tops of the clods
-    col = mix(col, Rgb{36, 30, 26}, 0.5 * crack);
-    col = mix(col, Rgb{120, 106, 88}, 0.3 * smoothstep(0.1, 0.5, fbm(u * 0.15, v * 0.1, 176, 3)));
-    col = col * (0.88 + 0.22 * ((cell.id % 97) / 97.0));
+    const double clod = std::sqrt(std::max(0.0, 1 - cell.d1 * cell.d1 * 2.6 / size)) * ridge;
+    const double crack = smoothstep(0.12, 0.0, cell.d2 - cell.d1) * ridge;
+    const double hgt = g * (1.4 * ridge * ridgeH + 0.45 * clod * size - 0.15 * crack +
+                            0.1 * valueNoise(u * 3, v * 3, 172));
+    Rgb col = mix(Rgb{92, 76, 60}, Rgb{60, 50, 42}, clamp01(0.5 + fbm(x * 0.03, y * 0.03, 173, 3)));
+    // Dry, paler tops of the ridges and clods; damp dark earth down in the troughs.
+    col = mix(col, Rgb{128, 112, 92}, 0.5 * clod * ridge);
+    col = mix(col, Rgb{44, 36, 30}, 0.55 * smoothstep(0.35, 0.0, ridge));
+    col = mix(col, Rgb{40, 33, 28}, 0.5 * crack);
+    col = mix(col, Rgb{122, 108, 90}, 0.25 * smoothstep(0.1, 0.5, fbm(u * 0.1, v * 0.06, 176, 3)));
+    col = col * (0.9 + 0.18 * ((cell.id % 97) / 97.0));
+    // Stubble and weeds left in the troughs.
+    const double weed =
+        smoothstep(0.55, 0.8, fbm(u * 0.5, v * 0.4, 179, 3)) * smoothstep(0.4, 0.1, ridge);
+    col = mix(col, Rgb{96, 100, 58} * (0.8 + 0.3 * valueNoise(u * 4, v * 4, 181)), 0.7 * weed);
     const double speck =
         hashUnit(static_cast<int>(std::floor(u * 2)), static_cast<int>(std::floor(v * 2)), 174);
-    if (speck > 0.99)
-        col = mix(col, Rgb{130, 122, 108}, 0.6);
-    h = static_cast<float>(hgt);
+    if (speck > 0.985)
+        col = mix(col, Rgb{150, 140, 122}, 0.6);
+    h = static_cast<float>(hgt + g * 0.2 * weed);
     c = col;
 }
 
@@ -433,14 +462,16 @@ void plantTrees(Surface &s)
     const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
                            {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
     // The wooded slope: crowns larger towards the viewer, distant ones hazier.
-    for (double y = 94; y < 214;) {
-        const double t = clamp01((y - 94) / 122);
+    for (double y = 94; y < 262;) {
+        const double t = clamp01((y - 94) / 122) + 0.15 * clamp01((y - 216) / 40);
         const double r = 0.9 + 3.6 * t * t + 0.6 * t;
         for (double x = -3 + rng.range(0, r); x < 145; x += r * rng.range(1.2, 2.1)) {
             const double yy = y + rng.range(-0.6, 0.6) * r;
             if (yy < treeLine(x) - r * 0.5 && !rng.chance(0.08))
                 continue;
             if (yy > redTop(x) + r * 0.2 && !rng.chance(0.15))
+                continue;
+            if (x > 80 && std::fabs(yy - 230) < 10 + r) // keep the rock bare where it is pointed at
                 continue;
             if (fbm(x * 0.06, yy * 0.06, 180, 2) > 0.3) // clearings of grass and rock
                 continue;
@@ -459,6 +490,14 @@ void plantTrees(Surface &s)
         if (std::fabs(y - 230) < 6)
             continue;
         stampCrown(s, x, y, rng.range(1.4, 2.6), 3, species[rng.below(5)] * 0.95,
+                   static_cast<uint32_t>(rng.next()));
+    }
+    // Scrub gathers along the foot of the outcrop, where the talus meets the vines.
+    for (double x = rng.range(0, 4); x < 143; x += rng.range(3, 9)) {
+        if (rng.chance(0.35))
+            continue;
+        stampCrown(s, x, redBottom(x) + rng.range(-4, 1), rng.range(1.3, 2.8), 3,
+                   species[rng.below(7)] * rng.range(0.85, 1.05),
                    static_cast<uint32_t>(rng.next()));
     }
     for (double y = 276; y < 388; y += rng.range(5, 9)) {

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "present_body.h"
 #include "props.h"
+#include "raptor_body.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -76,80 +77,6 @@ QImage dryingMud(const View &v)
     finish(img, v, 217, Finish{});
     return img;
 }
-
-namespace {
-
-// A point of an animal's body axis and the body's half-thickness above and below it.
-struct Knot {
-    double x, y, top, bottom;
-};
-
-// A smooth limb or body: the outline follows a Catmull-Rom curve through the knots, offset
-// by the interpolated thickness on either side, with rounded ends. The top side is the one
-// on the left when walking the knots in order.
-QPainterPath tube(const std::vector<Knot> &k, int sub = 10)
-{
-    const long n = static_cast<long>(k.size());
-    auto at = [&](long i) { return k[static_cast<size_t>(std::clamp(i, 0L, n - 1))]; };
-    auto spline = [](double a, double b, double c, double d, double t) {
-        return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t +
-                      (3 * b - a - 3 * c + d) * t * t * t);
-    };
-    std::vector<Knot> s;
-    for (long i = 0; i + 1 < n; ++i) {
-        const Knot a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
-        for (int j = 0; j < sub; ++j) {
-            const double t = static_cast<double>(j) / sub;
-            const double e = t * t * (3 - 2 * t);
-            s.push_back({spline(a.x, b.x, c.x, d.x, t), spline(a.y, b.y, c.y, d.y, t),
-                         lerp(b.top, c.top, e), lerp(b.bottom, c.bottom, e)});
-        }
-    }
-    s.push_back(k.back());
-    const size_t m = s.size();
-    std::vector<QPointF> normal(m), tangent(m);
-    for (size_t i = 0; i < m; ++i) {
-        const Knot &p0 = s[i == 0 ? 0 : i - 1], &p1 = s[std::min(i + 1, m - 1)];
-        const double dx = p1.x - p0.x, dy = p1.y - p0.y, l = std::hypot(dx, dy) + 1e-9;
-        tangent[i] = QPointF(dx / l, dy / l);
-        normal[i] = QPointF(dy / l, -dx / l);
-    }
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    auto cap = [&](size_t i, double dir) { // half an ellipse around one end
-        const QPointF c(s[i].x, s[i].y);
-        const double r = 0.5 * (s[i].top + s[i].bottom);
-        for (int j = 1; j < 8; ++j) {
-            const double a = M_PI * j / 8;
-            const double off = std::cos(a) * (std::cos(a) > 0 ? s[i].top : s[i].bottom);
-            path.lineTo(c + tangent[i] * (dir * r * std::sin(a)) + normal[i] * (off * dir));
-        }
-    };
-    path.moveTo(QPointF(s[0].x, s[0].y) - normal[0] * s[0].bottom);
-    cap(0, -1);
-    for (size_t i = 0; i < m; ++i)
-        path.lineTo(QPointF(s[i].x, s[i].y) + normal[i] * s[i].top);
-    cap(m - 1, 1);
-    for (size_t i = m; i-- > 0;)
-        path.lineTo(QPointF(s[i].x, s[i].y) - normal[i] * s[i].bottom);
-    path.closeSubpath();
-    return path;
-}
-
-// A claw: a curved horn tapering to a point, from root along dir, bending towards bend.
-QPainterPath claw(QPointF root, QPointF dir, QPointF bend, double len, double width)
-{
-    const QPointF n(-dir.y(), dir.x());
-    const QPointF tip = root + dir * len + bend * (len * 0.55);
-    QPainterPath c;
-    c.moveTo(root + n * width);
-    c.quadTo(root + dir * (len * 0.7) + n * (width * 0.6) - bend * (len * 0.1), tip);
-    c.quadTo(root + dir * (len * 0.5) - n * (width * 0.2), root - n * width);
-    c.closeSubpath();
-    return c;
-}
-
-} // namespace
 
 // Paints one part of the animal as a rounded, lit volume: the height is the part's
 // silhouette rounded off towards its edges, the colour darker along the back and paler
@@ -266,100 +193,6 @@ void paintPart(QImage &img, std::vector<float> &cover, const View &v, const QTra
 }
 
 namespace {
-
-// The animal in its own units, facing left, feet on y = 0, hip about 30 units up.
-struct Raptor {
-    QPainterPath body, nearThigh, nearShin, nearFoot, farThigh, farShin, farFoot, nearArm, farArm;
-    std::vector<QPainterPath> claws, farClaws;
-    QPointF eye, jaw, snout;
-};
-
-// A three-toed foot: the long instep, two toes on the ground and the second toe held up
-// with its big hooked claw.
-void foot(QPointF ankle, QPointF ball, double toe, QPainterPath &leg, QPainterPath &toes,
-          std::vector<QPainterPath> &claws)
-{
-    leg = tube({{ankle.x(), ankle.y(), 1.5, 1.3},
-                {(ankle.x() + ball.x()) / 2, (ankle.y() + ball.y()) / 2, 1.05, 1.0},
-                {ball.x(), ball.y(), 1.25, 1.05}});
-    toes = tube({{ball.x() - toe, -0.45, 0.45, 0.4},
-                 {ball.x() - toe * 0.5, -0.62, 0.65, 0.6},
-                 {ball.x() + 0.6, ball.y(), 1.0, 0.9}});
-    toes = toes.united(tube({{ball.x() - toe * 0.8, -0.4, 0.4, 0.35},
-                             {ball.x() - toe * 0.4, -0.55, 0.55, 0.5},
-                             {ball.x() + 0.3, ball.y() + 0.3, 0.9, 0.8}}));
-    const QPointF raised(ball.x() - 1.6, ball.y() - 1.4);
-    toes = toes.united(
-        tube({{ball.x() + 0.2, ball.y(), 0.9, 0.8}, {raised.x(), raised.y(), 0.7, 0.65}}));
-    claws.push_back(
-        claw(QPointF(ball.x() - toe - 0.2, -0.5), QPointF(-1, 0.1), QPointF(-0.2, 1), 1.5, 0.4));
-    claws.push_back(claw(QPointF(ball.x() - toe * 0.8 - 0.2, -0.4), QPointF(-1, 0.1),
-                         QPointF(-0.2, 1), 1.3, 0.35));
-    // The sickle claw, raised clear of the ground.
-    claws.push_back(
-        claw(raised + QPointF(-0.2, -0.2), QPointF(-0.55, -0.83), QPointF(-1, 0.7), 3.6, 0.75));
-}
-
-Raptor raptorBody()
-{
-    Raptor r;
-    // Snout to tail tip: long low skull, S-curved neck, level back, stiff straight tail.
-    r.body = tube({{-63, -45.6, 1.1, 0.9},
-                   {-58, -46.6, 2.0, 1.6},
-                   {-51, -48.0, 3.1, 2.5},
-                   {-44.5, -49.2, 4.3, 3.6},
-                   {-40.5, -48.6, 4.2, 4.0},
-                   {-37.5, -45.6, 3.4, 3.5},
-                   {-36.0, -41.0, 3.2, 3.4},
-                   {-34.0, -36.2, 3.8, 4.2},
-                   {-28.5, -32.8, 4.8, 5.8},
-                   {-18, -32.0, 6.4, 8.3},
-                   {-6, -32.6, 7.0, 7.8},
-                   {5, -33.6, 6.0, 6.6},
-                   {22, -35.2, 3.5, 3.8},
-                   {42, -36.6, 1.9, 1.8},
-                   {60, -37.6, 0.9, 0.9},
-                   {73, -38.2, 0.25, 0.25}},
-                  12);
-    r.eye = QPointF(-46.6, -50.4);
-    r.jaw = QPointF(-45.5, -47.0);
-    r.snout = QPointF(-63.5, -45.5);
-    // The near leg strides forward, the far one pushes off behind: knees forward, ankles back.
-    r.nearThigh = tube(
-        {{4, -35, 7.2, 7.6}, {-2, -28, 6.0, 5.8}, {-7, -23.2, 4.2, 3.9}, {-11.5, -19.5, 3.0, 2.9}});
-    r.nearShin = tube({{-11.8, -19.2, 2.8, 2.6}, {-8, -13.5, 1.9, 1.7}, {-3.8, -8.4, 1.5, 1.4}});
-    QPainterPath nearToes;
-    foot(QPointF(-3.8, -8.4), QPointF(-9.5, -1.1), 7.5, r.nearFoot, nearToes, r.claws);
-    r.nearFoot = r.nearFoot.united(nearToes);
-    r.farThigh = tube({{7, -34, 5.6, 6.0}, {6, -26, 4.4, 4.4}, {4.5, -20.5, 2.5, 2.4}});
-    r.farShin = tube({{4.5, -20.2, 2.3, 2.1}, {10, -15, 1.8, 1.6}, {15.5, -9.6, 1.4, 1.3}});
-    QPainterPath farToes;
-    foot(QPointF(15.5, -9.6), QPointF(13, -1.1), 7.0, r.farFoot, farToes, r.farClaws);
-    r.farFoot = r.farFoot.united(farToes);
-    // Grasping arms held forward: a short upper arm, the forearm and three long fingers.
-    auto arm = [](double dx, double dy, std::vector<QPainterPath> &claws) {
-        QPainterPath a = tube({{-25 + dx, -31 + dy, 2.4, 2.4},
-                               {-26.5 + dx, -24.5 + dy, 1.6, 1.7},
-                               {-29 + dx, -21.8 + dy, 1.3, 1.3},
-                               {-34.5 + dx, -22.6 + dy, 1.0, 1.0}});
-        const QPointF wrist(-34.5 + dx, -22.6 + dy);
-        const QPointF tips[] = {{-41.2, -22.0}, {-40.8, -20.6}, {-39.6, -19.6}};
-        for (int i = 0; i < 3; ++i) {
-            const QPointF tip = tips[i] + QPointF(dx, dy);
-            const QPointF mid = (wrist + tip) * 0.5 + QPointF(-0.2, -0.45);
-            a = a.united(tube({{wrist.x(), wrist.y(), 0.55, 0.55},
-                               {mid.x(), mid.y(), 0.42, 0.42},
-                               {tip.x(), tip.y(), 0.32, 0.32}}));
-            QPointF d = tip - mid;
-            d /= std::hypot(d.x(), d.y());
-            claws.push_back(claw(tip, d, QPointF(0.15, 1), 1.7, 0.3));
-        }
-        return a;
-    };
-    r.farArm = arm(2.2, -0.8, r.farClaws);
-    r.nearArm = arm(0, 0, r.claws);
-    return r;
-}
 
 // Long feathers along the trailing edge of a forearm.
 void feathers(QPainter &p, QPointF from, QPointF to, QPointF hang, int count, double len,
@@ -490,7 +323,7 @@ QImage raptor(const View &v)
     p.setPen(Qt::NoPen);
     p.end();
 
-    const Raptor r = raptorBody();
+    const RaptorShape r = raptorShape();
     QTransform place;
     place.translate(72, 99);
     place.scale(0.92, 0.92);
@@ -521,11 +354,11 @@ QImage raptor(const View &v)
         cp.setPen(Qt::NoPen);
         cp.setBrush(Qt::black);
         for (const double bx : {-9.5, 13.0}) {
-            cp.drawEllipse(QPointF(bx - 3.2, -0.1), 5.2, 0.75);
-            cp.drawEllipse(QPointF(bx + 0.5, -0.1), 1.8, 0.6);
+            cp.drawEllipse(QPointF(bx - 3.4, -0.1), 5.0, 0.7);
+            cp.drawEllipse(QPointF(bx + 0.4, -0.1), 1.7, 0.6);
         }
         cp.end();
-        castShadow(img, contact, 0, 0, std::max(1, static_cast<int>(v.scale * 0.5)), 0.5);
+        castShadow(img, contact, 0, 0, std::max(1, static_cast<int>(v.scale * 0.5)), 0.55);
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     const double px = v.scale;
@@ -552,6 +385,7 @@ QImage raptor(const View &v)
     };
     auto drawClaws = [&](const std::vector<QPainterPath> &cs, double shade) {
         QPainter cp(&img);
+        cp.setRenderHint(QPainter::Antialiasing);
         setWorld(cp, v);
         cp.setTransform(place, true);
         for (const QPainterPath &c : cs) {
@@ -564,78 +398,48 @@ QImage raptor(const View &v)
             cp.drawPath(c);
         }
     };
-    auto drawFeathers = [&](double dx, double dy, double shade) {
+    auto drawFeathers = [&](QPointF elbow, QPointF wrist, double shade) {
         QPainter fp(&img);
+        fp.setRenderHint(QPainter::Antialiasing);
         setWorld(fp, v);
         fp.setTransform(place, true);
         const QColor dark = QColor::fromRgbF(0.3 * shade, 0.22 * shade, 0.15 * shade);
         const QColor pale = QColor::fromRgbF(0.72 * shade, 0.62 * shade, 0.48 * shade);
-        feathers(fp, QPointF(-27 + dx, -22 + dy), QPointF(-33.5 + dx, -21.8 + dy),
-                 QPointF(0.6, 0.8), 7, 3.8, dark, pale);
+        feathers(fp, elbow + QPointF(0.2, 0.9), wrist + QPointF(0.6, 0.5), QPointF(0.55, 0.84), 8,
+                 3.6, dark, pale);
     };
     // Far side first, in the animal's own shadow.
-    part(r.farFoot, farScaly, 0.9, 231);
+    part(r.farFoot, farScaly, 0.8, 231);
     drawClaws(r.farClaws, 0.6);
-    part(r.farShin, far, 1.6, 232);
-    part(r.farThigh, far, 3.5, 233);
-    drawFeathers(2.2, -0.8, 0.6);
-    part(r.farArm, far, 1.0, 234);
-    part(r.body, skin, 5.0, 235);
-    part(r.nearThigh, limb, 4.0, 236);
-    part(r.nearShin, limb, 1.8, 237);
-    part(r.nearFoot, scaly, 0.9, 238);
-    drawClaws(r.claws, 1.0);
-    drawFeathers(0, 0, 1.0);
-    part(r.nearArm, limb, 1.0, 239);
+    part(r.farShin, far, 1.4, 232);
+    part(r.farThigh, far, 3.0, 233);
+    drawFeathers(r.farElbow, r.farWrist, 0.6);
+    part(r.farArm, far, 0.9, 234);
+    drawClaws(r.farHandClaws, 0.6);
+    part(r.body.united(r.nearThigh), skin, 4.5, 235);
+    part(r.nearShin, limb, 1.5, 237);
     {
-        const std::vector<QPainterPath> handClaws(r.claws.end() - 3, r.claws.end());
-        drawClaws(handClaws, 1.0);
-    }
-    // The head's details: a slightly open mouth lined with teeth, a nostril, the eye.
-    QPainter hp(&img);
-    setWorld(hp, v);
-    hp.setTransform(place, true);
-    QPainterPath mouth;
-    mouth.moveTo(-62.6, -45.4);
-    mouth.cubicTo(-57, -46.0, -51, -46.6, -45.5, -47.0);
-    mouth.cubicTo(-51, -45.6, -57, -44.9, -62.2, -44.9);
-    mouth.closeSubpath();
-    hp.setPen(Qt::NoPen);
-    hp.setBrush(QColor(70, 30, 30));
-    hp.drawPath(mouth);
-    for (int i = 0; i < 12; ++i) { // upper teeth point down, lower ones up
-        const double t = (i + 0.5) / 12;
-        const double x = -62 + t * 15.5;
-        const double yTop = -45.5 - t * 1.5, yLow = -44.9 - t * 1.0;
-        const double l = (0.5 - 0.22 * t) * (0.7 + 0.6 * hashUnit(i, 0, 291));
-        hp.setBrush(QColor(206 - i * 3, 190 - i * 3, 156 - i * 2));
-        QPainterPath tooth;
-        tooth.moveTo(x - 0.22, yTop);
-        tooth.lineTo(x + 0.22, yTop);
-        tooth.lineTo(x - 0.05, yTop + l);
-        tooth.closeSubpath();
-        if (i % 2 == 0) {
-            tooth.moveTo(x + 0.4, yLow + 0.1);
-            tooth.lineTo(x + 0.8, yLow + 0.1);
-            tooth.lineTo(x + 0.55, yLow - l * 0.7);
-            tooth.closeSubpath();
+        // The thigh's muscle swells out of the flank: its own rounded form shows below, while
+        // over the hip it melts into the body.
+        const QImage flank = img.copy();
+        part(r.nearThigh, limb, 3.6, 236);
+        for (int py = 0; py < v.height; ++py) {
+            const double k = smoothstep(-41, -31, (v.wy(py) - 99) / 0.92);
+            if (k >= 1)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const auto *was = reinterpret_cast<const QRgb *>(flank.constScanLine(py));
+            for (int x = 0; x < v.width; ++x)
+                if (line[x] != was[x])
+                    line[x] = toQRgb(mix(fromQRgb(was[x]), fromQRgb(line[x]), k));
         }
-        hp.drawPath(tooth);
     }
-    hp.setBrush(QColor(40, 26, 20));
-    hp.drawEllipse(QPointF(-61.0, -46.9), 0.55, 0.3); // nostril
-    hp.setBrush(QColor(70, 50, 34, 160));             // the brow ridge shades the eye
-    hp.drawEllipse(r.eye + QPointF(0.2, -0.7), 1.6, 0.7);
-    hp.setBrush(QColor(214, 160, 40));
-    hp.drawEllipse(r.eye, 1.05, 0.9);
-    hp.setBrush(QColor(12, 10, 8));
-    hp.drawEllipse(r.eye, 0.42, 0.78);
-    hp.setBrush(QColor(255, 250, 236));
-    hp.drawEllipse(r.eye + QPointF(-0.35, -0.35), 0.2, 0.2);
-    hp.setPen(QPen(QColor(60, 42, 30, 150), 0.15));
-    hp.setBrush(Qt::NoBrush);
-    hp.drawEllipse(r.eye, 1.1, 0.95);
-    hp.end();
+    part(r.nearFoot, scaly, 0.8, 238);
+    drawClaws(r.claws, 1.0);
+    drawFeathers(r.nearElbow, r.nearWrist, 1.0);
+    part(r.nearArm, limb, 0.9, 239);
+    drawClaws(r.handClaws, 1.0);
+    paintRaptorDetails(img, v, place, r);
     Finish f;
     f.desaturate = 0.02;
     f.warmth = 0.15;
