@@ -10,6 +10,8 @@
 # fork to launch one, a child that can hang (under AddressSanitizer, on a lock held at the fork)
 # and outlive the test; a bus that starts services would leave the accessibility bus running.
 #
+# Before the command runs, a client (xwininfo) must reach the display.
+#
 # Usage: private_display.sh COMMAND [ARGUMENTS...]
 # XVFB_SCREEN sets the screen (default 1280x1024x24).
 # Exit code: the command's; 1 when the server or the bus did not start or a process was left.
@@ -62,7 +64,12 @@ display=
 for attempt in 1 2 3; do
     Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     server=$!
-    display=$(first_line "$tmp/display" "$server") && break
+    if display=$(first_line "$tmp/display" "$server"); then
+        # A positive control: a client reaches the display before the command is given it.
+        DISPLAY=:$display xwininfo -root >/dev/null 2>"$tmp/probe.log" && break
+        cat "$tmp/probe.log" >&2
+        echo "private_display: display :$display does not answer (attempt $attempt)" >&2
+    fi
     cat "$tmp/xvfb.log" >&2
     echo "private_display: the X server did not start (attempt $attempt)" >&2
     stop "$server"
