@@ -104,7 +104,9 @@ Bark barkAt(double u, double arc)
     // Position in cushions along the stem: the spacing shrinks steadily towards the crown.
     const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.1 * fbm(u * 0.05, arc * 0.08, 443, 2);
     const double S = arc / A + 0.12 * fbm(u * 0.04 + 3, arc * 0.1, 444, 2) + 0.05 * U;
-    const double g1 = U + S, g2 = U - S;
+    // The furrows wander a little, so no two cushions are quite alike.
+    const double g1 = U + S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 447);
+    const double g2 = U - S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 448);
     const double n1 = std::floor(g1), n2 = std::floor(g2);
     const int id1 = static_cast<int>(n1), id2 = static_cast<int>(n2);
     double f1 = g1 - n1 - 0.5, f2 = g2 - n2 - 0.5;
@@ -301,9 +303,9 @@ QImage paintTrunk(const View &v)
                 // The sandstone's broken edge over the coal: a lip lit from above.
                 // Broken unevenly: rounded in places, sharp or chipped back in others.
                 const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt += (0.05 + 0.15 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                hgt += (0.03 + 0.08 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
                 c = mix(c, Rgb{120, 114, 100},
-                        0.3 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
+                        0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
                 // Coal, set back under the sandstone, broken into blocks along its cleat and
                 // along two partings of clay.
@@ -456,12 +458,16 @@ QImage paintTrunk(const View &v)
                 // The coaly skin: patchy, black where thick, rubbed through on the cushions'
                 // crests to the grey cast beneath.
                 const double filmBase = filmF.at(x, y);
-                const double film = clamp01((0.3 + 0.7 * filmBase) * (1 - 0.6 * bare) *
+                const double film = clamp01((0.4 + 0.6 * filmBase) * (1 - 0.6 * bare) *
                                             (1 - 0.55 * bark.top * bark.top * pattern));
                 Rgb cast = mix(Rgb{128, 124, 111}, Rgb{108, 104, 94}, clamp01(0.5 + 1.2 * broad));
                 cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.04 * mid + 0.04 * sand);
-                const Rgb coal = mix(Rgb{36, 34, 32}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
+                const Rgb coal = mix(Rgb{28, 27, 26}, Rgb{56, 52, 47}, 0.5 + 0.5 * fine);
                 Rgb col = mix(cast, coal, 0.9 * film);
+                // Here and there the coal is still thick: black, with a faint lustre.
+                const double thickCoal = smoothstep(0.2, 0.4, fbm(x * 0.09, y * 0.09, 611, 3)) *
+                                         (1 - bare) * (1 - 0.5 * bark.top * pattern);
+                col = mix(col, coal * 0.75, 0.8 * thickCoal);
                 // Coal lies thickest in the furrows and the scars.
                 col = mix(col, coal * 0.85, 0.75 * bark.groove * pattern);
                 col = mix(col, coal * 0.9, 0.65 * bark.scar * pattern);
@@ -469,7 +475,7 @@ QImage paintTrunk(const View &v)
                 col = mix(col, Rgb{30, 28, 26}, crack);
                 c = mix(c, col, inside);
                 hgt += th;
-                shine = lerp(shine, 0.06 + 0.3 * film, inside);
+                shine = lerp(shine, 0.06 + 0.3 * film + 0.4 * thickCoal, inside);
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
             s.height[i] = static_cast<float>(hgt);
