@@ -303,7 +303,8 @@ QImage paintTrunk(const View &v)
                 // The sandstone's broken edge over the coal: a lip lit from above.
                 // Broken unevenly: rounded in places, sharp or chipped back in others.
                 const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt += (0.03 + 0.08 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                hgt -=
+                    (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
                 c = mix(c, Rgb{120, 114, 100},
                         0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
@@ -351,7 +352,7 @@ QImage paintTrunk(const View &v)
                 hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
                       conch - 0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
-                c = mix(Rgb{46, 44, 41}, Rgb{12, 12, 14}, b);
+                c = mix(Rgb{36, 35, 33}, Rgb{12, 12, 14}, b);
                 c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
                 const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
@@ -359,7 +360,7 @@ QImage paintTrunk(const View &v)
                 // A block whose face happens to look towards the light mirrors it along its
                 // glassy bands: the silvery lustre of bright coal.
                 const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-                c = c + Rgb{70, 72, 78} * (glint * b * streak * (0.6 + 0.4 * fine));
+                c = c + Rgb{50, 52, 56} * (glint * b * streak * (0.6 + 0.4 * fine));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
                 c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
@@ -409,10 +410,12 @@ QImage paintTrunk(const View &v)
                     const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
                     if (body <= 0)
                         continue;
+                    // Rounded at the edges and sunk a little in the earth.
+                    const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
                     const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                     hgt +=
-                        body * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.6 +
-                                (fb - 0.4) * (y * f - chip.cy) * 1.6);
+                        dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
+                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
                     const bool stone = hashUnit(id, 4, 465) < 0.5;
                     const Rgb chipC =
                         stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
