@@ -199,8 +199,9 @@ QImage paintCoral(const View &v)
             // Grey micritic matrix, pitted by weathering, with specks of shell debris.
             const Cell pc = voronoi(x * 0.2, y * 0.2, 314, 0.9);
             const double pitR = 0.08 + 0.22 * hashUnit(static_cast<int>(pc.id), 0, 315);
-            const double pit =
-                pc.id % 11 == 0 ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid) : 0.0;
+            const double pit = pc.id % 7 == 0 && fbm(x * 0.04, y * 0.04, 337, 2) > 0.15
+                                   ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid)
+                                   : 0.0;
             // Black dots of lichen, in clusters.
             const Cell lc = voronoi(x * 0.9, y * 0.9, 333, 0.9);
             const double dotR = 0.12 + 0.2 * hashUnit(static_cast<int>(lc.id), 0, 334);
@@ -264,13 +265,18 @@ QImage paintCoral(const View &v)
                 const double wallHalf =
                     0.5 * (a.wall + o.wall) *
                     (0.75 + 0.5 * (0.5 + 0.5 * valueNoise(qx * 0.5, qy * 0.5, 322)));
-                // Thick walls with rounded crests: the calice falls away from them in a slope
-                // and then a bowl down to the axis.
-                const double wallness = smoothstep(wallHalf + 0.45, wallHalf - 0.15, edge);
-                const double crestT = clamp01(edge / (wallHalf + 0.3));
-                const double crest = 0.25 * (1 - crestT * crestT);
                 // Broken walls: some pairs of neighbours lost the wall between them.
                 const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
+                // Each wall its own: thick or thin, a sharp crest or a broad worn one.
+                const double pairK = ((pair >> 12) % 101) / 100.0;
+                const double wallHalfP = wallHalf * (0.7 + 0.6 * pairK);
+                const double soft = 0.25 + 0.4 * (((pair >> 20) % 11) / 10.0);
+                // Thick walls with rounded crests: the calice falls away from them in a slope
+                // and then a bowl down to the axis.
+                const double wallness = smoothstep(wallHalfP + soft, wallHalfP - 0.15, edge);
+                const double crestT = clamp01(edge / (wallHalfP + soft));
+                const double crest =
+                    (0.12 + 0.25 * pairK) * (1 - std::pow(crestT, 1.5 + 2.0 * (1 - pairK)));
                 const double wallWear = (pair % 9 == 0) ? 0.5 : (pair % 4 == 0 ? 0.2 : 0.0);
 
                 // Septa: major and minor cycles of uneven length, running straight from the
@@ -319,12 +325,22 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, skel * 1.04, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
                 if (a.kind == 1) {
                     // Calcite spar filling the calice: flat, milky, made of small crystals.
-                    const Cell xt = voronoi(qx * 1.1, qy * 1.1, a.seed, 0.9);
-                    const double facet = hashUnit(static_cast<int>(xt.id), 1, 325);
+                    // Crystals grew in from the walls: coarse, each face tilted its own way,
+                    // and some calices were never quite closed in the middle.
+                    const Cell xt = voronoi(qx * 0.32, qy * 0.32, a.seed, 0.9);
+                    const int xid = static_cast<int>(xt.id);
+                    const double facet = hashUnit(xid, 1, 325);
+                    const double tilt = 0.5 * (hashUnit(xid, 2, 338) - 0.5) * (qx * 0.32 - xt.cx) +
+                                        0.5 * (hashUnit(xid, 3, 339) - 0.5) * (qy * 0.32 - xt.cy);
                     const double inner = smoothstep(0.1, 0.3, along);
-                    h = lerp(h, -0.2 + 0.08 * facet, inner);
-                    Rgb spar = mix(Rgb{200, 198, 190}, Rgb{162, 162, 158}, facet);
-                    spar = mix(spar, Rgb{140, 138, 132}, smoothstep(0.1, 0.0, xt.d2 - xt.d1));
+                    const double vug = hashUnit(static_cast<int>(a.seed), 9, 340) < 0.5
+                                           ? smoothstep(0.6, 0.85, along)
+                                           : 0.0;
+                    h = lerp(h, -0.3 + 0.25 * std::min(xt.d2 - xt.d1, 0.4) + tilt - 0.6 * vug,
+                             inner);
+                    Rgb spar = mix(Rgb{214, 210, 200}, Rgb{150, 150, 148}, facet);
+                    spar = mix(spar, Rgb{164, 162, 156}, smoothstep(0.08, 0.0, xt.d2 - xt.d1));
+                    spar = mix(spar, Rgb{96, 90, 82}, vug);
                     colc = mix(colc, spar, inner);
                 } else if (a.kind == 2) {
                     // Broken out: one side of the calice gone, a rough hollow full of dust.

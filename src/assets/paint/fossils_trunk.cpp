@@ -84,73 +84,66 @@ const std::vector<double> &cleatLines()
     return lines;
 }
 
-// Bark of a tree fern: large oval leaf scars in spiralling rows, each with a raised rim, a
-// sunken floor and the horseshoe left by the leaf's vascular strand; between them the bark
-// is fibrous along the stem.
+// Bark of the stem: leaf cushions packed in a diamond net of crossing spirals, each cushion a
+// low swelling with the small scar of its leaf near its upper end and a keel below it; the
+// cushions grow smaller and rounder towards the crown.
 struct Bark {
-    double height = 0; // relief of the scar pattern
-    double rim = 0, floor = 0, trace = 0;
-    double filled = 0; // scar packed flush with sand
-    double tone = 0;   // -1..1, each scar kept or worn its own way
+    double height = 0; // relief of the cushion pattern
+    double groove = 0; // the furrow between cushions
+    double scar = 0;   // the leaf scar
+    double dots = 0;   // the scars of the leaf's strands inside it
+    double top = 0;    // 0 at the cushion's edge, 1 at its crest
+    double tone = 0;   // -1..1, each cushion kept or worn its own way
 };
 
 Bark barkAt(double u, double arc)
 {
-    // The rows crowd and the scars grow rounder and smaller towards the crown.
-    const double k = std::log(1.45) / 130.0;
-    const double L0 = 14.0; // row spacing at the base, world units
-    const double L = L0 * std::exp(-k * u);
-    const double A = 11.5 * std::exp(-0.6 * k * u); // spacing round the stem
-    const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.12 * fbm(u * 0.05, arc * 0.08, 443, 2);
-    const double S = arc / A + 0.2 * fbm(u * 0.03 + 3, arc * 0.1, 444, 2) + 0.004 * u;
-    const double roundness = clamp01(u / 140.0);
-    double best = 1e9, bu = 0, bs = 0;
-    int bm = 0, bn = 0;
-    const int m0 = static_cast<int>(std::floor(U));
-    for (int m = m0 - 1; m <= m0 + 2; ++m) {
-        const int n0 = static_cast<int>(std::floor(S - 0.5 * m));
-        for (int n = n0 - 1; n <= n0 + 2; ++n) {
-            const double ju = 0.16 * (hashUnit(m, n, 433) - 0.5);
-            const double js = 0.22 * (hashUnit(m, n, 434) - 0.5);
-            if (hashUnit(m, n, 450) < 0.07)
-                continue; // a leaf that left no scar worth the name
-            const double sz = 0.78 + 0.42 * hashUnit(m, n, 435);
-            // Half-length along the stem and half-width across it, in world units.
-            const double a = (0.5 - 0.1 * roundness) * L0 * sz * std::exp(-k * u);
-            const double b = (0.38 + 0.05 * roundness) * A * sz * (0.9 + 0.2 * hashUnit(m, n, 436));
-            const double du = (U - m - ju) * L / a;
-            const double ds = (S - n - 0.5 * m - js) * A / b;
-            // From oval near the crown to a pointed, almost rhombic outline low on the stem.
-            const double p = 1.25 + 0.5 * roundness + 0.5 * hashUnit(m, n, 437);
-            const double lean = 0.25 * (hashUnit(m, n, 438) - 0.5);
-            const double q = std::pow(
-                std::pow(std::fabs(du), p) + std::pow(std::fabs(ds + lean * du), p), 1.0 / p);
-            if (q < best) {
-                best = q;
-                bm = m;
-                bn = n;
-                bu = du;
-                bs = ds;
-            }
-        }
-    }
+    const double k = std::log(1.35) / 130.0;
+    const double L0 = 15.0; // cushion length along the stem at the base, world units
+    const double A = 9.0 * std::exp(-0.45 * k * u); // cushion width round the stem
+    // Position in cushions along the stem: the spacing shrinks steadily towards the crown.
+    const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.1 * fbm(u * 0.05, arc * 0.08, 443, 2);
+    const double S = arc / A + 0.12 * fbm(u * 0.04 + 3, arc * 0.1, 444, 2) + 0.05 * U;
+    // The furrows wander a little, so no two cushions are quite alike.
+    const double g1 = U + S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 447);
+    const double g2 = U - S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 448);
+    const double n1 = std::floor(g1), n2 = std::floor(g2);
+    const int id1 = static_cast<int>(n1), id2 = static_cast<int>(n2);
+    double f1 = g1 - n1 - 0.5, f2 = g2 - n2 - 0.5;
+    // Each cushion a little off-centre in its diamond.
+    f1 += 0.08 * (hashUnit(id1, id2, 433) - 0.5);
+    f2 += 0.08 * (hashUnit(id1, id2, 434) - 0.5);
+    const double along = f1 + f2;  // -1 (towards the base) .. 1 (towards the crown)
+    const double across = f1 - f2; // -1 .. 1
+    const double roundness = clamp01(u / 150.0);
+    // From a pointed diamond low on the stem to a rounder outline near the crown.
+    const double p = 1.0 + 0.9 * roundness;
+    const double d =
+        std::pow(std::pow(std::fabs(along), p) + std::pow(std::fabs(across), p), 1.0 / p) +
+        0.04 * valueNoise(u * 0.9, arc * 0.9, 442);
     Bark bk;
-    const double worn = hashUnit(bm, bn, 439);
-    // Some rims broke away on one side.
-    const double brokenSide = hashUnit(bm, bn, 440) < 0.25 ? 1.0 : 0.0;
-    const double side = smoothstep(-0.2, 0.6, hashUnit(bm, bn, 441) < 0.5 ? bs : -bs);
-    const double q = best + 0.06 * valueNoise(u * 0.8, arc * 0.8, 442);
-    // The lower margin of each scar stands out most, the upper one fades into the bark.
-    bk.rim = std::exp(-(q - 0.97) * (q - 0.97) / 0.018) * (1 - 0.8 * brokenSide * side) *
-             (0.35 + 0.65 * smoothstep(0.6, -0.6, bu));
-    bk.floor = smoothstep(0.92, 0.75, q);
-    // The horseshoe of the leaf trace, open towards the crown.
-    const double hs = std::exp(-(q - 0.46) * (q - 0.46) / 0.006) * smoothstep(0.3, 0.05, bu);
-    bk.trace = hs * bk.floor * (worn < 0.12 ? 0.3 : 1.0);
-    bk.filled = hashUnit(bm, bn, 445) < 0.18 ? 1.0 : 0.0;
-    bk.tone = 2 * hashUnit(bm, bn, 446) - 1;
-    const double depth = bk.filled > 0 ? 0.1 : 0.45 + 0.25 * worn;
-    bk.height = (0.35 + 0.2 * worn) * bk.rim - depth * bk.floor + 0.3 * bk.trace;
+    bk.tone = 2 * hashUnit(id1, id2, 446) - 1;
+    const double worn = hashUnit(id1, id2, 439);
+    bk.groove = smoothstep(0.7, 0.98, d);
+    bk.top = clamp01(1 - d);
+    const double swellH = (0.45 + 0.25 * worn) * std::sqrt(std::max(0.0, 1 - d * d));
+    // The leaf scar: a small rhomb in the upper part of the cushion, sitting a little proud.
+    const double sa = (along - 0.22) / (0.2 - 0.04 * roundness);
+    const double sc = across / (0.34 + 0.08 * roundness);
+    const double sd =
+        std::pow(std::pow(std::fabs(sa), 1.5) + std::pow(std::fabs(sc), 1.5), 1 / 1.5);
+    const double keep = worn < 0.15 ? 0.3 : 1.0; // some scars rubbed away
+    bk.scar = smoothstep(1.0, 0.8, sd) * keep;
+    const double scarEdge = std::exp(-(sd - 0.95) * (sd - 0.95) / 0.01) * keep;
+    // Three dots: the strand in the middle and two smaller marks on either side of it.
+    const double c0 = std::hypot(sa * 0.2, sc * 0.34) / 0.045;
+    const double c1 = std::hypot(sa * 0.2, (std::fabs(sc) - 0.55) * 0.34) / 0.035;
+    bk.dots = keep * std::max(smoothstep(1.0, 0.5, c0), 0.7 * smoothstep(1.0, 0.5, c1));
+    // A keel runs down the cushion from the scar.
+    const double keel = smoothstep(0.06, 0.0, std::fabs(across)) * smoothstep(0.1, -0.1, along) *
+                        smoothstep(-0.9, -0.5, along);
+    bk.height =
+        swellH + 0.08 * bk.scar - 0.12 * scarEdge - 0.1 * bk.dots + 0.07 * keel - 0.25 * bk.groove;
     return bk;
 }
 
@@ -226,12 +219,12 @@ QImage paintTrunk(const View &v)
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
         return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.8 * fbm(x * 0.2, 1.3, 416, 2) + 0.3 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
         return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
-               0.8 * fbm(x * 0.2, 2.3, 418, 2) + 0.5 * fbm(x * 0.7, 3.3, 493, 2);
+               0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
         return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
@@ -300,16 +293,20 @@ QImage paintTrunk(const View &v)
                 }
                 const double frond = frondFilm(x, y);
                 if (frond > 0) {
-                    c = mix(c, Rgb{52, 47, 40} * (0.9 + 0.1 * fine), 0.85 * frond);
+                    // A thin film, blacker where it lay thicker, brown where it wore thin.
+                    const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
+                    const Rgb film = mix(Rgb{84, 76, 64}, Rgb{40, 36, 32}, thick);
+                    c = mix(c, film * (0.9 + 0.1 * fine), (0.6 + 0.3 * thick) * frond);
                     hgt += 0.06 * frond;
                     shine = 0.2 * frond;
                 }
                 // The sandstone's broken edge over the coal: a lip lit from above.
                 // Broken unevenly: rounded in places, sharp or chipped back in others.
                 const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt += (0.05 + 0.15 * lipK) * smoothstep(top - 2.5, top - 0.3, y);
+                hgt -=
+                    (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
                 c = mix(c, Rgb{120, 114, 100},
-                        0.3 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
+                        0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
             } else if (y < bot) {
                 // Coal, set back under the sandstone, broken into blocks along its cleat and
                 // along two partings of clay.
@@ -355,15 +352,15 @@ QImage paintTrunk(const View &v)
                 hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
                       conch - 0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
-                c = mix(Rgb{46, 44, 41}, Rgb{12, 12, 14}, b);
+                c = mix(Rgb{36, 35, 33}, Rgb{12, 12, 14}, b);
                 c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
-                const double streak = smoothstep(-0.2, 0.35, valueNoise(x * 0.3, dj * 1.5, 479));
+                const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
                 shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
                 // A block whose face happens to look towards the light mirrors it along its
                 // glassy bands: the silvery lustre of bright coal.
                 const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-                c = c + Rgb{70, 72, 78} * (glint * b * streak * (0.6 + 0.4 * fine));
+                c = c + Rgb{50, 52, 56} * (glint * b * streak * (0.6 + 0.4 * fine));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
                 c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
@@ -413,10 +410,12 @@ QImage paintTrunk(const View &v)
                     const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
                     if (body <= 0)
                         continue;
+                    // Rounded at the edges and sunk a little in the earth.
+                    const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
                     const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                     hgt +=
-                        body * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.6 +
-                                (fb - 0.4) * (y * f - chip.cy) * 1.6);
+                        dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
+                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
                     const bool stone = hashUnit(id, 4, 465) < 0.5;
                     const Rgb chipC =
                         stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
@@ -425,7 +424,8 @@ QImage paintTrunk(const View &v)
                 }
             }
 
-            // The trunk, pressed flat on the sandstone.
+            // The trunk: a low cast of the stem lying in the bedding surface, filled with the
+            // same sand and skinned in places with the coal its bark became.
             double u, w;
             trunk.local(x, y, u, w);
             const double crackU = trunk.crackAt(w);
@@ -435,80 +435,50 @@ QImage paintTrunk(const View &v)
                 w += 0.9;
             }
             const double R = trunk.radius(u);
-            const double breakAt = trunk.length + 5.0 * fbm(w * 0.12, 7.7, 431, 2) +
-                                   3.0 * std::fabs(std::fmod(w * 0.21 + 10, 2.0) - 1.0);
-            // In places the sandstone still laps over the trunk's edge in broad tongues.
-            const double lap = smoothstep(0.2, 0.45, fbm(u * 0.035, w > 0 ? 2.2 : 4.6, 495, 3));
-            // Pieces broken out of the flanks: a deep bite from the lower side, a shallower
-            // one from the upper, each with a jagged floor.
-            const double jag = 1.2 * fbm(u * 0.25, w > 0 ? 2.5 : 7.5, 505, 2);
-            const double bite =
-                w > 0 ? (0.5 * R + jag) * smoothstep(24, 31, u) * smoothstep(55, 46, u)
-                      : (0.3 * R + jag) * smoothstep(93, 99, u) * smoothstep(116, 108, u);
-            const double edgeNoise = 2.2 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
-                                     0.7 * fbm(u * 0.3, w > 0 ? 1.3 : 6.1, 446, 2) +
-                                     0.25 * valueNoise(u * 1.2, w > 0 ? 5.5 : 9.5, 449) -
-                                     3.0 * lap - bite;
-            const double rel = std::fabs(w) / (R + edgeNoise);
-            if (y < top && rel < 1.6 && u > -20 && u < breakAt + 8) {
-                const double inside =
-                    smoothstep(1.02, 0.97, rel) * smoothstep(breakAt + 0.3, breakAt - 0.3, u);
-                // Outside, a thin dark gap where the cast shrank from its mould, and the
-                // sandstone rising gently towards it.
-                const double out = std::fabs(w) - (R + edgeNoise);
-                const double gap = smoothstep(0.9, 0.1, out) * smoothstep(-0.3, 0.05, out) *
-                                   smoothstep(breakAt + 1.5, breakAt, u);
-                const double hug = smoothstep(5.0, 0.5, out) * smoothstep(-0.5, 0.3, out);
-                hgt += 0.3 * hug * smoothstep(breakAt + 6, breakAt, u) - 0.5 * gap;
-                c = mix(c, Rgb{70, 64, 56}, 0.55 * gap);
-                if (inside > 0) {
-                    const double r = std::min(rel, 0.999);
-                    // Flattened: a broad top falling away steeply at the flanks.
-                    const double dome = 0.3 + 3.4 * (1 - std::pow(r, 5.0));
-                    // Round the trunk as arc length, so the scars crowd towards its flanks.
-                    const double theta = std::asin(std::clamp(w / R, -0.999, 0.999));
-                    const double arc = theta * R;
-                    const Bark bark = barkAt(u, arc);
-                    // Patches where the bark flaked off show the smoother cast beneath.
-                    const double bare =
-                        smoothstep(0.12, 0.28, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
-                    const double pattern = (1 - 0.6 * bare) * smoothstep(1.0, 0.85, rel);
-                    // Fibres of the stem between the scars, running along it.
-                    const double fibre = valueNoise(u * 0.1, arc * 1.7, 447) +
-                                         0.5 * valueNoise(u * 0.25, arc * 3.4, 448);
-                    double th = dome + pattern * (bark.height + 0.06 * fibre * (1 - bark.floor)) -
-                                0.2 * bare;
-                    const double crack = smoothstep(0.5, 0.1, std::fabs(crackD));
-                    th -= 1.0 * crack;
-                    const double film = filmF.at(x, y) * (1 - bare);
-                    // A cast of the sandstone, a little darker and warmer, with a skin of coal
-                    // over much of it that is rubbed through on the rims.
-                    Rgb col =
-                        mix(Rgb{134, 130, 114}, Rgb{112, 108, 96}, clamp01(0.5 + 1.2 * broad));
-                    col = col * (0.95 + 0.05 * bark.tone + 0.04 * fibre);
-                    const Rgb coal = mix(Rgb{46, 43, 39}, Rgb{66, 61, 54}, 0.5 + 0.5 * fine);
-                    col =
-                        mix(col, coal, 0.85 * film * (1 - 0.6 * bark.rim) * (0.4 + 0.6 * pattern));
-                    // The rind is thickest and blackest where the flanks were squeezed.
-                    col = mix(col, coal * 0.8, 0.7 * film * smoothstep(0.75, 0.95, rel));
-                    const Rgb floorC = bark.filled > 0 ? c * 0.95 : col * (0.6 - 0.1 * film);
-                    col = mix(col, floorC, 0.85 * bark.floor * pattern);
-                    col = mix(col, Rgb{34, 31, 28}, 0.9 * bark.trace * pattern * (1 - bark.filled));
-                    col = mix(col, Rgb{156, 148, 128}, 0.25 * bark.rim * pattern);
-                    col = mix(col, Rgb{126, 122, 108}, 0.4 * bare);
-                    col = mix(col, Rgb{34, 31, 28}, crack);
-                    // Sandstone still clings to the bark in crusts, thickest along the
-                    // trunk's flanks, and hides the scars beneath.
-                    const double coverN = fbm(x * 0.06 + 5, y * 0.06, 480, 4) +
-                                          0.6 * smoothstep(0.6, 1.0, rel) - 0.25 +
-                                          0.1 * valueNoise(x * 0.6, y * 0.6, 481);
-                    const double cover = smoothstep(0.4, 0.6, coverN) * (1 - crack);
-                    th = lerp(th, th + 0.15 + 0.2 * mid - 0.8 * pattern * bark.height, cover);
-                    col = mix(col, c * (0.85 + 0.05 * sand), 0.9 * cover);
-                    hgt = lerp(hgt, hgt - step + th - 0.3, inside);
-                    c = mix(c, col, inside);
-                    shine = lerp(shine, 0.05 + 0.25 * film * (1 - cover), inside);
-                }
+            // Snapped obliquely, in a ragged but blunt line.
+            const double breakAt = trunk.length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
+                                   1.0 * fbm(w * 0.3, 3.1, 432, 2);
+            const double edgeNoise = 1.6 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
+                                     0.35 * fbm(u * 0.25, w > 0 ? 1.3 : 6.1, 446, 2);
+            const double Re = R + edgeNoise;
+            const double rel = std::fabs(w) / Re;
+            if (y < top && rel < 1.3 && u > -20 && u < breakAt + 4) {
+                // The cast rises from the rock without a seam and ends in a rounded break.
+                const double endK = smoothstep(breakAt + 1.2, breakAt - 1.8, u);
+                const double r = std::min(rel, 1.0);
+                const double dome = 1.5 * std::sqrt(std::max(0.0, 1 - r * r)) *
+                                    std::sqrt(std::max(0.0, endK)) * (0.85 + 0.15 * (1 - r));
+                const double inside = smoothstep(1.0, 0.88, rel) * endK;
+                // Round the trunk as arc length, so the cushions crowd towards its flanks.
+                const double theta = std::asin(std::clamp(w / Re, -0.999, 0.999));
+                const double arc = theta * Re;
+                const Bark bark = barkAt(u, arc);
+                // The pattern fades out over the squeezed flanks and where the bark flaked off.
+                const double bare = smoothstep(0.25, 0.45, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
+                const double pattern = (1 - 0.75 * bare) * smoothstep(0.98, 0.8, rel) * endK;
+                const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+                double th = dome + pattern * bark.height - 0.6 * crack;
+                // The coaly skin: patchy, black where thick, rubbed through on the cushions'
+                // crests to the grey cast beneath.
+                const double filmBase = filmF.at(x, y);
+                const double film = clamp01((0.4 + 0.6 * filmBase) * (1 - 0.6 * bare) *
+                                            (1 - 0.55 * bark.top * bark.top * pattern));
+                Rgb cast = mix(Rgb{128, 124, 111}, Rgb{108, 104, 94}, clamp01(0.5 + 1.2 * broad));
+                cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.04 * mid + 0.04 * sand);
+                const Rgb coal = mix(Rgb{28, 27, 26}, Rgb{56, 52, 47}, 0.5 + 0.5 * fine);
+                Rgb col = mix(cast, coal, 0.9 * film);
+                // Here and there the coal is still thick: black, with a faint lustre.
+                const double thickCoal = smoothstep(0.2, 0.4, fbm(x * 0.09, y * 0.09, 611, 3)) *
+                                         (1 - bare) * (1 - 0.5 * bark.top * pattern);
+                col = mix(col, coal * 0.75, 0.8 * thickCoal);
+                // Coal lies thickest in the furrows and the scars.
+                col = mix(col, coal * 0.85, 0.75 * bark.groove * pattern);
+                col = mix(col, coal * 0.9, 0.65 * bark.scar * pattern);
+                col = mix(col, Rgb{28, 26, 24}, 0.6 * bark.dots * pattern);
+                col = mix(col, Rgb{30, 28, 26}, crack);
+                c = mix(c, col, inside);
+                hgt += th;
+                shine = lerp(shine, 0.06 + 0.3 * film + 0.4 * thickCoal, inside);
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
             s.height[i] = static_cast<float>(hgt);
