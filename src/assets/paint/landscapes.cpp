@@ -405,7 +405,7 @@ void paintReef(QImage &img, const View &v)
             c.colour = col;
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
-            c.ridges = 9; // a painter's simpler maze
+            c.ridges = 15; // a painter's simpler maze
             const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
                 return hazed(lit, q.wy, dist);
             };

@@ -85,7 +85,7 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
         // Unrolled over the dome, so the valleys keep their width down its flanks.
         const double lift = std::max(0.0, p.y * inv) + 0.12;
         const double x = 0.5 * std::atan2(p.x * inv, lift), z = 0.5 * std::atan2(p.z * inv, lift);
-        const double f = count * 0.3;
+        const double f = count * 0.35;
         const auto field = [&](double u, double w) {
             return valueNoise(u * f, w * f, seed + 3) +
                    0.5 * valueNoise(u * f * 1.9 + 3.1, w * f * 1.9 - 1.7, seed + 4);
@@ -93,7 +93,7 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
         const double n = field(x, z), e = 0.02 / f;
         const double gx = (field(x + e, z) - n) / e, gz = (field(x, z + e) - n) / e;
         const double dist = std::abs(n) / std::max(std::hypot(gx, gz), 0.4 * f);
-        const double ph = std::min(dist * count, 1.4) + 0.06 * valueNoise(x * f, z * f, seed + 7);
+        const double ph = std::min(dist * count, 3.0) + 0.06 * valueNoise(x * f, z * f, seed + 7);
         const double t = std::abs(ph - std::round(ph)); // 0 mid-valley, 0.5 on a ridge
         return smoothstep(0.08, 0.42, t);
     };
@@ -106,9 +106,9 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
         const double graze = smoothstep(0.15, 0.55, std::abs(q.viewNrm.z));
         const double k = sharp * (0.35 + 0.65 * graze);
         const double r = lerp(0.55, height(q.local), k);
-        const double e = 0.008 * c.size;
-        const double gx = (height(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.012;
-        const double gz = (height(q.local + V3{0, 0, e}) - r) / e * c.size * 0.012;
+        const double e = 0.012 * c.size;
+        const double gx = (height(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.009;
+        const double gz = (height(q.local + V3{0, 0, e}) - r) / e * c.size * 0.009;
         const double tilt = k * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
         // Colour drifts over the colony: greener or browner patches, paler towards the top.
         const double drift = fbm(q.local.x * 3 * inv, q.local.z * 3 * inv, seed + 11, 2);
@@ -175,7 +175,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
     const double thick = rng.range(0.022, 0.06);
     const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
     const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
-    const int depthMax = thick > 0.045 ? 2 : 3 + rng.below(2);
+    const int depthMax = thick > 0.045 ? 2 : 3;
     const double forkChance = rng.range(0.4, 0.8);
     const int stems = 2 + rng.below(5);
     for (int i = 0; i < stems; ++i) {
