@@ -277,8 +277,8 @@ QImage livingCorals(const View &v)
         if (!free)
             continue;
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
-        c.tip = Rgb{196, 188, 166} * rng.range(0.85, 1.0);
-        c.colour = Rgb{150, 140, 112} * rng.range(0.8, 1.0);
+        c.tip = Rgb{172, 162, 136} * rng.range(0.85, 1.0);
+        c.colour = Rgb{136, 128, 100} * rng.range(0.8, 1.0);
         colonies.push_back(c);
         ++n;
     }
@@ -316,6 +316,7 @@ QImage livingCorals(const View &v)
         c3.colour = c.colour;
         c3.tip = c.tip;
         c3.seed = c.seed;
+        c3.ridges = std::clamp(c3.size * 0.9, 6.0, 19.0); // small young heads have fewer valleys
         // Sunlight focused by the waves plays over the tops; the water takes the rest.
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
