@@ -260,7 +260,7 @@ QImage livingCorals(const View &v)
         colonies.push_back(c);
     }
     // Broken branches lying between the colonies, bleached white or grey with algae.
-    for (int tries = 0, n = 0; tries < 600 && n < 70; ++tries) {
+    for (int tries = 0, n = 0; tries < 600 && n < 45; ++tries) {
         Colony c;
         c.kind = 5;
         c.fz = 1.2 + 9 * std::pow(rng.uniform(), 1.2);
