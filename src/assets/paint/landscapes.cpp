@@ -41,7 +41,7 @@ Rgb waterAt(double x, double y)
         const double sx = (x - 75) * 0.06 / ((yh - y) / yh + 0.06);
         const double sz = d * 1.6;
         const double warp = 0.8 * fbm(sx * 0.5, sz * 0.5, 75, 2);
-        const Cell cell = voronoi(sx * 0.9 + warp, sz * 0.9 - warp, 74);
+        const Cell cell = voronoi(sx * 1.8 + warp, sz * 1.8 - warp, 74);
         const double facet = smoothstep(0.3, 0.0, cell.d2 - cell.d1) * (0.6 + 0.4 * swell0(sx, sz));
         const double swell = fbm(sx * 0.35 + 0.3 * sz, sz * 0.7, 73, 3);
         // The window: the sky seen straight up, bright; lower, the surface mirrors the deep.
