@@ -17,6 +17,11 @@ const Rgb kDeep{18, 84, 112};
 const Rgb kShallow{92, 196, 196};
 const Rgb kSurface{206, 246, 226};
 
+double swell0(double sx, double sz)
+{
+    return valueNoise(sx * 0.3, sz * 0.3, 76);
+}
+
 // The water itself at a depth, before anything swims in it.
 Rgb waterAt(double x, double y)
 {
@@ -27,15 +32,28 @@ Rgb waterAt(double x, double y)
     const double shaft = std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
                          0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
     c = mix(c, Rgb{210, 246, 220}, 0.32 * shaft * std::pow(1 - t, 1.3));
-    // The surface seen from below: a bright, rippled mirror with a net of caustics.
-    const double wave = 1.6 * fbm(x * 0.08, y * 0.3, 73, 3);
-    const double surf = smoothstep(3.5, -3.5, y + wave);
-    if (surf > 0) {
-        const Cell cell = voronoi(x * 0.16 + 0.5 * std::sin(y * 0.5), y * 0.5, 74);
-        const double net = smoothstep(0.18, 0.0, cell.d2 - cell.d1);
-        Rgb s = mix(Rgb{150, 226, 214}, kSurface, 0.5 + 0.5 * net);
-        s = mix(s, Rgb{250, 252, 236}, smoothstep(60, 0, x) * 0.5); // the sun's side
-        c = mix(c, s, surf);
+    // The surface seen from below, receding towards a line where it melts into the haze: a
+    // rippled mirror, bright in the window overhead through which the sky shows, the facets of
+    // the waves catching the light, the sun's glare on the left.
+    const double yh = 15.0;
+    if (y < yh) {
+        const double d = 1.0 / ((yh - y) / yh + 0.06); // how far off that part of the surface lies
+        const double sx = (x - 75) * 0.06 / ((yh - y) / yh + 0.06);
+        const double sz = d * 1.6;
+        const double warp = 0.8 * fbm(sx * 0.5, sz * 0.5, 75, 2);
+        const Cell cell = voronoi(sx * 1.8 + warp, sz * 1.8 - warp, 74);
+        const double facet = smoothstep(0.3, 0.0, cell.d2 - cell.d1) * (0.6 + 0.4 * swell0(sx, sz));
+        const double swell = fbm(sx * 0.35 + 0.3 * sz, sz * 0.7, 73, 3);
+        // The window: the sky seen straight up, bright; lower, the surface mirrors the deep.
+        const double window = smoothstep(0.55, 0.0, (y + 1.5 * swell) / yh) *
+                              (0.75 + 0.25 * smoothstep(1, -0.4, swell));
+        Rgb sfc = mix(Rgb{64, 150, 164}, Rgb{196, 238, 224}, window);
+        sfc = mix(sfc, Rgb{236, 250, 236}, (0.15 + 0.3 * window) * facet);
+        sfc = sfc * (1.0 + 0.12 * swell);
+        const double sun = std::exp(-std::pow((x - 30) / 34, 2.0) - std::pow(y / 9, 2.0));
+        sfc = mix(sfc, Rgb{252, 252, 236}, 0.6 * sun * (0.5 + 0.5 * facet));
+        const double fade = smoothstep(yh, yh * 0.45, y);
+        c = mix(c, sfc, fade);
     }
     return c;
 }
@@ -111,7 +129,7 @@ Basis posed(double elevation, double yaw, double pitch, double roll)
     return rotX(elevation) * facing * rotY(yaw) * rotZ(pitch) * rotX(roll);
 }
 
-enum Part { Trunk, Neck, Head, Tail, Paddle, Snout, Eye };
+enum Part { Trunk, Neck, Head, Tail, Paddle, Snout, Eye, FarPaddle };
 
 struct Hide {
     Rgb back, belly;
@@ -124,8 +142,15 @@ struct Hide {
 Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
 {
     const double n = fbm(q.local.x * 0.35, q.local.z * 0.35 + q.local.y * 0.2, h.seed, 3);
-    const double up = q.normal.y + 0.14 * n + (q.part == Paddle ? 0.25 : 0.0);
+    const bool paddle = q.part == Paddle || q.part == FarPaddle;
+    const double up = q.normal.y + 0.14 * n + (paddle ? 0.25 : 0.0);
     Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.5, 0.05, up));
+    // Fine mottling of small pale and dark flecks over the whole hide.
+    const double fleck = valueNoise(q.local.x * 0.9 + q.local.y * 0.3,
+                                    q.local.z * 0.9 + q.local.y * 0.5, h.seed + 4);
+    c = c * (1.0 + 0.1 * fleck * smoothstep(-0.6, 0.2, up));
+    if (q.part == FarPaddle)
+        c = c * 0.72;
     // Darker blotches on the back, as many living sea animals show.
     const double spot = smoothstep(0.35, 0.6, fbm(q.local.x * 0.5, q.local.z * 0.5, h.seed + 1, 2));
     c = c * (1.0 - 0.22 * spot * smoothstep(-0.2, 0.4, q.normal.y));
@@ -162,14 +187,14 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
             {2.3, 3.3, 2.2, 0.9}, 1.2, Head, {0, 1, 0}, 1.25, 3);
     b.curve({{-15, 0.3, 0}, {-26, -0.4, 0}, {-35, -1.0, 0}, {-42, -1.2, 0}}, {5.0, 2.7, 1.2, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
-    // Fore paddles longer than the hind ones; the near pair on the downstroke, the far pair
-    // raised, so all four show beside the trunk.
-    addPaddle(b, {9, -2.5, 6.5}, 1, 1.0, -0.38, 34, 9.4, Paddle, 1.6, -0.8);
-    addPaddle(b, {9, -2.0, -6.5}, -1, 1.05, 0.42, 33, 9.0, Paddle, 1.6, 0.6);
-    addPaddle(b, {-10, -2.5, 6.0}, 1, 1.1, -0.2, 27, 7.8, Paddle, 1.4, -0.7);
-    addPaddle(b, {-10, -2.0, -6.0}, -1, 1.15, 0.3, 26, 7.4, Paddle, 1.4, 0.6);
+    // Fore paddles longer than the hind ones, all four set low on the flanks at the shoulder
+    // and the hip and swept back and a little down; the far pair mostly behind the trunk.
+    addPaddle(b, {10, -3.6, 6.0}, 1, 0.8, -0.34, 31, 8.4, Paddle, 1.6, -0.6);
+    addPaddle(b, {9, -4.2, -5.0}, -1, 1.0, -0.6, 28, 7.6, FarPaddle, 1.6, 0.3);
+    addPaddle(b, {-11, -3.4, 5.6}, 1, 1.0, -0.3, 25, 7.0, Paddle, 1.4, -0.55);
+    addPaddle(b, {-12, -4.0, -4.6}, -1, 1.3, -0.45, 22, 6.4, FarPaddle, 1.4, 0.3);
     scaleBody(b, size);
-    b.pose = posed(0.4, -0.12, -0.04, 0.08);
+    b.pose = posed(0.26, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
     const Hide hide{Rgb{56, 74, 80}, Rgb{226, 218, 190}, dist, 501};
     const double px = 1.0 / v.scale;
@@ -209,9 +234,11 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     const V3 side{0, 0, 1};
     b.chain({{-22, 0.6, 0}, {-14, 0.4, 0}, {-5, 0, 0}, {3, 0.2, 0}, {9, 0.6, 0}},
             {1.4, 3.6, 6.0, 6.2, 5.0}, 2.0, Trunk, side, 1.15);
-    b.chain({{9, 0.6, 0}, {14, 0.6, 0}, {17.5, -0.1, 0}}, {5.0, 3.7, 2.0}, 2.5, Head);
-    b.curve({{17.5, -0.1, 0}, {22, -0.4, 0}, {27, -0.7, 0}, {31, -0.9, 0}}, {2.2, 1.45, 0.95, 0.5},
-            1.2, Snout, side, 1.0, 3);
+    b.chain({{9, 0.6, 0}, {14, 0.6, 0}, {17.5, -0.3, 0}}, {5.0, 3.7, 1.7}, 2.5, Head);
+    // The rounded forehead swelling above the eye, then a long slender beak of a jaw.
+    b.pieces.push_back({{11.5, 2.0, 0}, {15.5, 1.0, 0}, 3.3, 1.9, side, 1, 1.6, Head});
+    b.curve({{17.0, -0.4, 0}, {22, -0.75, 0}, {28, -1.0, 0}, {34, -1.15, 0}},
+            {1.55, 0.95, 0.65, 0.3}, 1.0, Snout, side, 1.0, 3);
     for (double s : {-1.0, 1.0})
         b.pieces.push_back(
             {{12.2, 1.5, s * 2.3}, {12.2, 1.5, s * 2.31}, 2.1, 2.1, side, 1, 0.8, Eye});
@@ -223,7 +250,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
         p.part = Tail;
         b.plates.push_back(p);
     };
-    outline({5, 3.5, 1.5, 6.6, -3, 9.6, -7.8, 11.9, -6.4, 9.0, -5.4, 6.2, -5, 3.5}, 1.2, 1.6);
+    outline({5, 3.5, 0.5, 6.2, -4, 8.6, -8.4, 9.8, -7.4, 7.6, -6.6, 5.4, -6, 3.5}, 1.2, 1.6);
     // The crescent tail: the backbone turns down into the lower lobe.
     b.curve({{-20, 0.6, 0}, {-25, -1.4, 0}, {-29, -4.2, 0}}, {1.6, 1.2, 0.7}, 1.0, Tail, side, 1.3,
             2);
@@ -231,10 +258,10 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
              -33.6, 8.2,   -32.6, 4.2,  -32.2, 0.6,  -32.8, -3.6, -33.8, -7.6,
              -35.2, -11.9, -31.2, -8.6, -27.6, -4.9, -24,   -1.8, -21,   -0.8},
             1.3, 1.2);
-    addPaddle(b, {8, -3.6, 3.0}, 1, 0.85, -0.55, 12, 4.6, Paddle, 1.0, 0.7);
-    addPaddle(b, {8, -3.6, -3.0}, -1, 0.85, -0.4, 12, 4.6, Paddle, 1.0, -0.7);
+    addPaddle(b, {7, -4.0, 3.0}, 1, 1.05, -0.45, 8.5, 3.2, Paddle, 0.9, 0.5);
+    addPaddle(b, {7, -4.0, -3.0}, -1, 1.1, -0.4, 8.0, 3.0, FarPaddle, 0.9, -0.5);
     addPaddle(b, {-10, -2.6, 2.4}, 1, 0.95, -0.45, 6.5, 2.8, Paddle, 0.8, 0.7);
-    addPaddle(b, {-10, -2.6, -2.4}, -1, 0.95, -0.35, 6.5, 2.8, Paddle, 0.8, -0.7);
+    addPaddle(b, {-10, -2.6, -2.4}, -1, 0.95, -0.35, 6.5, 2.8, FarPaddle, 0.8, -0.7);
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
@@ -261,13 +288,13 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
         // The jaws: a closed mouth line running the length of the snout, small conical teeth
         // overlapping it from both jaws.
         if (l.x > 10.5 && std::abs(l.z) > 0.15) {
-            const double ym = -0.9 - (l.x - 10.5) * 0.01;
+            const double ym = -1.0 - (l.x - 10.5) * 0.012;
             const double off = l.y - ym;
-            const double fade = smoothstep(30.0, 28.5, l.x);
+            const double fade = smoothstep(33.5, 31.5, l.x);
             c = mix(c, Rgb{38, 28, 32}, 0.85 * fade * smoothstep(0.16, 0.05, std::abs(off)));
             const double phase = std::fmod(l.x * 1.45 + (off > 0 ? 0.5 : 0.0), 1.0);
             const double tri = 1.0 - std::abs(phase - 0.5) * 2.0; // 1 at a tooth's middle
-            const double tip = 0.1 + 0.42 * tri * smoothstep(29.0, 16.0, l.x);
+            const double tip = 0.08 + 0.3 * tri * smoothstep(33.0, 16.0, l.x);
             const double t = smoothstep(tip + 0.04, tip - 0.04, std::abs(off)) *
                              smoothstep(0.04, 0.09, std::abs(off));
             c = mix(c, Rgb{238, 232, 214} * (0.7 + 0.4 * q.light), 0.85 * fade * t);
@@ -378,7 +405,7 @@ void paintReef(QImage &img, const View &v)
             c.colour = col;
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
-            c.ridges = 9; // a painter's simpler maze
+            c.ridges = 15; // a painter's simpler maze
             const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
                 return hazed(lit, q.wy, dist);
             };
@@ -457,40 +484,6 @@ void fishSchool(QImage &img, const View &v, Rng &rng, QPointF centre, double rad
     }
 }
 
-// An ammonite drifting near the floor: a ribbed coiled shell, tentacles trailing.
-void ammonite(QImage &img, const View &v, QPointF at, double r, double dist, bool facingLeft)
-{
-    QPainterPath shell;
-    shell.addEllipse(at, r, r);
-    const Form f = rasterise(v, shell, r * 1.2);
-    paintForm(img, v, f, [&](const FormPixel &q) {
-        const double dx = q.wx - at.x(), dy = q.wy - at.y();
-        const double rad = std::hypot(dx, dy) / r;
-        const double ang = std::atan2(dy, dx);
-        // A logarithmic coil: whorls nesting towards the centre, ribs across them.
-        const double whorl = std::log(std::max(0.05, rad)) / std::log(0.55) + ang / (2 * M_PI);
-        const double wf = whorl - std::floor(whorl);
-        const double suture = smoothstep(0.12, 0.0, wf) + smoothstep(0.88, 1.0, wf);
-        const double rib = 0.5 + 0.5 * std::sin(ang * 22);
-        Rgb c = mix(Rgb{214, 190, 150}, Rgb{170, 128, 90}, 0.4 * rib);
-        c = c * (1.0 - 0.45 * suture);
-        return hazed(c * (0.45 + 0.8 * q.lambert), q.wy, dist);
-    });
-    QPainter p(&img);
-    setWorld(p, v);
-    const double s = facingLeft ? -1 : 1;
-    for (int i = 0; i < 6; ++i) {
-        QPainterPath arm;
-        const QPointF b = at + QPointF(s * r * 0.95, r * 0.25);
-        arm.moveTo(b);
-        arm.quadTo(b + QPointF(s * r * 0.7, r * (0.1 + 0.12 * i)),
-                   b + QPointF(s * r * (1.1 + 0.1 * i), r * (0.4 + 0.18 * i)));
-        p.setPen(QPen(QColor(toQRgb(hazed(Rgb{150, 104, 84}, at.y(), dist))), r * 0.12,
-                      Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(arm);
-    }
-}
-
 } // namespace
 
 QImage seaPainting(const View &v)
@@ -500,8 +493,6 @@ QImage seaPainting(const View &v)
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
-    ammonite(img, v, QPointF(142, 60), 3.0, 0.15, true);
-    ammonite(img, v, QPointF(62, 30), 1.8, 0.45, false);
     paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
     paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
     canvasFinish(img, v, 131, 0.012);

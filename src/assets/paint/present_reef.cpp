@@ -69,7 +69,7 @@ void contactShadow(QImage &img, const View &v, double cx, double cy, double rx, 
 }
 
 struct Colony {
-    int kind = 0;          // 0 brain, 1 staghorn, 2 table, 3 boulder
+    int kind = 0;          // 0 brain, 1 staghorn, 2 table, 3 boulder, 4 soft, 5 rubble
     double fx = 0, fz = 0; // on the floor, metres: across and away
     double size = 0.5;     // metres
     uint32_t seed = 0;
@@ -259,6 +259,29 @@ QImage livingCorals(const View &v)
         }
         colonies.push_back(c);
     }
+    // Broken branches lying between the colonies, bleached white or grey with algae.
+    for (int tries = 0, n = 0; tries < 600 && n < 45; ++tries) {
+        Colony c;
+        c.kind = 5;
+        c.fz = 1.2 + 9 * std::pow(rng.uniform(), 1.2);
+        c.fx = rng.range(-1.15, 1.15) * c.fz * 75 / kFocal;
+        c.size = rng.range(0.3, 0.7);
+        bool free = true;
+        for (const Colony &o : colonies) {
+            const double dx = o.fx - c.fx, dz = o.fz - c.fz;
+            if (o.kind != 5 && dx * dx + dz * dz < std::pow(0.18 * (o.size + c.size), 2)) {
+                free = false;
+                break;
+            }
+        }
+        if (!free)
+            continue;
+        c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
+        c.tip = Rgb{172, 162, 136} * rng.range(0.85, 1.0);
+        c.colour = Rgb{136, 128, 100} * rng.range(0.8, 1.0);
+        colonies.push_back(c);
+        ++n;
+    }
     // Two colonies right in front of the lens frame the view at its lower corners.
     {
         Colony left;
@@ -293,6 +316,7 @@ QImage livingCorals(const View &v)
         c3.colour = c.colour;
         c3.tip = c.tip;
         c3.seed = c.seed;
+        c3.ridges = std::clamp(c3.size * 0.9, 6.0, 19.0); // small young heads have fewer valleys
         // Sunlight focused by the waves plays over the tops; the water takes the rest.
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
@@ -300,6 +324,12 @@ QImage livingCorals(const View &v)
             return throughWater(lit * (1.0 + 0.5 * net * up * q.light), c.fz, q.wx, q.wy);
         };
         const double flat = std::sin(c3.elevation);
+        if (c.kind == 5) {
+            contactShadow(img, v, bx + c3.size * 0.05, by, c3.size * 0.45,
+                          c3.size * 0.3 * flat + 0.1, 0.3);
+            rubble3(img, v, c3, water);
+            continue;
+        }
         contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.6, c3.size * 0.6 * flat + 0.3,
                       0.5);
         switch (c.kind) {

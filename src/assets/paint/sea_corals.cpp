@@ -75,36 +75,50 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
                             0});
     }
     placeAndScale(b, c, rng.range(0, 6.28));
-    // The maze: parallel ridges whose direction wanders over the colony, so they meander,
-    // fork and end, about a twentieth of the colony apart.
+    // The maze: valleys that meander, fork and end, each between two rounded ridges, all about
+    // the same width. They run parallel to the zero lines of a smooth noise, at whole steps of
+    // the distance from them, so where two families meet the valleys join like a labyrinth.
     const uint32_t seed = c.seed;
     const double inv = 1.0 / c.size;
     const double count = c.ridges;
-    const auto ridge = [inv, seed, count](V3 p) {
-        // Unrolled over the dome, so the ridges keep their spacing down its flanks.
+    const auto height = [inv, seed, count](V3 p) {
+        // Unrolled over the dome, so the valleys keep their width down its flanks.
         const double lift = std::max(0.0, p.y * inv) + 0.12;
         const double x = 0.5 * std::atan2(p.x * inv, lift), z = 0.5 * std::atan2(p.z * inv, lift);
-        const double dir = 3.2 * valueNoise(x * 1.6, z * 1.6, seed + 3);
-        const double warp = valueNoise(x * 5, z * 5, seed + 7);
-        const double ph = (x * std::cos(dir) + z * std::sin(dir)) * count + 1.1 * warp;
-        return 0.5 + 0.5 * std::cos(2 * M_PI * ph);
+        const double f = count * 0.35;
+        const auto field = [&](double u, double w) {
+            return valueNoise(u * f, w * f, seed + 3) +
+                   0.5 * valueNoise(u * f * 1.9 + 3.1, w * f * 1.9 - 1.7, seed + 4);
+        };
+        const double n = field(x, z), e = 0.02 / f;
+        const double gx = (field(x + e, z) - n) / e, gz = (field(x, z + e) - n) / e;
+        const double dist = std::abs(n) / std::max(std::hypot(gx, gz), 0.4 * f);
+        const double ph = std::min(dist * count, 3.0) + 0.06 * valueNoise(x * f, z * f, seed + 7);
+        const double t = std::abs(ph - std::round(ph)); // 0 mid-valley, 0.5 on a ridge
+        return smoothstep(0.08, 0.42, t);
     };
     // Too fine to resolve, the maze gives way to its average tone.
     const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
     const Rgb col = c.colour, tip = c.tip;
     paintBody(img, v, b, [&](const BodyPoint &q) {
-        // The maze is cut into the surface: its slope tilts the light across each ridge.
-        const double r = lerp(0.6, ridge(q.local), sharp);
-        const double e = 0.01 * c.size;
-        const double gx = (ridge(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.02;
-        const double gz = (ridge(q.local + V3{0, 0, e}) - r) / e * c.size * 0.02;
-        const double tilt = sharp * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
-        Rgb a = mix(col * 0.55, col, smoothstep(0.02, 0.22, r)); // narrow dark valleys
-        a = mix(a, tip, 0.25 * smoothstep(0.6, 0.95, r));        // pale rounded ridges
-        a = a * (0.92 + 0.1 * valueNoise(q.local.x * 9 * inv, q.local.z * 9 * inv, seed + 9));
+        // The maze is cut into the surface: its slope tilts the light across each ridge, less
+        // so towards the silhouette where the grooves crowd together.
+        const double graze = smoothstep(0.15, 0.55, std::abs(q.viewNrm.z));
+        const double k = sharp * (0.35 + 0.65 * graze);
+        const double r = lerp(0.55, height(q.local), k);
+        const double e = 0.012 * c.size;
+        const double gx = (height(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.009;
+        const double gz = (height(q.local + V3{0, 0, e}) - r) / e * c.size * 0.009;
+        const double tilt = k * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
+        // Colour drifts over the colony: greener or browner patches, paler towards the top.
+        const double drift = fbm(q.local.x * 3 * inv, q.local.z * 3 * inv, seed + 11, 2);
+        Rgb base = mix(col, mix(col, Rgb{150, 150, 96}, 0.5), clamp01(0.5 + drift));
+        Rgb a = mix(base * 0.74, base, smoothstep(0.0, 0.5, r)); // the valleys' floors
+        a = mix(a, tip, 0.22 * smoothstep(0.7, 1.0, r));         // paler ridge crests
+        a = a * (0.93 + 0.08 * valueNoise(q.local.x * 40 * inv, q.local.z * 40 * inv, seed + 9));
         const double foot = smoothstep(0.06 * c.size, 0.0, q.local.y);
         a = mix(a, Rgb{150, 140, 110}, 0.35 * foot); // silt and turf at the foot
-        return water(lit(a, q) * (1.0 + 0.5 * tilt * (0.3 + q.light)), q);
+        return water(lit(a, q) * (1.0 + 0.45 * tilt * (0.3 + q.light)), q);
     });
 }
 
@@ -121,7 +135,8 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
-    const double fine = 60.0 / c.size;
+    const double fine = 26.0 / c.size;
+    const double pitSharp = smoothstep(1.2, 3.0, c.size / 26.0 * v.scale);
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb a = c.colour *
                 (0.9 + 0.2 * fbm(q.local.x * 4 / c.size, q.local.z * 4 / c.size, seed + 3, 3));
@@ -134,9 +149,13 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
         const double kz =
             valueNoise(q.local.x * kf, (q.local.z + e) * kf + q.local.y * kf, seed + 5) - k0;
         const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.35, -1.0, 1.0);
-        const double pit =
-            valueNoise(q.local.x * fine + q.local.y * fine * 0.5, q.local.z * fine, seed + 4);
-        a = a * (1.0 - 0.12 * smoothstep(0.2, 0.6, pit)) * (0.94 + 0.1 * k0);
+        // The polyps: a close skin of small cups, each a pit with a pale rim, lit from the left.
+        const Cell cup = voronoi(q.local.x * fine + q.local.y * fine * 0.5,
+                                 q.local.z * fine - q.local.y * fine * 0.5, seed + 4, 0.8);
+        const double seen = pitSharp * (0.3 + 0.7 * smoothstep(0.1, 0.5, std::abs(q.viewNrm.z)));
+        const double hollow = smoothstep(0.42, 0.05, cup.d1) * seen;
+        const double rim = smoothstep(0.12, 0.0, cup.d2 - cup.d1) * seen;
+        a = a * (1.0 - 0.3 * hollow + 0.14 * rim) * (0.94 + 0.1 * k0);
         a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
         return water(lit(a, q) * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
     });
@@ -152,13 +171,19 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         int depth;
     };
     std::vector<Branch> todo;
-    const int stems = 3 + rng.below(3);
+    // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
+    const double thick = rng.range(0.022, 0.06);
+    const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
+    const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
+    const int depthMax = thick > 0.045 ? 2 : 3;
+    const double forkChance = rng.range(0.4, 0.8);
+    const int stems = 2 + rng.below(5);
     for (int i = 0; i < stems; ++i) {
-        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7);
-        todo.push_back({{rng.range(-0.12, 0.12), 0, rng.range(-0.12, 0.12)},
+        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7) * (0.5 + spread);
+        todo.push_back({{rng.range(-0.14, 0.14), 0, rng.range(-0.14, 0.14)},
                         normalised(V3{out * std::cos(a), 1.0, out * std::sin(a)}),
-                        0.04,
-                        rng.range(0.2, 0.3),
+                        thick * rng.range(0.8, 1.2),
+                        rng.range(0.2, 0.3) * reach,
                         0});
     }
     double maxTip = 0;
@@ -172,13 +197,13 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const double rEnd = br.r * 0.8;
         b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
         maxTip = std::max(maxTip, end.y);
-        if (br.depth < 2 || (br.depth < 3 && rng.chance(0.6))) {
+        if (br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance))) {
             const V3 d = normalised(end - mid);
             const int kids = rng.chance(0.2) ? 3 : 2;
             for (int k = 0; k < kids; ++k) {
-                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.35, 0.7);
+                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.6, 1.4) * spread;
                 V3 side = normalised(cross(d, V3{std::cos(a), 0.3, std::sin(a)}));
-                V3 nd = normalised(d + side * s + V3{0, 0.25, 0});
+                V3 nd = normalised(d + side * s + V3{0, rise, 0});
                 todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.8),
                                 br.len * rng.range(0.7, 0.95), br.depth + 1});
             }
@@ -206,6 +231,39 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         // Small corallites roughen the surface.
         const double r = valueNoise(q.local.x * fine + q.local.y * fine, q.local.z * fine, seed);
         a = a * (0.9 + 0.12 * r);
+        return water(lit(a, q), q);
+    });
+}
+
+void rubble3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
+{
+    Rng rng(c.seed);
+    Body b;
+    // Broken-off branches lying on the sand, bleached or furred with algae, a few forked.
+    const int bits = 2 + rng.below(4);
+    for (int i = 0; i < bits; ++i) {
+        const double a = rng.range(-0.6, 0.6), len = rng.range(0.12, 0.35);
+        const double r = rng.range(0.035, 0.07);
+        const V3 at{rng.range(-0.35, 0.35), r * 0.7, rng.range(-0.3, 0.3)};
+        const V3 d{std::cos(a) * len, 0, std::sin(a) * len};
+        // Half sunk in the sand, knobbly and a little crooked.
+        const V3 kink{rng.range(-0.05, 0.05), 0, rng.range(-0.05, 0.05)};
+        b.chain({at - V3{0, r * 0.5, 0}, at + d * 0.5 + kink, at + d - V3{0, r * 0.3, 0}},
+                {r * rng.range(0.8, 1.1), r, r * rng.range(0.6, 0.9)}, r * 0.3, i % 3);
+        if (rng.chance(0.4)) {
+            const V3 m = at + d * rng.range(0.3, 0.7);
+            const V3 e{std::cos(a + 0.7) * len * 0.4, 0.02, std::sin(a + 0.7) * len * 0.4};
+            b.pieces.push_back({m, m + e, r * 0.8, r * 0.6, {0, 1, 0}, 1, 0, i % 3});
+        }
+    }
+    placeAndScale(b, c, 0);
+    const double fine = 45.0 / c.size;
+    paintBody(img, v, b, [&](const BodyPoint &q) {
+        Rgb a =
+            q.part == 0 ? c.tip : (q.part == 1 ? c.colour : mix(c.colour, Rgb{110, 110, 76}, 0.5));
+        const Cell cup = voronoi(q.local.x * fine, q.local.z * fine + q.local.y * fine, c.seed + 2);
+        a = a * (0.8 + 0.25 * smoothstep(0.05, 0.4, cup.d1)) *
+            (0.92 + 0.05 * static_cast<double>(cup.id % 3));
         return water(lit(a, q), q);
     });
 }

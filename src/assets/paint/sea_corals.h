@@ -32,6 +32,8 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
 void tableCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water);
 void tubeSponges3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water);
 void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water);
+// A few broken branches lying on the floor between the colonies.
+void rubble3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water);
 void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water);
 
 } // namespace paint
