@@ -559,6 +559,17 @@ void drawWalker(QPainter &p, QPointF foot, double height)
     p.drawEllipse(at(0, 7.45), 0.42 * u, 0.55 * u);
 }
 
+// Lays an image painted in output pixels over the painter's device, shown only within `shape`
+// (in the painter's world units).
+void drawWithin(QPainter &p, const QPainterPath &shape, const QImage &image)
+{
+    p.setClipPath(shape);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, image);
+    p.restore();
+    p.setClipping(false);
+}
 } // namespace
 
 QImage treeFernForest(const View &v)
@@ -637,12 +648,7 @@ QImage treeFernForest(const View &v)
         c = c * (0.6 + 0.65 * sun);
         return mix(c, Rgb{150, 170, 140}, smoothstep(14, 0, d) * 0.25);
     });
-    p.setClipPath(floor);
-    p.save();
-    p.resetTransform();
-    p.drawImage(0, 0, litter);
-    p.restore();
-    p.setClipping(false);
+    drawWithin(p, floor, litter);
     for (int i = 0; i < 160; ++i) { // litter and moss in small dabs
         const double y = rng.range(ground - 4, 114);
         const double x = rng.range(-5, 155);
@@ -675,12 +681,7 @@ QImage treeFernForest(const View &v)
         c = c * (0.85 + 0.35 * sun);
         return mix(c, Rgb{170, 176, 150}, smoothstep(14, 0, d) * 0.3);
     });
-    p.setClipPath(path);
-    p.save();
-    p.resetTransform();
-    p.drawImage(0, 0, earth);
-    p.restore();
-    p.setClipping(false);
+    drawWithin(p, path, earth);
     // Undergrowth in the middle distance, paler in the mist, thinner along the trail.
     for (int c = 0; c < 16; ++c) {
         const double cx = rng.range(-5, 155);
