@@ -10,7 +10,9 @@
 # fork to launch one, a child that can hang (under AddressSanitizer, on a lock held at the fork)
 # and outlive the test; a bus that starts services would leave the accessibility bus running.
 #
-# Before the command runs, a client (xwininfo) must reach the display.
+# Before the command runs, a client (xwininfo) must reach the display. The server never resets
+# (-noreset): by default it starts over each time its last client leaves, which the probe and
+# the tests' own polling clients do again and again while the program is connecting.
 #
 # Usage: private_display.sh COMMAND [ARGUMENTS...]
 # XVFB_SCREEN sets the screen (default 1280x1024x24).
@@ -62,7 +64,8 @@ first_line() {
 
 display=
 for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+        3>"$tmp/display" 2>"$tmp/xvfb.log" &
     server=$!
     if display=$(first_line "$tmp/display" "$server"); then
         # A positive control: a client reaches the display before the command is given it.
