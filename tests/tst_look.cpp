@@ -16,9 +16,12 @@
 #include "viewer/FrmImg.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -204,23 +207,49 @@ void TestLook::fonts_data()
 {
     QTest::addColumn<double>("points");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("8.25") << 8.25 << 11;
-    QTest::newRow("9.75") << 9.75 << 13;
-    QTest::newRow("12") << 12.0 << 16;
-    QTest::newRow("13.5") << 13.5 << 18;
-    QTest::newRow("18") << 18.0 << 24;
+    // How far, in %, a line may drift from the width the layouts were designed with.
+    QTest::addColumn<double>("drift");
+    QTest::newRow("8.25") << 8.25 << 11 << 4.0;
+    QTest::newRow("9.75") << 9.75 << 13 << 4.0;
+    QTest::newRow("12") << 12.0 << 16 << 4.0;
+    // The course sheets' drop-down lists sit over words of their 18-pixel paragraphs.
+    QTest::newRow("13.5") << 13.5 << 18 << 0.5;
+    QTest::newRow("18") << 18.0 << 24 << 0.5;
 }
 
 void TestLook::fonts()
 {
     QFETCH(double, points);
     QFETCH(int, pixels);
+    QFETCH(double, drift);
     const QFont font = lessonFont(points, FontStyle::Bold | FontStyle::Underline);
     QCOMPARE(font.pixelSize(), pixels);
     QVERIFY(font.bold() && font.underline());
     QCOMPARE(font.family(), lessonFamily());
     // Where the classic face is missing, the setup installs Liberation Sans.
     QVERIFY(lessonFamily() == u"MS Sans Serif"_s || lessonFamily() == u"Liberation Sans"_s);
+    if (lessonFamily() == u"MS Sans Serif"_s)
+        return;
+
+    // The stand-in's lines keep the widths the windows were laid out with: those of the same
+    // face and stretch placed at sub-pixel positions, whatever its hinting, also in a window
+    // whose own font is another lesson size.
+    const QString line = u"Un milieu de sédimentation est une zone où se déposent des sédiments."_s;
+    QWidget window;
+    window.setFont(lessonFont(pixels > 16 ? 8.25 : 13.5));
+    QWidget control(&window);
+    for (const FontStyles style : {FontStyles(), FontStyles(FontStyle::Bold)}) {
+        control.setFont(lessonFont(points, style));
+        const QFont lesson = control.font();
+        QFont designed = lesson;
+        designed.setHintingPreference(QFont::PreferNoHinting);
+        const double percent = 100 * (QFontMetricsF(lesson).horizontalAdvance(line) /
+                                          QFontMetricsF(designed).horizontalAdvance(line) -
+                                      1);
+        QVERIFY2(std::abs(percent) <= drift, qPrintable(u"%1 px%2: %3 %"_s.arg(pixels)
+                                                            .arg(style ? u" bold"_s : QString())
+                                                            .arg(percent, 0, 'f', 2)));
+    }
 }
 
 void TestLook::coloursAndNoDefaultButtons()

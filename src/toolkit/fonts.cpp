@@ -55,12 +55,22 @@ QString lessonFamily()
 
 namespace {
 struct Classic {
-    int pixels;     // the lesson's font size
-    int lineHeight; // the classic face's line height at that size
-    int stretch;    // widening of the stand-in face to the classic face's widths, in %
+    int pixels;       // the lesson's font size
+    int lineHeight;   // the classic face's line height at that size
+    int stretch;      // widening of the stand-in face to the classic face's widths, in %
+    bool wholePixels; // the stand-in hinted fully, its glyphs on whole pixels
 };
-constexpr Classic kClassic[] = {
-    {11, 13, 112}, {13, 16, 103}, {16, 20, 100}, {18, 24, 104}, {24, 32, 104}};
+// Up to 16 pixels the stand-in face is hinted fully, as the classic bitmap face is drawn: crisp
+// stems, whole-pixel advances, and each glyph rasterised once instead of at several sub-pixel
+// offsets (5 M of the 75 M instructions to the start window's first paint). Its lines stay
+// within 3.5 % of their designed widths there. At 18 and 24 pixels full hinting widens lines by 2
+// to 3 %, and the course sheets' drop-down lists, which sit over words of their 18-pixel paragraph,
+// would miss them.
+constexpr Classic kClassic[] = {{11, 13, 112, true},
+                                {13, 16, 103, true},
+                                {16, 20, 100, true},
+                                {18, 24, 104, false},
+                                {24, 32, 104, false}};
 
 const Classic *classic(int pixels)
 {
@@ -85,8 +95,12 @@ QFont lessonFont(double points, FontStyles style)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize(points));
     if (const Classic *c = classic(font.pixelSize());
-        c && lessonFamily() != QLatin1String("MS Sans Serif"))
+        c && lessonFamily() != QLatin1String("MS Sans Serif")) {
         font.setStretch(c->stretch);
+        // Set either way, so that a widget never takes its window font's hinting.
+        font.setHintingPreference(c->wholePixels ? QFont::PreferFullHinting
+                                                 : QFont::PreferDefaultHinting);
+    }
     font.setBold(style.testFlag(FontStyle::Bold));
     font.setUnderline(style.testFlag(FontStyle::Underline));
     return font;
