@@ -113,7 +113,7 @@ std::vector<Corallite> growColony(const Colony &col)
         c.phase = rng.range(0, 2 * M_PI);
         c.majorReach = rng.range(0.5, 0.66);
         c.minorReach = rng.range(0.2, 0.38);
-        c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.7, r);
+        c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.55, r);
         c.depth = rng.range(0.6, 1.3);
         c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
         const double k = rng.uniform();
@@ -188,7 +188,7 @@ QImage paintCoral(const View &v)
     });
     const SmoothField burrowF(v, 0.5, [](double x, double y) {
         const double n = fbm(x * 0.06 + 3, y * 0.06, 345, 3) + 0.4 * fbm(x * 0.2, y * 0.2, 350, 2);
-        return smoothstep(0.09, 0.02, std::fabs(n)) *
+        return smoothstep(0.13, 0.03, std::fabs(n)) *
                smoothstep(-0.2, 0.2, fbm(x * 0.02, y * 0.02 + 5, 351, 2));
     });
     const SmoothField buryF(
@@ -205,7 +205,7 @@ QImage paintCoral(const View &v)
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
         return col.rho(x, y) + 0.07 * fbm(x * 0.06, y * 0.06, 332, 2) +
-               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
+               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.012 * fbm(x * 0.5, y * 0.5, 327, 2);
     });
     const SmoothField warpX(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
@@ -255,12 +255,12 @@ QImage paintCoral(const View &v)
                 sliver = smoothstep(1.0, 0.7, std::hypot(along / len, across / 0.22));
             }
             double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit + knob -
-                         0.2 * burrow + 0.12 * sliver;
+                         0.06 * burrow + 0.12 * sliver;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
             stone = stone * (1.0 + 0.05 * rough - 0.15 * pit + 0.1 * knob);
-            stone = mix(stone, Rgb{112, 115, 118}, 0.4 * burrow);
+            stone = mix(stone, Rgb{116, 118, 120}, 0.35 * burrow);
             stone = mix(stone, Rgb{200, 194, 180}, 0.55 * sliver);
             stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
                              0.08 * smoothstep(0.13, 0.06, speck));
@@ -374,12 +374,13 @@ QImage paintCoral(const View &v)
                 const Rgb skel =
                     mix(stone * (1.0 + 0.1 * wt + 0.04 * a.tone + 0.16 * pairTone),
                         Rgb{200, 192, 172}, clamp01(0.14 + 0.16 * wt + 0.1 * pairTone));
-                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone), Rgb{108, 100, 90}, 0.45);
+                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone + 0.14 * a.fillTone),
+                               Rgb{108, 100, 90}, 0.45);
                 fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
                 fill = mix(fill, Rgb{92, 86, 78}, 0.35 * floorIn);
                 // The ring of septa is dense skeleton between thin slits of mud: seen from a
                 // step back it is a pale band round the darker floor.
-                fill = mix(fill, skel * 0.92, 0.4 * (1 - floorIn) * smoothstep(0.02, 0.12, along));
+                fill = mix(fill, skel * 0.92, 0.3 * (1 - floorIn) * smoothstep(0.02, 0.12, along));
                 Rgb colc =
                     mix(fill, skel, clamp01(wallness + 0.22 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
                 // The suture where two corallites' walls meet.
@@ -429,6 +430,8 @@ QImage paintCoral(const View &v)
                     sed = sed * (0.97 + 0.04 * rough);
                     colc = mix(colc, sed, under);
                 }
+                // Each corallite its own shade, from the mud or spar that soaked into it.
+                colc = colc * (1.0 + 0.16 * a.fillTone * (1 - wallness));
                 // Worn walls: lowered towards the fill and taking the rock's colour.
                 h -= 0.25 * (1 - keep) * wallness;
                 colc = mix(colc, stone * (0.93 + 0.08 * pairTone), 0.65 * (1 - keep) * wallness);
@@ -436,14 +439,14 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
                 h += 0.05 * fine;
                 const double relief =
-                    0.5 + 0.5 * broad + 2.0 * smoothstep(1.0, 0.9, rho) + 14.0 * (1 - rho * rho);
+                    0.5 + 0.5 * broad + 2.0 * smoothstep(1.0, 0.9, rho) + 11.0 * (1 - rho * rho);
                 // The colony stands proud of the matrix, a low dome with a worn step round it;
                 // towards its margin the mud still lies over it in tongues, and only the
                 // stronger walls show through.
-                const double bury = smoothstep(0.74, 0.97, rho + 0.16 * buryF.at(x, y));
+                const double bury = smoothstep(0.7, 0.97, rho + 0.2 * buryF.at(x, y));
                 const double hc = relief +
                                   1.2 * h * smoothstep(1.02, 0.85, rho) * (1 - 0.7 * bury) +
-                                  bury * (knob - 0.2 * burrow);
+                                  bury * (knob - 0.06 * burrow);
                 colc = colc * (0.97 + 0.04 * fine);
                 // The skeleton took up a little iron: warmer than the blue-grey mud around it.
                 colc = Rgb{colc.r * 1.04f, colc.g * 1.0f, colc.b * 0.93f};
@@ -465,7 +468,7 @@ QImage paintCoral(const View &v)
     }
     settleDust(s, Rgb{150, 136, 114}, 3.0, 0.6, 0.45);
     Light light;
-    light.relief = 1.0;
+    light.relief = 1.2;
     light.shadowReach = 4.0;
     light.shadowDepth = 0.6;
     light.cavity = 0.2;
