@@ -420,14 +420,24 @@ QImage paintCoral(const View &v)
                 const double keep = keepF.at(x, y);
                 if (a.kind != 1) {
                     const double level = std::max(a.fillLevel, 0.9 * (1 - keep));
-                    const double top =
-                        level < 0.01 ? -1e9 : -a.depth * 1.1 * (1 - level) + 0.04 * mid;
+                    // The fill sagged a little as it compacted, most in the middle.
+                    const double top = level < 0.01
+                                           ? -1e9
+                                           : -a.depth * 1.1 * (1 - level) + 0.04 * mid -
+                                                 0.15 * a.depth * smoothstep(0.2, 0.9, along);
                     const double under = smoothstep(-0.02, 0.08, top - h) * (a.kind == 2 ? 0.3 : 1);
                     h = lerp(h, top, under);
                     const double t = a.fillTone + 0.25 * mid;
                     Rgb sed = t < 0 ? mix(stone * 0.88, Rgb{84, 79, 72}, std::min(1.0, -t))
                                     : mix(stone * 0.97, Rgb{192, 188, 178}, std::min(1.0, t));
-                    sed = sed * (0.97 + 0.04 * rough);
+                    sed = sed * (0.97 + 0.04 * rough +
+                                 0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
+                    if (t > 0.2 && under > 0) {
+                        // Pale fills are spar: a mosaic of crystals with faint boundaries.
+                        const Cell xt = voronoi(qx * 0.45, qy * 0.45, a.seed + 1, 0.9);
+                        sed = sed * (0.95 + 0.06 * hashUnit(static_cast<int>(xt.id), 4, 353) -
+                                     0.07 * smoothstep(0.08, 0.0, xt.d2 - xt.d1));
+                    }
                     colc = mix(colc, sed, under);
                 }
                 // Each corallite its own shade, from the mud or spar that soaked into it.
