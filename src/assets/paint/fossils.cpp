@@ -455,7 +455,7 @@ QImage paintCoral(const View &v)
                 // stronger walls show through.
                 const double bury = smoothstep(0.7, 0.97, rho + 0.2 * buryF.at(x, y));
                 const double hc = relief +
-                                  1.2 * h * smoothstep(1.02, 0.85, rho) * (1 - 0.7 * bury) +
+                                  1.0 * h * smoothstep(1.02, 0.85, rho) * (1 - 0.7 * bury) +
                                   bury * (knob - 0.06 * burrow);
                 colc = colc * (0.97 + 0.04 * fine);
                 // The skeleton took up a little iron: warmer than the blue-grey mud around it.
