@@ -371,9 +371,8 @@ QImage paintCoral(const View &v)
                 // Where the skeleton recrystallised it turned as grey as the rock or darker,
                 // elsewhere it stayed pale: the walls are no even net.
                 const double wt = wallToneF.at(x, y);
-                const Rgb skel =
-                    mix(stone * (1.0 + 0.1 * wt + 0.04 * a.tone + 0.16 * pairTone),
-                        Rgb{200, 192, 172}, clamp01(0.14 + 0.16 * wt + 0.1 * pairTone));
+                const Rgb skel = mix(stone * (0.97 + 0.1 * wt + 0.04 * a.tone + 0.16 * pairTone),
+                                     Rgb{200, 192, 172}, clamp01(0.06 + 0.2 * wt + 0.1 * pairTone));
                 Rgb fill = mix(stone * (0.76 + 0.06 * a.tone + 0.14 * a.fillTone),
                                Rgb{108, 100, 90}, 0.45);
                 fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
