@@ -440,7 +440,7 @@ QImage paintCoral(const View &v)
                     colc = mix(colc, sed, under);
                 }
                 // Each corallite its own shade, from the mud or spar that soaked into it.
-                colc = colc * (1.0 + 0.16 * a.fillTone * (1 - wallness));
+                colc = colc * (1.0 + (a.fillTone > 0 ? 0.08 : 0.16) * a.fillTone * (1 - wallness));
                 // Worn walls: lowered towards the fill and taking the rock's colour.
                 h -= 0.25 * (1 - keep) * wallness;
                 colc = mix(colc, stone * (0.93 + 0.08 * pairTone), 0.65 * (1 - keep) * wallness);
@@ -448,7 +448,7 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
                 h += 0.05 * fine;
                 const double relief =
-                    0.5 + 0.5 * broad + 2.0 * smoothstep(1.0, 0.9, rho) + 11.0 * (1 - rho * rho);
+                    0.5 + 0.5 * broad + 3.0 * smoothstep(1.0, 0.9, rho) + 11.0 * (1 - rho * rho);
                 // The colony stands proud of the matrix, a low dome with a worn step round it;
                 // towards its margin the mud still lies over it in tongues, and only the
                 // stronger walls show through.
