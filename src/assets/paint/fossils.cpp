@@ -199,7 +199,7 @@ QImage paintCoral(const View &v)
     // How well the colony's surface has kept its relief: crisp walls where high, worn flush
     // with the mud in the calices where low.
     const SmoothField keepF(v, 1.0, [](double x, double y) {
-        return smoothstep(-0.6, -0.15,
+        return smoothstep(-0.45, 0.0,
                           fbm(x * 0.035 + 5, y * 0.035, 341, 3) +
                               0.2 * fbm(x * 0.1, y * 0.1, 342, 2));
     });
@@ -363,7 +363,7 @@ QImage paintCoral(const View &v)
                 h -= 0.3 * a.depth * floorIn;
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.6;
                 // Without a columella the septa leave an open pit at the axis.
-                const double axial = a.columella > 0 ? 0.0 : smoothstep(0.8, 0.9, along);
+                const double axial = a.columella > 0 ? 0.0 : smoothstep(0.75, 0.87, along);
                 h -= 0.35 * a.depth * axial;
                 // The skeleton is a little paler and warmer than the rock, the mud that
                 // filled the calices a little darker; both take the rock's own changes.
@@ -386,7 +386,7 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, skel * 0.7,
                            0.6 * smoothstep(0.45, 0.08, edge) * (rim > edge + 0.01 ? 1.0 : 0.0));
                 colc = mix(colc, skel * 1.04, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
-                colc = mix(colc, Rgb{72, 68, 62}, 0.6 * axial);
+                colc = mix(colc, Rgb{66, 62, 57}, 0.7 * axial);
                 if (a.kind == 1) {
                     // Calcite spar filling the calice: flat, milky, made of small crystals.
                     // Crystals grew in from the walls: coarse, each face tilted its own way,
