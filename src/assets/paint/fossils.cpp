@@ -130,7 +130,7 @@ std::vector<Corallite> growColony(const Colony &col)
         c.fillTone = f < 0.22 ? rng.range(-1.0, -0.55)
                               : (f < 0.34 ? rng.range(0.4, 0.9) : rng.range(-0.35, 0.25));
         const double lv = rng.uniform();
-        c.fillLevel = lv < 0.5 ? 0.0 : (lv < 0.85 ? rng.range(0.2, 0.6) : rng.range(0.75, 1.0));
+        c.fillLevel = lv < 0.5 ? 0.0 : (lv < 0.85 ? rng.range(0.2, 0.6) : rng.range(0.65, 0.9));
         cells.push_back(c);
     }
     return cells;
@@ -418,7 +418,7 @@ QImage paintCoral(const View &v)
                 // the colony flat, so there its walls fade into the rock.
                 const double keep = keepF.at(x, y);
                 if (a.kind != 1) {
-                    const double level = std::max(a.fillLevel, 0.9 * (1 - keep));
+                    const double level = std::max(a.fillLevel, 0.8 * (1 - keep));
                     // The fill sagged a little as it compacted, most in the middle.
                     const double top = level < 0.01
                                            ? -1e9
@@ -448,7 +448,7 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
                 h += 0.05 * fine;
                 const double relief =
-                    0.5 + 0.5 * broad + 3.0 * smoothstep(1.0, 0.9, rho) + 11.0 * (1 - rho * rho);
+                    0.5 + 0.5 * broad + 3.0 * smoothstep(1.0, 0.9, rho) + 8.0 * (1 - rho * rho);
                 // The colony stands proud of the matrix, a low dome with a worn step round it;
                 // towards its margin the mud still lies over it in tongues, and only the
                 // stronger walls show through.
