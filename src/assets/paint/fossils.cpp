@@ -26,6 +26,9 @@ struct Corallite {
     int kind = 0; // 0 whole, 1 filled with calcite, 2 broken out
     double brokenAngle = 0;
     double tone = 0;
+    double weight = 0; // power-diagram weight, world units squared: big cells push their walls out
+    double fillTone = 0;  // what filled the calice: -1 dark mud, 0 the rock's own, 1 pale spar
+    double fillLevel = 0; // how far the fill rose: 0 an open calice, 1 flush with the wall tops
     uint32_t seed = 0;
 };
 
@@ -110,7 +113,7 @@ std::vector<Corallite> growColony(const Colony &col)
         c.phase = rng.range(0, 2 * M_PI);
         c.majorReach = rng.range(0.5, 0.66);
         c.minorReach = rng.range(0.2, 0.38);
-        c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.7, r);
+        c.wall = rng.range(1.1, 1.6) * lerp(1.0, 0.55, r);
         c.depth = rng.range(0.6, 1.3);
         c.columella = rng.chance(0.3) ? rng.range(0.4, 0.8) : 0.0;
         const double k = rng.uniform();
@@ -118,6 +121,16 @@ std::vector<Corallite> growColony(const Colony &col)
         c.brokenAngle = rng.range(0, 2 * M_PI);
         c.tone = rng.range(-1, 1);
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFFu);
+        // Drawn last so the draws above keep their values: each corallite's own size (some
+        // grew large, young ones budded in between stay small) and what filled it.
+        const double sw = spacing(r) * 0.5 * (col.rx + col.ry);
+        const double grow = rng.uniform();
+        c.weight = sw * sw * (grow < 0.18 ? rng.range(-0.32, -0.18) : rng.range(-0.05, 0.3));
+        const double f = rng.uniform();
+        c.fillTone = f < 0.22 ? rng.range(-1.0, -0.55)
+                              : (f < 0.34 ? rng.range(0.4, 0.9) : rng.range(-0.35, 0.25));
+        const double lv = rng.uniform();
+        c.fillLevel = lv < 0.5 ? 0.0 : (lv < 0.85 ? rng.range(0.2, 0.6) : rng.range(0.65, 0.9));
         cells.push_back(c);
     }
     return cells;
@@ -170,9 +183,29 @@ QImage paintCoral(const View &v)
     const SmoothField wearF(v, 1.0, [](double x, double y) {
         return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
     });
+    const SmoothField knobF(v, 0.5, [](double x, double y) {
+        return 0.3 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
+    });
+    const SmoothField burrowF(v, 0.5, [](double x, double y) {
+        const double n = fbm(x * 0.06 + 3, y * 0.06, 345, 3) + 0.4 * fbm(x * 0.2, y * 0.2, 350, 2);
+        return smoothstep(0.13, 0.03, std::fabs(n)) *
+               smoothstep(-0.2, 0.2, fbm(x * 0.02, y * 0.02 + 5, 351, 2));
+    });
+    const SmoothField buryF(
+        v, 1.0, [](double x, double y) { return fbm(x * 0.07 + 11, y * 0.07, 352, 3); });
+    const SmoothField wallToneF(v, 1.0, [](double x, double y) {
+        return std::clamp(1.8 * fbm(x * 0.07 + 21, y * 0.07, 343, 3), -1.0, 1.0);
+    });
+    // How well the colony's surface has kept its relief: crisp walls where high, worn flush
+    // with the mud in the calices where low.
+    const SmoothField keepF(v, 1.0, [](double x, double y) {
+        return smoothstep(-0.45, 0.0,
+                          fbm(x * 0.035 + 5, y * 0.035, 341, 3) +
+                              0.2 * fbm(x * 0.1, y * 0.1, 342, 2));
+    });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
         return col.rho(x, y) + 0.07 * fbm(x * 0.06, y * 0.06, 332, 2) +
-               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.03 * fbm(x * 0.5, y * 0.5, 327, 2);
+               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.012 * fbm(x * 0.5, y * 0.5, 327, 2);
     });
     const SmoothField warpX(
         v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
@@ -207,11 +240,28 @@ QImage paintCoral(const View &v)
             const double dotR = 0.12 + 0.2 * hashUnit(static_cast<int>(lc.id), 0, 334);
             const double dots = lc.id % 5 == 0 ? smoothstep(dotR, dotR * 0.6, lc.d1) : 0.0;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
-            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit;
+            // The weathered face of the matrix: knobbly at a few units, the burrows of worms
+            // that stirred the mud a darker grey and a little softer, and slivers of shell.
+            const double knob = knobF.at(x, y);
+            const double burrow = burrowF.at(x, y);
+            const Cell fc = voronoi(x * 0.3, y * 0.3, 346, 0.9);
+            double sliver = 0;
+            if (fc.id % 9 == 0) {
+                const double fa = hashUnit(static_cast<int>(fc.id), 1, 347) * M_PI;
+                const double ux = x * 0.3 - fc.cx, uy = y * 0.3 - fc.cy;
+                const double along = (ux * std::cos(fa) + uy * std::sin(fa)) / 0.3;
+                const double across = (uy * std::cos(fa) - ux * std::sin(fa)) / 0.3;
+                const double len = 0.5 + 0.9 * hashUnit(static_cast<int>(fc.id), 2, 348);
+                sliver = smoothstep(1.0, 0.7, std::hypot(along / len, across / 0.22));
+            }
+            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit + knob -
+                         0.06 * burrow + 0.12 * sliver;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
-            stone = stone * (1.0 + 0.05 * rough - 0.15 * pit);
+            stone = stone * (1.0 + 0.05 * rough - 0.15 * pit + 0.1 * knob);
+            stone = mix(stone, Rgb{116, 118, 120}, 0.35 * burrow);
+            stone = mix(stone, Rgb{200, 194, 180}, 0.55 * sliver);
             stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
                              0.08 * smoothstep(0.13, 0.06, speck));
             // Grey-green and ochre lichen crusts on the matrix.
@@ -233,9 +283,11 @@ QImage paintCoral(const View &v)
                 const double wear = wearF.at(x, y);
                 int best = -1;
                 double bd = 1e18;
+                // A power diagram: each corallite's weight moves its walls, so big and small
+                // cells sit side by side.
                 grid.around(qx, qy, 1, [&](int k) {
                     const Corallite &c = cells[static_cast<size_t>(k)];
-                    const double d = (c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy);
+                    const double d = (c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy) - c.weight;
                     if (d < bd) {
                         bd = d;
                         best = k;
@@ -250,7 +302,8 @@ QImage paintCoral(const View &v)
                     const Corallite &b = cells[static_cast<size_t>(k)];
                     const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
                     const double d =
-                        ((qx - b.x) * (qx - b.x) + (qy - b.y) * (qy - b.y) - bd) / (2 * len);
+                        ((qx - b.x) * (qx - b.x) + (qy - b.y) * (qy - b.y) - b.weight - bd) /
+                        (2 * len);
                     if (d < edge) {
                         edge = d;
                         other = k;
@@ -259,7 +312,7 @@ QImage paintCoral(const View &v)
                 // The colony's outer wall closes the cells cut by the outline.
                 const double rim = (1.0 - rho) * 0.5 * (col.rx + col.ry);
                 edge = std::min(edge, rim);
-                const double dc = std::sqrt(bd);
+                const double dc = std::hypot(qx - a.x, qy - a.y);
                 const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 centre
                 const Corallite &o = cells[static_cast<size_t>(other)];
                 const double wallHalf =
@@ -309,20 +362,31 @@ QImage paintCoral(const View &v)
                 const double floorIn = smoothstep(tab - 0.05, tab + 0.05, along);
                 h -= 0.3 * a.depth * floorIn;
                 h += a.columella * smoothstep(0.9, 0.2, dc) * a.depth * 0.6;
+                // Without a columella the septa leave an open pit at the axis.
+                const double axial = a.columella > 0 ? 0.0 : smoothstep(0.75, 0.87, along);
+                h -= 0.35 * a.depth * axial;
                 // The skeleton is a little paler and warmer than the rock, the mud that
                 // filled the calices a little darker; both take the rock's own changes.
                 const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
-                const Rgb skel = mix(stone * (1.08 + 0.04 * a.tone + 0.1 * pairTone),
-                                     Rgb{200, 192, 172}, 0.22 + 0.1 * pairTone);
-                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone), Rgb{108, 100, 90}, 0.45);
+                // Where the skeleton recrystallised it turned as grey as the rock or darker,
+                // elsewhere it stayed pale: the walls are no even net.
+                const double wt = wallToneF.at(x, y);
+                const Rgb skel = mix(stone * (0.97 + 0.1 * wt + 0.04 * a.tone + 0.16 * pairTone),
+                                     Rgb{200, 192, 172}, clamp01(0.06 + 0.2 * wt + 0.1 * pairTone));
+                Rgb fill = mix(stone * (0.76 + 0.06 * a.tone + 0.14 * a.fillTone),
+                               Rgb{108, 100, 90}, 0.45);
                 fill = mix(fill, Rgb{98, 92, 84}, 0.3 * smoothstep(0.55, 0.95, along));
                 fill = mix(fill, Rgb{92, 86, 78}, 0.35 * floorIn);
+                // The ring of septa is dense skeleton between thin slits of mud: seen from a
+                // step back it is a pale band round the darker floor.
+                fill = mix(fill, skel * 0.92, 0.3 * (1 - floorIn) * smoothstep(0.02, 0.12, along));
                 Rgb colc =
                     mix(fill, skel, clamp01(wallness + 0.22 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
                 // The suture where two corallites' walls meet.
-                colc = mix(colc, skel * 0.82,
-                           0.5 * smoothstep(0.35, 0.05, edge) * (rim > edge + 0.01 ? 1.0 : 0.0));
+                colc = mix(colc, skel * 0.7,
+                           0.6 * smoothstep(0.45, 0.08, edge) * (rim > edge + 0.01 ? 1.0 : 0.0));
                 colc = mix(colc, skel * 1.04, 0.5 * a.columella * smoothstep(0.6, 0.2, dc));
+                colc = mix(colc, Rgb{66, 62, 57}, 0.7 * axial);
                 if (a.kind == 1) {
                     // Calcite spar filling the calice: flat, milky, made of small crystals.
                     // Crystals grew in from the walls: coarse, each face tilted its own way,
@@ -349,18 +413,57 @@ QImage paintCoral(const View &v)
                     h = lerp(h, -a.depth * 1.4 + 0.3 * mid, gone);
                     colc = mix(colc, Rgb{128, 118, 104}, gone);
                 }
+                // Fine mud settled in most calices before the rock closed over them: to a
+                // level of its own in each, and up to the wall tops where weathering has worn
+                // the colony flat, so there its walls fade into the rock.
+                const double keep = keepF.at(x, y);
+                if (a.kind != 1) {
+                    const double level = std::max(a.fillLevel, 0.8 * (1 - keep));
+                    // The fill sagged a little as it compacted, most in the middle.
+                    const double top = level < 0.01
+                                           ? -1e9
+                                           : -a.depth * 1.1 * (1 - level) + 0.04 * mid -
+                                                 0.15 * a.depth * smoothstep(0.2, 0.9, along);
+                    const double under = smoothstep(-0.02, 0.08, top - h) * (a.kind == 2 ? 0.3 : 1);
+                    h = lerp(h, top, under);
+                    const double t = a.fillTone + 0.25 * mid;
+                    Rgb sed = t < 0 ? mix(stone * 0.88, Rgb{84, 79, 72}, std::min(1.0, -t))
+                                    : mix(stone * 0.97, Rgb{192, 188, 178}, std::min(1.0, t));
+                    sed = sed * (0.97 + 0.04 * rough +
+                                 0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
+                    if (t > 0.2 && under > 0) {
+                        // Pale fills are spar: a mosaic of crystals with faint boundaries.
+                        const Cell xt = voronoi(qx * 0.45, qy * 0.45, a.seed + 1, 0.9);
+                        sed = sed * (0.95 + 0.06 * hashUnit(static_cast<int>(xt.id), 4, 353) -
+                                     0.07 * smoothstep(0.08, 0.0, xt.d2 - xt.d1));
+                    }
+                    colc = mix(colc, sed, under);
+                }
+                // Each corallite its own shade, from the mud or spar that soaked into it.
+                colc = colc * (1.0 + (a.fillTone > 0 ? 0.08 : 0.16) * a.fillTone * (1 - wallness));
+                // Worn walls: lowered towards the fill and taking the rock's colour.
+                h -= 0.25 * (1 - keep) * wallness;
+                colc = mix(colc, stone * (0.93 + 0.08 * pairTone), 0.65 * (1 - keep) * wallness);
                 h -= (wallWear + 0.35 * wear + 0.3 * ((pair >> 8) % 7) / 7.0) * wallness;
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
                 h += 0.05 * fine;
                 const double relief =
-                    0.5 + 0.5 * broad + 1.3 * smoothstep(1.0, 0.9, rho) + 0.8 * (1 - rho * rho);
-                // the colony stands proud of the matrix, a low dome with a worn step round it
-                const double hc = relief + 1.2 * h * smoothstep(1.02, 0.85, rho);
+                    0.5 + 0.5 * broad + 3.0 * smoothstep(1.0, 0.9, rho) + 8.0 * (1 - rho * rho);
+                // The colony stands proud of the matrix, a low dome with a worn step round it;
+                // towards its margin the mud still lies over it in tongues, and only the
+                // stronger walls show through.
+                const double bury = smoothstep(0.7, 0.97, rho + 0.2 * buryF.at(x, y));
+                const double hc = relief +
+                                  1.0 * h * smoothstep(1.02, 0.85, rho) * (1 - 0.7 * bury) +
+                                  bury * (knob - 0.06 * burrow);
                 colc = colc * (0.97 + 0.04 * fine);
+                // The skeleton took up a little iron: warmer than the blue-grey mud around it.
+                colc = Rgb{colc.r * 1.04f, colc.g * 1.0f, colc.b * 0.93f};
                 hgt = lerp(hgt, hc, colonyMask);
                 // Matrix still clings to the colony's margin: colour fades before the relief does.
                 stone = mix(stone, colc,
-                            colonyMask * smoothstep(1.0, 0.8, rho + 0.12 * mid + 0.05 * broad));
+                            colonyMask * (1 - 0.85 * bury) *
+                                smoothstep(1.0, 0.8, rho + 0.12 * mid + 0.05 * broad));
             }
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
@@ -374,10 +477,10 @@ QImage paintCoral(const View &v)
     }
     settleDust(s, Rgb{150, 136, 114}, 3.0, 0.6, 0.45);
     Light light;
-    light.relief = 1.4;
+    light.relief = 1.2;
     light.shadowReach = 4.0;
     light.shadowDepth = 0.6;
-    light.cavity = 0.35;
+    light.cavity = 0.2;
     light.cavityRadius = 2.5;
     return shade(s, light);
 }
