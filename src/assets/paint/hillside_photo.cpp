@@ -20,7 +20,7 @@ Slope::Slope()
     // The section in metres (distance ahead, height above the field): the field, the vineyard
     // rising ever steeper, the red outcrop, the wooded slope, the scree and the cliff.
     std::vector<double> z = {0, 45, 62, 140, 220, 236, 284, 300, 470, 486, 493, 498, 499.5};
-    std::vector<double> g = {0, 0.3, 1.6, 17, 44, 53, 91, 99, 224, 241, 252, 338, 372};
+    std::vector<double> g = {0, 0.3, 1.6, 17, 44, 53, 91, 103, 224, 241, 252, 338, 372};
     // Rounded corners: a few Chaikin passes.
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<double> nz{z.front()}, ng{g.front()};
@@ -114,13 +114,15 @@ double headlandAt(double X)
 }
 double vinesTopAt(double X)
 {
-    return 226 + 11 * fbm(X * 0.03, 2.5, 302, 3) + 4 * smoothstep(10, 40, X);
+    return 226 + 11 * fbm(X * 0.03, 2.5, 302, 3) + 5 * valueNoise(X * 0.15, 2.5, 314) +
+           4 * smoothstep(10, 40, X);
 }
 double woodFootAt(double X)
 {
     // The outcrop swells up the slope on the right, where the stage windows point at it; on
     // the left the wood comes down it in tongues along the gullies.
-    return 303 + 24 * fbm(X * 0.035, 3.5, 303, 3) + 8 * smoothstep(-5, 25, X) -
+    return 303 + 24 * fbm(X * 0.035, 3.5, 303, 3) + 8 * valueNoise(X * 0.13, 3.5, 311) +
+           3 * valueNoise(X * 0.5, 3.5, 313) + 8 * smoothstep(-5, 25, X) -
            16 * smoothstep(-25, -50, X) -
            22 * std::pow(std::max(0.0, valueNoise(X * 0.09, 3.5, 310)), 2) * smoothstep(8, -8, X);
 }
@@ -220,7 +222,7 @@ const Rgb kHaze{196, 208, 222};
 // Air between the camera and the ground veils the far slope, shadows and all.
 double hazeAt(double z)
 {
-    return 0.5 * (1 - std::exp(-z / 700));
+    return 0.56 * (1 - std::exp(-z / 650));
 }
 
 struct Px {
@@ -265,10 +267,19 @@ void cliff(const Px &p, float &h, Rgb &c)
     // its left flank, shaded on its right, the recesses dark.
     const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
-    hgt += 16 * std::sqrt(arete) + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
+    // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
+    const double rib = std::fabs(
+        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.3 * bed, 213));
+    hgt += 14 * std::pow(arete, 0.75) + 4 * rib + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
     Rgb col =
         mix(Rgb{212, 204, 186}, Rgb{172, 166, 152}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145)) * (0.78 + 0.22 * smoothstep(0.0, 0.35, arete));
+    // Shadow under the lip of each harder bank, and broad patches of grey weathering and of
+    // fresh buff rock where slabs have fallen.
+    col = col * (1 - 0.35 * smoothstep(0.6, 0.85, hard) * smoothstep(0.25, 0.0, bf));
+    const double patch = fbm(p.X * 0.025, p.g * 0.02, 214, 3);
+    col = mix(col, Rgb{150, 150, 146}, 0.4 * smoothstep(0.1, 0.4, patch));
+    col = mix(col, Rgb{220, 196, 156}, 0.45 * smoothstep(-0.15, -0.4, patch));
     const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
                           (0.6 + 0.4 * valueNoise(x * 0.1, y * 0.05, 149));
     col = mix(col, Rgb{120, 118, 112}, 0.45 * streak);
@@ -320,6 +331,14 @@ void woodFloor(const Px &p, float &h, Rgb &c)
     h = static_cast<float>((0.6 * rock * open) * p.ppm);
 }
 
+// Gullies in the red outcrop follow the fall line but wander and fork: the zero lines of a
+// warped noise. 0 in a gully's floor, 1 on the spurs between.
+double spurAt(double X, double s)
+{
+    const double wx = X + 7 * fbm(X * 0.03, s * 0.04, 321, 2);
+    return smoothstep(0.0, 0.3, std::fabs(fbm(wx * 0.075, s * 0.014, 320, 3)));
+}
+
 // The red outcrop: soft red mudstone cut by wandering, branching gullies, with harder sandy
 // beds standing out as ledges; below it a talus of red earth and scrub, a path along its foot.
 void outcrop(const Px &p, float &h, Rgb &c)
@@ -327,10 +346,7 @@ void outcrop(const Px &p, float &h, Rgb &c)
     const double X = p.X, s = p.s;
     const double base = vinesTop(X), top = woodFoot(X);
     const double up = clamp01((s - base) / std::max(10.0, top - base));
-    // Gullies follow the fall line but wander and fork: the zero lines of a warped noise.
-    const double wx = X + 7 * fbm(X * 0.03, s * 0.04, 321, 2);
-    const double g1 = std::fabs(fbm(wx * 0.075, s * 0.014, 320, 3));
-    const double spur = smoothstep(0.0, 0.3, g1); // 0 in a gully, 1 on a spur
+    const double spur = spurAt(X, s);
     const double bedCoord = (s + 0.12 * X + 1.8 * fbm(X * 0.04, s * 0.04, 322, 2)) / 2.4;
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
@@ -653,9 +669,13 @@ std::vector<Tree> plantTrees(const Slope &slope)
         const double z = slope.distAt(s);
         const double x = kAxis + kFocal * X / z;
         const double r = radius * kFocal / z;
+        const double y = slope.rowAt(s);
         if (x < -2 * r || x > 141 + 2 * r)
             return;
-        trees.push_back({s, x, slope.rowAt(s), r, col, seed, kind});
+        // Keep the red rock bare where the stage windows' line points at it.
+        if (s < woodFoot(X) && x > 92 - r && std::fabs(y - 234) < 9 + 2 * r)
+            return;
+        trees.push_back({s, x, y, r, col, seed, kind});
     };
     Rng rng(176);
     // The wood, from the top of the outcrop to the scree: a tree to every cell of a jittered
@@ -670,7 +690,9 @@ std::vector<Tree> plantTrees(const Slope &slope)
             const double pick = rng.uniform();
             const uint32_t seed = static_cast<uint32_t>(rng.next());
             const double up = (s - woodFoot(X)) / (screeFoot(X) - woodFoot(X));
-            double keep = up < 0 ? 0.25 * smoothstep(-0.12, 0.0, up) : 0.95 - 0.55 * up;
+            // Below the wood's edge, trees and bushes straggle down the outcrop's gullies.
+            double keep =
+                up < 0 ? 0.6 * (1 - spurAt(X, s)) * smoothstep(-0.15, 0.0, up) : 0.95 - 0.55 * up;
             if (up > 1)
                 keep = 0.3 * smoothstep(cliffFoot(X) - 2, cliffFoot(X) - 12, s);
             if (fbm(X * 0.05, s * 0.05, 180, 2) > 0.25) // clearings of grass and rock
@@ -679,7 +701,7 @@ std::vector<Tree> plantTrees(const Slope &slope)
                 continue;
             const Crown kind =
                 pick < 0.75 ? Crown::Oak : (pick < 0.9 ? Crown::Cypress : Crown::Umbrella);
-            place(X, s, up > 1 ? radius * 0.6 : radius, col, seed, kind);
+            place(X, s, up > 1 || up < 0 ? radius * 0.7 : radius, col, seed, kind);
         }
     }
     // Scrub on the outcrop and along its foot, where the talus meets the vines.
@@ -700,12 +722,10 @@ std::vector<Tree> plantTrees(const Slope &slope)
     place(kHouseX + 15, kHouseS + 3, 4.0, Rgb{74, 94, 50}, 379, Crown::Umbrella);
     place(trackX(118) + 3, 118, 2.2, Rgb{112, 118, 84}, 380, Crown::Oak);
     // Bushes along the wall at the foot of the vineyard: bramble, fig, broom.
-    for (double X = -14; X < 14; X += rng.range(2.0, 5.0)) {
+    for (const double X : {-5.6, -4.9, -1.9, 1.2, 2.3, 5.4}) {
         const uint32_t seed = static_cast<uint32_t>(rng.next());
-        if (rng.chance(0.5))
-            continue;
-        place(X, headland(X) + 0.8, rng.range(0.7, 1.3), species[rng.below(7)] * 1.05, seed,
-              Crown::Oak);
+        place(X + rng.range(-0.3, 0.3), headland(X) + 0.8, rng.range(0.45, 1.1),
+              species[rng.below(7)] * 1.05, seed, Crown::Oak);
     }
     std::stable_sort(trees.begin(), trees.end(),
                      [](const Tree &a, const Tree &b) { return a.s > b.s; });
@@ -725,7 +745,12 @@ void wall(Surface &surf, const Slope &slope)
         const double z = slope.distAt(s), X = (x - kAxis) * z / kFocal;
         const double foot = slope.rowAt(s);
         const double ppm = kFocal / z;
-        const double tall = (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361)) * ppm;
+        // Here and there the wall has slumped to a low bank of rubble.
+        const double slump = std::max(smoothstep(0.25, 0.55, valueNoise(X * 0.12, 0.5, 365)),
+                                      smoothstep(0.9, 0.5, std::fabs(X - 3.6)));
+        if (std::fabs(X - 3.6) < 0.55) // a gap where a tractor passes between field and vines
+            continue;
+        const double tall = (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361)) * (1 - 0.6 * slump) * ppm;
         for (int py = static_cast<int>((foot - tall) * v.scale) - 1;
              py <= static_cast<int>(foot * v.scale); ++py) {
             if (py < 0 || py >= v.height)
@@ -741,11 +766,11 @@ void wall(Surface &surf, const Slope &slope)
             const int bn = static_cast<int>(std::floor(bx));
             const double ex = std::fabs(frac(bx) - 0.5) * 2, ey = std::fabs(frac(course) - 0.5) * 2;
             const double stone = std::sqrt(std::max(0.0, 1 - std::pow(std::max(ex, ey), 4)));
-            const Rgb tone = Rgb{178, 170, 150} * (0.75 + 0.35 * hashUnit(cn, bn, 363));
+            const Rgb tone = Rgb{164, 156, 138} * (0.68 + 0.38 * hashUnit(cn, bn, 363));
             const double lichen = smoothstep(0.3, 0.7, valueNoise(X * 1.5, up * 3, 364));
             const size_t i = static_cast<size_t>(py) * v.width + px;
             surf.albedo[i] = mix(mix(Rgb{64, 58, 48}, tone, smoothstep(0.05, 0.4, stone)),
-                                 Rgb{150, 150, 110}, 0.3 * lichen);
+                                 Rgb{120, 124, 84}, 0.45 * lichen);
             surf.height[i] = static_cast<float>((0.6 + 0.12 * stone) * ppm);
         }
     }
