@@ -139,7 +139,7 @@ double cliffFootAt(double X)
     // The scree climbs highest into the recesses between the buttresses (see cliff()).
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
-    return 552 + 22 * (1 - std::sqrt(arete)) + 5 * valueNoise(X * 0.12, 5.5, 305) +
+    return 550 + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
            2 * valueNoise(X * 0.5, 5.5, 312);
 }
 // Height of the cliff's rim above the field; it dips to the left, where the sky shows.
@@ -366,8 +366,9 @@ void outcrop(const Px &p, float &h, Rgb &c)
     Rgb col = Rgb{162, 76, 56} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
     if (hardBed)
         col = mix(col, Rgb{190, 116, 84} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.3 + 0.6 * scarp);
-    if (greenBed)
-        col = mix(col, Rgb{158, 156, 132}, 0.7);
+    if (greenBed) // lenses of greenish-grey mudstone
+        col = mix(col, Rgb{150, 146, 124},
+                  0.6 * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
     col = col * (0.9 + 0.14 * fbmFiltered(X * 0.3, s * 0.3, 328, 3, p.fx * 0.3, p.fs * 0.3));
     // Darker wet mud in the gully floors, dust paler on the spurs.
     col = mix(col, Rgb{128, 58, 46}, 0.5 * (1 - spur));
@@ -442,7 +443,7 @@ void vineyard(const Px &p, float &h, Rgb &c)
     const double leaf = smoothstep(w + aa, w - aa, std::fabs(across));
     const double round = std::sqrt(std::max(0.0, 1 - std::pow(across / std::max(w, 0.1), 2)));
     // The rows stop one by one below the talus, leaving a headland of grass and red earth.
-    const double rowEnd = vinesTop(X) - 1 - 9 * hashUnit(rowNo, left ? 1 : 2, 353);
+    const double rowEnd = vinesTop(X) - 1 - 16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353), 2);
     if (s > rowEnd) {
         const double g = smoothstep(-0.1, 0.4, fbm(X * 0.3, s * 0.3, 354, 3));
         c = mix(Rgb{168, 104, 74}, Rgb{120, 118, 72}, g) *
