@@ -140,7 +140,7 @@ double cliffFootAt(double X)
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
     return 550 + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
-           2 * valueNoise(X * 0.5, 5.5, 312);
+           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
 }
 // Height of the cliff's rim above the field; it dips to the left, where the sky shows.
 double rimHeightAt(double X)
@@ -262,10 +262,13 @@ void cliff(const Px &p, float &h, Rgb &c)
     // Long vertical joints running through many beds.
     const double jx = (x + warp + 6 * valueNoise(x * 0.02, y * 0.01, 209)) / 16;
     const double jointOpen = smoothstep(0.1, 0.5, valueNoise(std::floor(jx), y * 0.01, 211));
-    hgt -= 0.8 * jointOpen * smoothstep(0.08, 0.0, std::fabs(frac(jx) - 0.5) - 0.42);
+    hgt -= 0.45 * jointOpen * smoothstep(0.08, 0.0, std::fabs(frac(jx) - 0.5) - 0.42);
     // Buttresses between recesses, the large planes of light and shade: each buttress lit on
     // its left flank, shaded on its right, the recesses dark.
-    const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2);
+    // Each bank breaks back a little from the one below, so the edges of the buttresses step
+    // block by block instead of running down smoothly.
+    const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2) +
+                      2.2 * (hashUnit(bed, 5, 215) - 0.5);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
     // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
     const double rib = std::fabs(
@@ -300,9 +303,10 @@ void cliff(const Px &p, float &h, Rgb &c)
         col = mix(col, Rgb{80, 88, 60} * (0.8 + 0.3 * valueNoise(x * 1.5, y * 1.5, 194)), scrub);
     }
     // The face darkens into the cleft at its foot, where the scree piles against it.
+    // The face's foot sinks into its scree rather than standing on it.
     const double foot = p.s - cliffFoot(p.X);
-    col = col * (0.82 + 0.18 * smoothstep(0, 6, foot));
-    h = static_cast<float>(hgt);
+    col = col * (0.9 + 0.1 * smoothstep(0, 6, foot));
+    h = static_cast<float>(hgt * smoothstep(-2, 10, foot));
     c = col;
 }
 
@@ -321,14 +325,15 @@ void scree(const Px &p, float &h, Rgb &c)
 void woodFloor(const Px &p, float &h, Rgb &c)
 {
     const double open = smoothstep(0.1, 0.4, fbm(p.X * 0.05, p.s * 0.05, 180, 2));
-    const double rock = smoothstep(0.1, 0.5, fbm(p.X * 0.12, p.s * 0.12, 181, 3));
-    Rgb ground = mix(Rgb{134, 128, 84}, Rgb{180, 172, 150}, rock);
-    ground =
-        ground * (0.85 + 0.2 * fbmFiltered(p.X * 0.5, p.s * 0.5, 182, 3, p.fx * 0.5, p.fs * 0.5));
+    const double rockN = fbm(p.X * 0.12, p.s * 0.12, 181, 3);
+    const double fine = fbmFiltered(p.X * 0.5, p.s * 0.5, 182, 3, p.fx * 0.5, p.fs * 0.5);
+    const double rock = smoothstep(0.1, 0.5, rockN + 0.3 * fine);
+    Rgb ground = mix(Rgb{134, 128, 84}, Rgb{174, 166, 146}, 0.85 * rock);
+    ground = ground * (0.85 + 0.2 * fine);
     c = mix(Rgb{52, 58, 38}, ground, open);
     // Red earth shows through where the wood comes down onto the outcrop.
     c = mix(c, Rgb{150, 84, 60}, 0.6 * smoothstep(10, 0, p.s - woodFoot(p.X)) * open);
-    h = static_cast<float>((0.6 * rock * open) * p.ppm);
+    h = static_cast<float>((0.5 * rockN + 0.3 * fine) * open * p.ppm);
 }
 
 // Gullies in the red outcrop follow the fall line but wander and fork: the zero lines of a
@@ -347,7 +352,9 @@ void outcrop(const Px &p, float &h, Rgb &c)
     const double base = vinesTop(X), top = woodFoot(X);
     const double up = clamp01((s - base) / std::max(10.0, top - base));
     const double spur = spurAt(X, s);
-    const double bedCoord = (s + 0.12 * X + 1.8 * fbm(X * 0.04, s * 0.04, 322, 2)) / 2.4;
+    // Beds of uneven thickness: the count of beds runs faster and slower up the slope.
+    const double bu = s + 0.12 * X + 1.8 * fbm(X * 0.04, s * 0.04, 322, 2);
+    const double bedCoord = bu / 2.6 + 0.7 * valueNoise(bu * 0.12, 0.5, 336);
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
     const double kind = hashUnit(bed, 0, 323);
@@ -363,9 +370,10 @@ void outcrop(const Px &p, float &h, Rgb &c)
                   smoothstep(0.0, 0.15, bf) * (0.6 + 0.4 * bf) -
               0.5 * joint * scarp;
     hm += 0.35 * fbmFiltered(X * 0.4, s * 0.4, 326, 3, p.fx * 0.4, p.fs * 0.4);
-    Rgb col = Rgb{162, 76, 56} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
+    Rgb col = Rgb{168, 72, 52} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
     if (hardBed)
-        col = mix(col, Rgb{190, 116, 84} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.3 + 0.6 * scarp);
+        col =
+            mix(col, Rgb{194, 112, 80} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.15 + 0.75 * scarp);
     if (greenBed) // lenses of greenish-grey mudstone
         col = mix(col, Rgb{150, 146, 124},
                   0.6 * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
