@@ -397,7 +397,9 @@ void outcrop(const Px &p, float &h, Rgb &c)
     }
     // A footpath along the top of the vineyard.
     const double path = std::fabs(s - (base + 3 + 1.5 * fbm(X * 0.04, 9.5, 334, 2)));
-    const double onPath = smoothstep(0.8 + p.fs * 0.5, 0.3, path);
+    // Grassed over in places, so it comes and goes along the slope.
+    const double onPath = smoothstep(0.8 + p.fs * 0.5, 0.3, path) *
+                          smoothstep(-0.35, 0.1, valueNoise(X * 0.06, 9.5, 337));
     col = mix(col, Rgb{196, 172, 138}, 0.8 * onPath);
     hm -= 0.2 * onPath;
     h = static_cast<float>((hm + 0.3 * grass) * p.ppm * 0.5);
