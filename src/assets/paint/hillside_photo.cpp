@@ -1,0 +1,1001 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The present-day hillside photographed from its foot. One camera and one section of the
+// ground, from the ploughed field the photographer stands in to the limestone cliff at the top:
+// every row of the picture is a distance, and every clod, vine, tree and rock bed is drawn at
+// the size that distance gives it.
+#include "hillside_photo.h"
+#include "pictures.h"
+#include "props.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace paint {
+namespace hill {
+
+Slope::Slope()
+{
+    // The section in metres (distance ahead, height above the field): the field, the vineyard
+    // rising ever steeper, the red outcrop, the wooded slope, the scree and the cliff.
+    std::vector<double> z = {0, 45, 62, 140, 220, 236, 284, 300, 470, 486, 493, 498, 499.5};
+    std::vector<double> g = {0, 0.3, 1.6, 17, 44, 53, 91, 103, 224, 241, 252, 338, 372};
+    // Rounded corners: a few Chaikin passes.
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<double> nz{z.front()}, ng{g.front()};
+        for (size_t i = 0; i + 1 < z.size(); ++i) {
+            nz.push_back(0.75 * z[i] + 0.25 * z[i + 1]);
+            ng.push_back(0.75 * g[i] + 0.25 * g[i + 1]);
+            nz.push_back(0.25 * z[i] + 0.75 * z[i + 1]);
+            ng.push_back(0.25 * g[i] + 0.75 * g[i + 1]);
+        }
+        nz.push_back(z.back());
+        ng.push_back(g.back());
+        z.swap(nz);
+        g.swap(ng);
+    }
+    // Resampled at even steps of arc length.
+    double s = 0;
+    for (size_t i = 0; i + 1 < z.size(); ++i) {
+        const double len = std::hypot(z[i + 1] - z[i], g[i + 1] - g[i]);
+        for (; s < m_arc0 + len; s += kStep) {
+            const double t = (s - m_arc0) / len;
+            m_z.push_back(lerp(z[i], z[i + 1], t));
+            m_g.push_back(lerp(g[i], g[i + 1], t));
+        }
+        m_arc0 += len;
+    }
+    m_y.resize(m_z.size());
+    for (size_t i = 0; i < m_z.size(); ++i)
+        m_y[i] = kHorizon - kFocal * (m_g[i] - kEye) / std::max(m_z[i], 0.5);
+}
+
+Slope::At Slope::atRow(double y) const
+{
+    // Rows fall as the arc length grows; the first samples are under the camera.
+    size_t lo = 20, hi = m_y.size() - 1;
+    At a;
+    if (y >= m_y[lo]) {
+        a.s = lo * kStep;
+    } else if (y <= m_y[hi]) {
+        a.s = hi * kStep;
+    } else {
+        while (hi - lo > 1) {
+            const size_t mid = (lo + hi) / 2;
+            (m_y[mid] > y ? lo : hi) = mid;
+        }
+        const double t = (m_y[lo] - y) / (m_y[lo] - m_y[hi]);
+        a.s = (lo + t) * kStep;
+    }
+    a.z = distAt(a.s);
+    a.g = heightAt(a.s);
+    return a;
+}
+
+double Slope::sample(const std::vector<double> &v, double s) const
+{
+    const double i = std::clamp(s / kStep, 0.0, static_cast<double>(v.size() - 1));
+    const size_t k = std::min(static_cast<size_t>(i), v.size() - 2);
+    return lerp(v[k], v[k + 1], i - k);
+}
+
+} // namespace hill
+
+namespace {
+
+using namespace hill;
+
+double frac(double v)
+{
+    return v - std::floor(v);
+}
+
+// Fractal noise whose finer octaves fade out once they are smaller than an output pixel;
+// (fu, fv) is the pixel's footprint in the noise's own units.
+double fbmFiltered(double u, double v, uint32_t seed, int octaves, double fu, double fv)
+{
+    double sum = 0, amp = 1, norm = 0, freq = 1;
+    for (int i = 0; i < octaves; ++i) {
+        const double pixels = 1.0 / (freq * std::max(fu, 0.35 * fv));
+        const double keep = smoothstep(0.8, 2.5, pixels);
+        sum += amp * keep * valueNoise(u * freq, v * freq, seed + static_cast<uint32_t>(i) * 101u);
+        norm += amp;
+        amp *= 0.5;
+        freq *= 2.03;
+    }
+    return sum / norm;
+}
+
+// The places the ground changes along the slope, in metres of arc, wandering across it.
+double headlandAt(double X)
+{
+    return 46 + 0.8 * valueNoise(X * 0.05, 1.5, 301);
+}
+double vinesTopAt(double X)
+{
+    return 226 + 11 * fbm(X * 0.03, 2.5, 302, 3) + 5 * valueNoise(X * 0.15, 2.5, 314) +
+           4 * smoothstep(10, 40, X);
+}
+double woodFootAt(double X)
+{
+    // The outcrop swells up the slope on the right, where the stage windows point at it; on
+    // the left the wood comes down it in tongues along the gullies.
+    return 303 + 24 * fbm(X * 0.035, 3.5, 303, 3) + 8 * valueNoise(X * 0.13, 3.5, 311) +
+           3 * valueNoise(X * 0.5, 3.5, 313) + 8 * smoothstep(-5, 25, X) -
+           16 * smoothstep(-25, -50, X) -
+           22 * std::pow(std::max(0.0, valueNoise(X * 0.09, 3.5, 310)), 2) * smoothstep(8, -8, X);
+}
+double screeFootAt(double X)
+{
+    // Fans of scree spread down into the wood below the cliff's gullies.
+    double fan = 0;
+    for (const double c : {-41.0, -12.0, 17.0, 44.0})
+        fan = std::max(fan, std::exp(-std::pow((X - c) / (6 + 0.1 * std::fabs(c)), 2)));
+    return 524 + 8 * fbm(X * 0.05, 4.5, 304, 3) - 26 * fan;
+}
+double cliffFootAt(double X)
+{
+    // The scree climbs highest into the recesses between the buttresses (see cliff()).
+    const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
+    const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
+    return 550 + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
+           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
+}
+// Height of the cliff's rim above the field; it dips to the left, where the sky shows.
+double rimHeightAt(double X)
+{
+    return 366 + 3 * fbm(X * 0.05, 6.5, 306, 3) + 1.5 * valueNoise(X * 0.4, 6.5, 307) -
+           34 * std::pow(smoothstep(10, -62, X), 1.2) -
+           4 * std::fabs(fbm(X * 0.15, 7.5, 308, 2)) * smoothstep(5, -30, X);
+}
+
+// The same boundaries, tabulated once across the view: every pixel asks for several of them.
+class Bounds {
+public:
+    enum { Headland, VinesTop, WoodFoot, ScreeFoot, CliffFoot, Rim, Count };
+    Bounds()
+    {
+        for (int k = 0; k < Count; ++k)
+            m_v[k].resize(kN);
+        for (int i = 0; i < kN; ++i) {
+            const double X = kX0 + i * kDX;
+            m_v[Headland][i] = headlandAt(X);
+            m_v[VinesTop][i] = vinesTopAt(X);
+            m_v[WoodFoot][i] = woodFootAt(X);
+            m_v[ScreeFoot][i] = screeFootAt(X);
+            m_v[CliffFoot][i] = cliffFootAt(X);
+            m_v[Rim][i] = rimHeightAt(X);
+        }
+    }
+    double at(int k, double X) const
+    {
+        const double f = std::clamp((X - kX0) / kDX, 0.0, kN - 1.001);
+        const int i = static_cast<int>(f);
+        return lerp(m_v[k][i], m_v[k][i + 1], f - i);
+    }
+
+private:
+    static constexpr double kX0 = -130, kDX = 0.02;
+    static constexpr int kN = 13001;
+    std::vector<double> m_v[Count];
+};
+const Bounds &bounds()
+{
+    static const Bounds b;
+    return b;
+}
+double headland(double X)
+{
+    return bounds().at(Bounds::Headland, X);
+}
+double vinesTop(double X)
+{
+    return bounds().at(Bounds::VinesTop, X);
+}
+double woodFoot(double X)
+{
+    return bounds().at(Bounds::WoodFoot, X);
+}
+double screeFoot(double X)
+{
+    return bounds().at(Bounds::ScreeFoot, X);
+}
+double cliffFoot(double X)
+{
+    return bounds().at(Bounds::CliffFoot, X);
+}
+double rimHeight(double X)
+{
+    return bounds().at(Bounds::Rim, X);
+}
+
+// The farm track climbing through the vines to the house, as a lateral position.
+double trackX(double s)
+{
+    return -9.5 + 0.07 * (s - 50) + 1.2 * fbm(s * 0.02, 8.5, 309, 2);
+}
+const double kHouseS = 158, kHouseX = 2.5;
+
+const Rgb kHaze{196, 208, 222};
+
+// Air between the camera and the ground veils the far slope, shadows and all.
+double hazeAt(double z)
+{
+    return 0.56 * (1 - std::exp(-z / 650));
+}
+
+struct Px {
+    double X, s, z, g;
+    double ppm;    // world units per metre across the view at this distance
+    double fx, fs; // the output pixel's footprint in metres, across and along the slope
+    double scale;
+};
+
+void sky(double x, double y, float &h, Rgb &c)
+{
+    h = 0;
+    c = mix(Rgb{140, 172, 212}, Rgb{200, 212, 228}, clamp01((y + 10) / 60));
+    const double cloud = fbm(x * 0.03, y * 0.06, 138, 4);
+    c = mix(c, Rgb{236, 238, 240}, 0.7 * smoothstep(0.05, 0.5, cloud));
+    c = mix(c, Rgb{194, 198, 208},
+            0.3 * smoothstep(0.3, 0.6, cloud) *
+                smoothstep(0.1, 0.4, fbm(x * 0.1, y * 0.1, 192, 2)));
+}
+
+// The limestone face: (X, G) in metres, across and up; it stands about 500 m away, so a metre
+// is about one picture unit.
+void cliff(const Px &p, float &h, Rgb &c)
+{
+    const double x = p.X * 1.7, y = (380 - p.g) * 1.7;
+    const double warp = 4 * fbm(x * 0.04, y * 0.02, 140, 2);
+    const double column = fbm((x + warp) * 0.05, y * 0.015, 141, 4);
+    // Banks of limestone a few metres thick, dipping gently to the right.
+    const double bedCoord = (y - 0.06 * x + 2.5 * fbm(x * 0.03, y * 0.03, 142, 2)) / 7.5;
+    const int bed = static_cast<int>(std::floor(bedCoord));
+    const double bf = frac(bedCoord);
+    const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
+    double hgt = column * 1.4 + ridge * ridge * 1.5 + 0.4 * std::sqrt(bf * (1 - bf));
+    const double hard = hashUnit(bed, 1, 208);
+    hgt += 1.8 * smoothstep(0.55, 0.85, hard) * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
+           (0.6 + 0.4 * valueNoise(x * 0.05, bed, 210));
+    // Long vertical joints running through many beds.
+    const double jx = (x + warp + 6 * valueNoise(x * 0.02, y * 0.01, 209)) / 16;
+    const double jointOpen = smoothstep(0.1, 0.5, valueNoise(std::floor(jx), y * 0.01, 211));
+    hgt -= 0.45 * jointOpen * smoothstep(0.08, 0.0, std::fabs(frac(jx) - 0.5) - 0.42);
+    // Buttresses between recesses, the large planes of light and shade: each buttress lit on
+    // its left flank, shaded on its right, the recesses dark.
+    // Each bank breaks back a little from the one below, so the edges of the buttresses step
+    // block by block instead of running down smoothly.
+    const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2) +
+                      2.2 * (hashUnit(bed, 5, 215) - 0.5);
+    const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
+    // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
+    const double rib = std::fabs(
+        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.3 * bed, 213));
+    hgt += 14 * std::pow(arete, 0.75) + 4 * rib + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
+    Rgb col =
+        mix(Rgb{212, 204, 186}, Rgb{172, 166, 152}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
+    col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145)) * (0.78 + 0.22 * smoothstep(0.0, 0.35, arete));
+    // Shadow under the lip of each harder bank, and broad patches of grey weathering and of
+    // fresh buff rock where slabs have fallen.
+    col = col * (1 - 0.35 * smoothstep(0.6, 0.85, hard) * smoothstep(0.25, 0.0, bf));
+    const double patch = fbm(p.X * 0.025, p.g * 0.02, 214, 3);
+    col = mix(col, Rgb{150, 150, 146}, 0.4 * smoothstep(0.1, 0.4, patch));
+    col = mix(col, Rgb{220, 196, 156}, 0.45 * smoothstep(-0.15, -0.4, patch));
+    const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
+                          (0.6 + 0.4 * valueNoise(x * 0.1, y * 0.05, 149));
+    col = mix(col, Rgb{120, 118, 112}, 0.45 * streak);
+    col =
+        mix(col, Rgb{208, 176, 130}, 0.4 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
+    // Shrubs on the ledges.
+    const double shrub = fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf);
+    if (shrub > 0.8) {
+        const double k = smoothstep(0.8, 0.95, shrub);
+        hgt += 0.8 * k;
+        col = mix(col, Rgb{92, 102, 64} * (0.85 + 0.3 * valueNoise(x * 1.2, y * 1.2, 150)), k);
+    }
+    // Garrigue along the rim, dark against the sky.
+    const double rim = rimHeight(p.X) - p.g;
+    const double scrub = smoothstep(2.6, 0.5, rim + 1.5 * valueNoise(x * 0.5, y * 0.3, 193));
+    if (scrub > 0) {
+        hgt += 1.2 * scrub;
+        col = mix(col, Rgb{80, 88, 60} * (0.8 + 0.3 * valueNoise(x * 1.5, y * 1.5, 194)), scrub);
+    }
+    // The face darkens into the cleft at its foot, where the scree piles against it.
+    // The face's foot sinks into its scree rather than standing on it.
+    const double foot = p.s - cliffFoot(p.X);
+    col = col * (0.9 + 0.1 * smoothstep(0, 6, foot));
+    h = static_cast<float>(hgt * smoothstep(-2, 10, foot));
+    c = col;
+}
+
+// Grey scree fans below the cliff, streaked down the fall line, with patches of garrigue.
+void scree(const Px &p, float &h, Rgb &c)
+{
+    const double n = fbmFiltered(p.X * 0.6, p.s * 0.6, 311, 4, p.fx * 0.6, p.fs * 0.6);
+    const double streak = fbmFiltered(p.X * 0.25, p.s * 0.03, 312, 3, p.fx * 0.25, p.fs * 0.03);
+    c = mix(Rgb{186, 180, 164}, Rgb{146, 142, 128}, clamp01(0.5 + n + 0.8 * streak));
+    const double green = smoothstep(0.05, 0.35, fbm(p.X * 0.07, p.s * 0.1, 313, 3));
+    c = mix(c, Rgb{96, 102, 64} * (0.8 + 0.3 * n), 0.8 * green);
+    h = static_cast<float>((0.4 * n + 0.6 * streak + 0.8 * green) * p.ppm);
+}
+
+// The wooded slope's floor, mostly hidden by the crowns: shade, dry grass and pale rock.
+void woodFloor(const Px &p, float &h, Rgb &c)
+{
+    const double open = smoothstep(0.1, 0.4, fbm(p.X * 0.05, p.s * 0.05, 180, 2));
+    const double rockN = fbm(p.X * 0.12, p.s * 0.12, 181, 3);
+    const double fine = fbmFiltered(p.X * 0.5, p.s * 0.5, 182, 3, p.fx * 0.5, p.fs * 0.5);
+    const double rock = smoothstep(0.1, 0.5, rockN + 0.3 * fine);
+    Rgb ground = mix(Rgb{134, 128, 84}, Rgb{174, 166, 146}, 0.85 * rock);
+    ground = ground * (0.85 + 0.2 * fine);
+    c = mix(Rgb{52, 58, 38}, ground, open);
+    // Red earth shows through where the wood comes down onto the outcrop.
+    c = mix(c, Rgb{150, 84, 60}, 0.6 * smoothstep(10, 0, p.s - woodFoot(p.X)) * open);
+    h = static_cast<float>((0.5 * rockN + 0.3 * fine) * open * p.ppm);
+}
+
+// Gullies in the red outcrop follow the fall line but wander and fork: the zero lines of a
+// warped noise. 0 in a gully's floor, 1 on the spurs between.
+double spurAt(double X, double s)
+{
+    const double wx = X + 7 * fbm(X * 0.03, s * 0.04, 321, 2);
+    return smoothstep(0.0, 0.3, std::fabs(fbm(wx * 0.075, s * 0.014, 320, 3)));
+}
+
+// The red outcrop: soft red mudstone cut by wandering, branching gullies, with harder sandy
+// beds standing out as ledges; below it a talus of red earth and scrub, a path along its foot.
+void outcrop(const Px &p, float &h, Rgb &c)
+{
+    const double X = p.X, s = p.s;
+    const double base = vinesTop(X), top = woodFoot(X);
+    const double up = clamp01((s - base) / std::max(10.0, top - base));
+    const double spur = spurAt(X, s);
+    // Beds of uneven thickness: the count of beds runs faster and slower up the slope.
+    const double bu = s + 0.12 * X + 1.8 * fbm(X * 0.04, s * 0.04, 322, 2);
+    const double bedCoord = bu / 2.6 + 0.7 * valueNoise(bu * 0.12, 0.5, 336);
+    const int bed = static_cast<int>(std::floor(bedCoord));
+    const double bf = frac(bedCoord);
+    const double kind = hashUnit(bed, 0, 323);
+    const bool hardBed = kind > 0.58;
+    const bool greenBed = kind < 0.08;
+    const double blocks = X / (3 + 3 * hashUnit(bed, 1, 324)) + hashUnit(bed, 2, 324);
+    const double joint = smoothstep(0.8, 1.0, std::fabs(frac(blocks) - 0.5) * 2);
+    // The steeper upper part is bare rock in ledges, the lower part a slope of its debris.
+    const double scarp = smoothstep(0.3, 0.6, up);
+    double hm = 2.6 * std::sqrt(spur);
+    if (hardBed)
+        hm += scarp * (0.7 + 0.6 * hashUnit(bed, static_cast<int>(std::floor(blocks)), 325)) *
+                  smoothstep(0.0, 0.15, bf) * (0.6 + 0.4 * bf) -
+              0.5 * joint * scarp;
+    hm += 0.35 * fbmFiltered(X * 0.4, s * 0.4, 326, 3, p.fx * 0.4, p.fs * 0.4);
+    Rgb col = Rgb{168, 72, 52} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
+    if (hardBed)
+        col =
+            mix(col, Rgb{194, 112, 80} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.15 + 0.75 * scarp);
+    if (greenBed) // lenses of greenish-grey mudstone
+        col = mix(col, Rgb{150, 146, 124},
+                  0.6 * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
+    col = col * (0.9 + 0.14 * fbmFiltered(X * 0.3, s * 0.3, 328, 3, p.fx * 0.3, p.fs * 0.3));
+    // Darker wet mud in the gully floors, dust paler on the spurs.
+    col = mix(col, Rgb{128, 58, 46}, 0.5 * (1 - spur));
+    col = mix(col, Rgb{186, 120, 92}, 0.25 * spur * (1 - scarp));
+    // Grass and thyme on the gentler spurs, thicker towards the wood above.
+    const double edge = smoothstep(8, 0, top - s);
+    const double grass = smoothstep(
+        0.5, 0.8, fbm(X * 0.09, s * 0.12, 330, 3) + 0.25 * spur * (1 - scarp) + 0.3 * edge);
+    col = mix(col, Rgb{116, 114, 70} * (0.85 + 0.25 * valueNoise(X * 0.8, s * 0.8, 331)), grass);
+    // The talus at the foot: red earth and scrub running down into the vines.
+    const double talus = smoothstep(base + 14, base + 6, s);
+    if (talus > 0) {
+        const double lump = fbmFiltered(X * 0.5, s * 0.5, 332, 3, p.fx * 0.5, p.fs * 0.5);
+        const Rgb earth = Rgb{168, 100, 72} * (0.9 + 0.15 * lump);
+        const double sprigs = smoothstep(0.1, 0.5, fbm(X * 0.15, s * 0.2, 333, 3));
+        col = mix(col, mix(earth, Rgb{112, 112, 68}, 0.75 * sprigs), talus);
+        hm = lerp(hm, 0.6 * lump + 0.5 * sprigs, talus);
+    }
+    // A footpath along the top of the vineyard.
+    const double path = std::fabs(s - (base + 3 + 1.5 * fbm(X * 0.04, 9.5, 334, 2)));
+    // Grassed over in places, so it comes and goes along the slope.
+    const double onPath = smoothstep(0.8 + p.fs * 0.5, 0.3, path) *
+                          smoothstep(-0.35, 0.1, valueNoise(X * 0.06, 9.5, 337));
+    col = mix(col, Rgb{196, 172, 138}, 0.8 * onPath);
+    hm -= 0.2 * onPath;
+    h = static_cast<float>((hm + 0.3 * grass) * p.ppm * 0.5);
+    c = col;
+}
+
+// The vineyard: rows of vines running up the slope in two parcels either side of the farm
+// track, a yard round the house.
+void vineyard(const Px &p, float &h, Rgb &c)
+{
+    const double X = p.X, s = p.s;
+    Rgb soil = Rgb{170, 122, 86} *
+               (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8));
+    // Pale limestone pebbles in the soil.
+    {
+        const double u = X / 0.35, v = s / 0.35;
+        const Cell cell = voronoi(u, v, 341);
+        const double r = 0.12 + 0.18 * ((cell.id >> 8) % 97) / 97.0;
+        const double fade = smoothstep(0.35, 0.12, p.fx / 0.35);
+        if (cell.id % 5 == 0 && cell.d1 < r)
+            soil = mix(soil, Rgb{206, 196, 176}, 0.7 * fade);
+    }
+    const double tx = trackX(s);
+    const double trackHalf = 1.4;
+    if (std::fabs(X - tx) < trackHalf && s < kHouseS - 4) {
+        const double across = (X - tx) / trackHalf;
+        const double rut = smoothstep(0.2, 0.0, std::fabs(std::fabs(across) - 0.5));
+        const double grass = smoothstep(0.25, 0.0, std::fabs(across)) *
+                             smoothstep(0.0, 0.4, fbm(X * 0.8, s * 0.5, 342, 2));
+        c = mix(Rgb{200, 180, 146} * (0.92 - 0.12 * rut), Rgb{132, 128, 80}, 0.6 * grass);
+        c = c * (0.94 + 0.1 * fbmFiltered(X * 2, s * 2, 343, 3, p.fx * 2, p.fs * 2));
+        h = static_cast<float>(-0.08 * rut * p.ppm);
+        return;
+    }
+    const bool left = X < tx;
+    // Rows 2.3 m apart; each parcel has its own bearing, slightly across the line of sight.
+    const double bearing = left ? 0.11 : -0.04;
+    const double row = (X - bearing * (s - 100)) / 2.3 + (left ? 0.35 : 0.0);
+    const int rowNo = static_cast<int>(std::floor(row));
+    const double across = (frac(row) - 0.5) * 2.3; // metres from the row's middle
+    // Seen along the slope, the farther rows hide more of the ground between them.
+    const double halfWidth = 0.42 + 0.62 * smoothstep(70, 230, p.z);
+    // Each stock is its own bush, a metre apart along the row.
+    const double along = s / 1.05 + hashUnit(rowNo, 0, 344);
+    const int stock = static_cast<int>(std::floor(along));
+    const double seeStocks = smoothstep(0.9, 0.35, p.fs);
+    const double bulge = 1 + seeStocks * (0.22 * std::cos(2 * M_PI * (frac(along) - 0.5)) - 0.08 +
+                                          0.25 * (hashUnit(rowNo, stock, 345) - 0.5));
+    const double w = halfWidth * bulge + 0.15 * valueNoise(X * 2.2, s * 1.5, 346) * seeStocks;
+    const double aa = std::max(p.fx, 0.04);
+    const double leaf = smoothstep(w + aa, w - aa, std::fabs(across));
+    const double round = std::sqrt(std::max(0.0, 1 - std::pow(across / std::max(w, 0.1), 2)));
+    // The rows stop one by one below the talus, leaving a headland of grass and red earth.
+    const double rowEnd = vinesTop(X) - 1 - 16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353), 2);
+    if (s > rowEnd) {
+        const double g = smoothstep(-0.1, 0.4, fbm(X * 0.3, s * 0.3, 354, 3));
+        c = mix(Rgb{168, 104, 74}, Rgb{120, 118, 72}, g) *
+            (0.9 + 0.15 * fbmFiltered(X, s, 355, 3, p.fx, p.fs));
+        h = static_cast<float>(0.3 * g * p.ppm);
+        return;
+    }
+    Rgb green = (left ? Rgb{88, 112, 50} : Rgb{98, 118, 54}) *
+                (0.8 + 0.3 * fbmFiltered(X * 1.4, s * 1.4, 347, 3, p.fx * 1.4, p.fs * 1.4));
+    green = green * (0.92 + 0.16 * hashUnit(rowNo, stock, 348) * seeStocks);
+    // Grassed inter-rows in the right-hand parcel, bare tilled soil in the other.
+    const Rgb between = left ? soil : mix(soil, Rgb{134, 130, 82}, 0.55);
+    c = mix(between * (1 - 0.3 * smoothstep(w + 0.5, w, std::fabs(across))), green, leaf);
+    double hm = leaf * (0.5 + 0.6 * round) + 0.04 * valueNoise(X * 3, s * 3, 349);
+    // The yard of trodden earth and grass round the house.
+    const double yx = (X - kHouseX) / 13, ys = (s - kHouseS - 1) / 8;
+    const double yard =
+        smoothstep(1.0, 0.8, std::hypot(yx, ys) + 0.12 * valueNoise(X * 0.3, s * 0.3, 350));
+    if (yard > 0) {
+        const double worn = valueNoise(X * 0.5, s * 0.8, 351);
+        const Rgb ground = mix(Rgb{168, 152, 114}, Rgb{118, 120, 72}, clamp01(0.5 + worn));
+        c = mix(c, ground * (0.92 + 0.08 * valueNoise(X * 2, s * 2, 352)), yard);
+        hm = lerp(hm, 0.1 * worn, yard);
+    }
+    h = static_cast<float>(hm * p.ppm);
+}
+
+// The ploughed field the photographer stands in: dark turned earth in furrows running towards
+// the hill, each furrow slice broken into clods; stones turned up by the plough.
+void field(const Px &p, float &h, Rgb &c)
+{
+    const double X = p.X, z = p.z;
+    // Ground coordinates scaled so a clod looks as a lump does from eye height: half as tall
+    // as it is wide on the picture, whatever its distance.
+    const double lnz = -std::log(z) * kEye;
+    const double furrow = (X - 0.09 * z) / 0.85 + 0.12 * valueNoise(z * 0.12, X * 0.1, 177);
+    const int ridgeNo = static_cast<int>(std::floor(furrow));
+    const double across = frac(furrow);
+    // The plough turns each slice over to the right: a steep face on the left, a long back.
+    const double ridge =
+        across < 0.3 ? smoothstep(0.0, 0.3, across) : 1 - smoothstep(0.3, 1.0, across) * 0.9;
+    const double ridgeH = 0.8 + 0.4 * hashUnit(ridgeNo, 0, 178);
+    // Clods: lumps of every size heaped on the slices, crumbs down in the troughs.
+    const double clodSize = 0.15;
+    const Cell cell = voronoi(X / clodSize, lnz / (0.55 * clodSize), 171, 0.95);
+    const double size = 0.55 + 0.6 * ((cell.id % 89) / 89.0);
+    const double seeClods = smoothstep(0.7, 0.25, p.fx / clodSize);
+    const double dome = std::max(0.0, 1 - cell.d1 * cell.d1 * 2.2 / size);
+    const double clod = std::sqrt(dome) * size;
+    const Cell fine = voronoi(X / 0.05, lnz / 0.028, 172, 0.95);
+    const double crumb =
+        std::sqrt(std::max(0.0, 1 - fine.d1 * fine.d1 * 2.4)) * smoothstep(0.6, 0.25, p.fx / 0.05);
+    // The furrows are broad smooth forms: their light is worked out here from their slope
+    // across the view (a sunlit steep face on the left, a long back turned away), so that only
+    // the clods on them go into the lit height field.
+    const double slopeX = (across < 0.3 ? 1 / 0.3 : -0.9 / 0.7) * 0.17 * ridgeH / 0.85;
+    const double furrowLight =
+        std::clamp(0.86 + 0.9 * slopeX, 0.55, 1.3) * (0.75 + 0.25 * smoothstep(0.0, 0.3, ridge));
+    double hm = 0.02 * ridge + seeClods * 0.07 * clod * (0.5 + 0.5 * ridge) + 0.012 * crumb;
+    Rgb col = mix(Rgb{84, 68, 54}, Rgb{60, 50, 42}, clamp01(0.5 + fbm(X * 0.3, z * 0.3, 173, 3)));
+    // Dry, paler tops of the clods; damp dark earth in the troughs and the clods' undersides.
+    col = mix(col, Rgb{116, 100, 82}, 0.45 * seeClods * dome * ridge);
+    col = mix(col, Rgb{44, 36, 30}, 0.5 * smoothstep(0.35, 0.0, ridge));
+    col = mix(col, Rgb{108, 94, 78}, 0.25 * smoothstep(0.1, 0.5, fbm(X * 0.5, z * 0.2, 176, 3)));
+    col = col * (1 + seeClods * 0.2 * ((cell.id % 97) / 97.0 - 0.5));
+    // Stubble and weeds left in the troughs.
+    const double weed = smoothstep(0.55, 0.8, fbm(X * 2.5, lnz * 4, 179, 3)) *
+                        smoothstep(0.4, 0.1, ridge) * seeClods;
+    col = mix(col, Rgb{96, 100, 58} * (0.8 + 0.3 * valueNoise(X * 20, lnz * 40, 181)), 0.7 * weed);
+    // Stones turned up by the plough, each its own size, outline and tone, half buried.
+    {
+        const Cell st = voronoi(X / 0.6, lnz / 0.3, 183, 0.7);
+        if (st.id % 9 == 0) {
+            const double r = 0.03 + 0.09 * ((st.id >> 4) % 89) / 89.0;
+            const double ang = std::atan2(lnz / 0.3 - st.cy, X / 0.6 - st.cx);
+            const double edge =
+                r * (1 + 0.25 * std::cos(3 * ang + st.id % 7) + 0.12 * std::cos(5 * ang));
+            const double d = st.d1 * 0.6;
+            if (d < edge) {
+                const double k = std::sqrt(1 - d * d / (edge * edge));
+                const double see = smoothstep(1.0, 0.35, p.fx / r);
+                const Rgb tone = Rgb{164, 156, 140} * (0.75 + 0.3 * ((st.id >> 9) % 53) / 53.0);
+                col = mix(col, tone, see * smoothstep(0.0, 0.35, k));
+                hm += see * 0.45 * r * k;
+            }
+        }
+    }
+    col = col * furrowLight;
+    // The headland: a strip of grass and weeds along the field's far edge.
+    const double verge = smoothstep(headland(X) - 5, headland(X) - 2, p.s);
+    if (verge > 0) {
+        const double tuft = fbmFiltered(X * 3, p.s * 1.5, 184, 3, p.fx * 3, p.fs * 1.5);
+        col = mix(col, Rgb{126, 124, 72} * (0.8 + 0.35 * tuft), verge);
+        hm = lerp(hm, 0.3 + 0.2 * tuft, verge);
+    }
+    h = static_cast<float>(hm * p.ppm);
+    c = col;
+}
+
+// One tree or bush, its crown lit by the shading afterwards. Oaks are clusters of rounded
+// lobes, cypresses taper to a point, umbrella pines spread flat on a bare trunk.
+enum class Crown { Oak, Cypress, Umbrella };
+
+struct Tree {
+    double s, x, y, r; // contact on the ground (arc length), picture position and radius
+    Rgb colour;
+    uint32_t seed;
+    Crown kind;
+};
+
+class Sprites {
+public:
+    explicit Sprites(Surface &s) : m_s(s), m_owner(s.height.size(), -1) {}
+    void crown(const Tree &t, int id);
+
+private:
+    Surface &m_s;
+    std::vector<int> m_owner;
+};
+
+void Sprites::crown(const Tree &t, int id)
+{
+    Rng rng(t.seed);
+    struct Lobe {
+        double x, y, r;
+        Rgb c;
+    };
+    std::vector<Lobe> lobes;
+    const double r = t.r, x = t.x;
+    double y = t.y - r * 0.8; // the crown stands on its trunk
+    double trunk = r * 0.5;
+    if (t.kind == Crown::Oak) {
+        const int n = 3 + rng.below(4);
+        for (int i = 0; i < n; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d = rng.range(0.2, 0.55) * r;
+            lobes.push_back({x + d * std::cos(a), y + d * std::sin(a) * 0.8 - 0.1 * r,
+                             r * rng.range(0.5, 0.72), t.colour * rng.range(0.88, 1.1)});
+        }
+        lobes.push_back({x, y, r * 0.7, t.colour});
+    } else if (t.kind == Crown::Cypress) {
+        const double tall = r * rng.range(2.4, 3.2);
+        y = t.y - r * 0.5;
+        for (double k = 0; k < 1; k += 0.14) {
+            const double rr = r * 0.55 * (1 - 0.8 * k) * rng.range(0.85, 1.1);
+            lobes.push_back(
+                {x + rng.range(-0.1, 0.1) * r, y - tall * k, rr, t.colour * rng.range(0.9, 1.05)});
+        }
+        trunk = r * 0.1;
+    } else {
+        y = t.y - r * 1.5;
+        const int n = 4 + rng.below(3);
+        for (int i = 0; i < n; ++i) {
+            const double d = rng.range(-0.8, 0.8) * r;
+            lobes.push_back({x + d, y + rng.range(-0.15, 0.1) * r,
+                             r * rng.range(0.35, 0.5) * (1 - 0.3 * std::fabs(d) / r),
+                             t.colour * rng.range(0.9, 1.08)});
+        }
+        trunk = r * 1.4;
+    }
+    const View &v = m_s.view;
+    auto put = [&](int px, int py, double hgt, Rgb col) {
+        const size_t i = static_cast<size_t>(py) * v.width + px;
+        if (m_owner[i] == id && hgt <= m_s.height[i])
+            return;
+        m_owner[i] = id;
+        m_s.height[i] = static_cast<float>(hgt);
+        m_s.albedo[i] = col;
+    };
+    const double base = m_s.height[static_cast<size_t>(std::clamp(static_cast<int>(t.y * v.scale),
+                                                                  0, v.height - 1)) *
+                                       v.width +
+                                   static_cast<size_t>(std::clamp(static_cast<int>(t.x * v.scale),
+                                                                  0, v.width - 1))];
+    if (r * v.scale > 2.5) {
+        const double tw = 0.09 * r + 0.2 / v.scale;
+        const double ty0 = y, ty1 = t.y;
+        forWorldRect(v, x - tw, ty0, x + tw, ty1 + trunk * 0,
+                     [&](int px, int py, double wx, double wy) {
+                         const double u = (wx - x) / tw;
+                         if (std::fabs(u) > 1 || wy < ty0 || wy > ty1)
+                             return;
+                         put(px, py, base + 0.3 * r * std::sqrt(1 - u * u),
+                             Rgb{70, 58, 46} * (0.8 + 0.2 * valueNoise(wx * 3, wy * 3, t.seed)));
+                     });
+    }
+    double top = y, bottom = y;
+    for (const Lobe &l : lobes) {
+        top = std::min(top, l.y - l.r * 1.2);
+        bottom = std::max(bottom, l.y + l.r * 1.2);
+    }
+    forWorldRect(
+        v, x - r * 1.6, top, x + r * 1.6, bottom, [&](int px, int py, double wx, double wy) {
+            double best = -1e9;
+            Rgb col;
+            const double ragged = 0.22 * valueNoise(wx * 4 / r, wy * 4 / r, t.seed + 3);
+            for (const Lobe &l : lobes) {
+                const double dx = (wx - l.x) / l.r, dy = (wy - l.y) / l.r;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 > (1 + ragged) * (1 + ragged))
+                    continue;
+                const double hh = l.r * 0.8 * std::sqrt(std::max(0.0, 1 - d2)) - (l.y - y) * 0.15;
+                if (hh > best) {
+                    best = hh;
+                    col = l.c;
+                }
+            }
+            if (best < -1e8)
+                return;
+            // Leaf clusters: small bumps that catch the light, dark gaps between.
+            const double clump =
+                valueNoise(wx * 3.2 / std::sqrt(r), wy * 3.2 / std::sqrt(r), t.seed + 1);
+            put(px, py, base + r * 0.5 + best + 0.15 * r * clump,
+                col * (0.8 + 0.28 * (clump * 0.5 + 0.5)));
+        });
+}
+
+// Every tree and bush on the slope, placed on the ground and drawn at its distance.
+std::vector<Tree> plantTrees(const Slope &slope)
+{
+    std::vector<Tree> trees;
+    const Rgb species[] = {{50, 64, 42},  {72, 90, 50},  {62, 80, 46}, {112, 118, 84},
+                           {96, 112, 58}, {84, 100, 64}, {44, 58, 40}};
+    auto place = [&](double X, double s, double radius, Rgb col, uint32_t seed, Crown kind) {
+        const double z = slope.distAt(s);
+        const double x = kAxis + kFocal * X / z;
+        const double r = radius * kFocal / z;
+        const double y = slope.rowAt(s);
+        if (x < -2 * r || x > 141 + 2 * r)
+            return;
+        // Keep the red rock bare where the stage windows' line points at it.
+        if (s < woodFoot(X) && x > 92 - r && std::fabs(y - 234) < 9 + 2 * r)
+            return;
+        trees.push_back({s, x, y, r, col, seed, kind});
+    };
+    Rng rng(176);
+    // The wood, from the top of the outcrop to the scree: a tree to every cell of a jittered
+    // grid, but for the clearings; thinning out up the slope.
+    const double cell = 5.5;
+    for (int j = 0; j < 64; ++j) {
+        for (int i = -14; i < 14; ++i) {
+            const double s = 236 + (j + rng.range(0.1, 0.9)) * cell;
+            const double X = (i + rng.range(0.1, 0.9)) * cell;
+            const double radius = rng.range(1.6, 3.4);
+            const Rgb col = species[rng.below(7)] * rng.range(0.85, 1.12);
+            const double pick = rng.uniform();
+            const uint32_t seed = static_cast<uint32_t>(rng.next());
+            const double up = (s - woodFoot(X)) / (screeFoot(X) - woodFoot(X));
+            // Below the wood's edge, trees and bushes straggle down the outcrop's gullies.
+            double keep =
+                up < 0 ? 0.6 * (1 - spurAt(X, s)) * smoothstep(-0.15, 0.0, up) : 0.95 - 0.55 * up;
+            if (up > 1)
+                keep = 0.3 * smoothstep(cliffFoot(X) - 2, cliffFoot(X) - 12, s);
+            if (fbm(X * 0.05, s * 0.05, 180, 2) > 0.25) // clearings of grass and rock
+                keep *= 0.2;
+            if (hashUnit(i, j, 360) > keep)
+                continue;
+            const Crown kind =
+                pick < 0.75 ? Crown::Oak : (pick < 0.9 ? Crown::Cypress : Crown::Umbrella);
+            place(X, s, up > 1 || up < 0 ? radius * 0.7 : radius, col, seed, kind);
+        }
+    }
+    // Scrub on the outcrop and along its foot, where the talus meets the vines.
+    for (int i = 0; i < 120; ++i) {
+        const double X = rng.range(-60, 60);
+        const double s = rng.range(vinesTop(X) + 1, woodFoot(X) - 2);
+        const double radius = rng.range(0.7, 1.6);
+        const Rgb col = species[rng.below(7)] * rng.range(0.85, 1.05);
+        const uint32_t seed = static_cast<uint32_t>(rng.next());
+        const bool talus = s < vinesTop(X) + 10;
+        if (!talus && !rng.chance(0.35))
+            continue;
+        place(X, s, radius, col, seed, Crown::Oak);
+    }
+    // Cypresses and an umbrella pine round the farmhouse, an olive by the track.
+    place(kHouseX - 9.5, kHouseS + 1, 1.8, Rgb{44, 60, 38}, 377, Crown::Cypress);
+    place(kHouseX - 11.5, kHouseS + 2, 1.6, Rgb{48, 62, 40}, 378, Crown::Cypress);
+    place(kHouseX + 15, kHouseS + 3, 4.0, Rgb{74, 94, 50}, 379, Crown::Umbrella);
+    place(trackX(118) + 3, 118, 2.2, Rgb{112, 118, 84}, 380, Crown::Oak);
+    // Bushes along the wall at the foot of the vineyard: bramble, fig, broom.
+    for (const double X : {-5.6, -4.9, -1.9, 1.2, 2.3, 5.4}) {
+        const uint32_t seed = static_cast<uint32_t>(rng.next());
+        place(X + rng.range(-0.3, 0.3), headland(X) + 0.8, rng.range(0.45, 1.1),
+              species[rng.below(7)] * 1.05, seed, Crown::Oak);
+    }
+    std::stable_sort(trees.begin(), trees.end(),
+                     [](const Tree &a, const Tree &b) { return a.s > b.s; });
+    return trees;
+}
+
+// The dry-stone wall between the field and the vineyard, drawn column by column over the ground.
+void wall(Surface &surf, const Slope &slope)
+{
+    const View &v = surf.view;
+    for (int px = 0; px < v.width; ++px) {
+        const double x = v.wx(px);
+        // The wall's foot, found at its own distance.
+        double s = headland(0);
+        for (int k = 0; k < 3; ++k)
+            s = headland((x - kAxis) * slope.distAt(s) / kFocal);
+        const double z = slope.distAt(s), X = (x - kAxis) * z / kFocal;
+        const double foot = slope.rowAt(s);
+        const double ppm = kFocal / z;
+        // Here and there the wall has slumped to a low bank of rubble.
+        const double slump = std::max(smoothstep(0.25, 0.55, valueNoise(X * 0.12, 0.5, 365)),
+                                      smoothstep(0.9, 0.5, std::fabs(X - 3.6)));
+        if (std::fabs(X - 3.6) < 0.55) // a gap where a tractor passes between field and vines
+            continue;
+        const double tall = (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361)) * (1 - 0.6 * slump) * ppm;
+        for (int py = static_cast<int>((foot - tall) * v.scale) - 1;
+             py <= static_cast<int>(foot * v.scale); ++py) {
+            if (py < 0 || py >= v.height)
+                continue;
+            const double y = v.wy(py);
+            const double up = (foot - y) / ppm; // metres above the foot
+            if (up < 0 || up > tall / ppm)
+                continue;
+            // Courses of rough stones, each block its own size and tone.
+            const double course = up / 0.2;
+            const int cn = static_cast<int>(std::floor(course));
+            const double bx = X / (0.25 + 0.15 * hashUnit(cn, 0, 362)) + hashUnit(cn, 1, 362);
+            const int bn = static_cast<int>(std::floor(bx));
+            const double ex = std::fabs(frac(bx) - 0.5) * 2, ey = std::fabs(frac(course) - 0.5) * 2;
+            const double stone = std::sqrt(std::max(0.0, 1 - std::pow(std::max(ex, ey), 4)));
+            const Rgb tone = Rgb{164, 156, 138} * (0.68 + 0.38 * hashUnit(cn, bn, 363));
+            const double lichen = smoothstep(0.3, 0.7, valueNoise(X * 1.5, up * 3, 364));
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            surf.albedo[i] = mix(mix(Rgb{64, 58, 48}, tone, smoothstep(0.05, 0.4, stone)),
+                                 Rgb{120, 124, 84}, 0.45 * lichen);
+            surf.height[i] = static_cast<float>((0.6 + 0.12 * stone) * ppm);
+        }
+    }
+}
+
+// The farmhouse, drawn in its own units (the house front about 34 units, 11 m, wide) and set
+// on the slope at its distance.
+void farmhouse(QImage &img, const View &v, const Slope &slope)
+{
+    const double z = slope.distAt(kHouseS);
+    const double k = kFocal / z * 0.32;
+    QPainter p(&img);
+    setWorld(p, v);
+    p.translate(kAxis + kFocal * kHouseX / z, slope.rowAt(kHouseS));
+    p.scale(k, k);
+    p.translate(-74, -324);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 34, 24, 90));
+    QPainterPath shadow;
+    shadow.moveTo(60, 324);
+    shadow.lineTo(96, 324);
+    shadow.lineTo(99, 327);
+    shadow.lineTo(64, 327.5);
+    shadow.closeSubpath();
+    p.drawPath(shadow);
+    // The gable end facing left catches the sun; the long front is in half-light.
+    QPainterPath gable;
+    gable.moveTo(52, 324);
+    gable.lineTo(52, 311);
+    gable.lineTo(58, 306);
+    gable.lineTo(64, 310);
+    gable.lineTo(64, 324);
+    gable.closeSubpath();
+    p.setBrush(QColor(222, 204, 170));
+    p.drawPath(gable);
+    p.setBrush(QColor(184, 164, 132));
+    p.drawRect(QRectF(64, 310.5, 22, 13.5));
+    p.setBrush(QColor(168, 148, 118));
+    p.drawRect(QRectF(86, 314, 10, 10));
+    {
+        QPainterPath walls = gable;
+        walls.addRect(QRectF(64, 310.5, 22, 13.5));
+        walls.addRect(QRectF(86, 314, 10, 10));
+        p.save();
+        p.setClipPath(walls);
+        Rng rng(195);
+        for (int i = 0; i < 260; ++i) {
+            const double sx = rng.range(51, 97), sy = rng.range(305, 325);
+            const int tone = rng.below(3);
+            p.setBrush(tone == 0
+                           ? QColor(120, 100, 80, 50)
+                           : (tone == 1 ? QColor(250, 240, 220, 50) : QColor(150, 130, 100, 40)));
+            p.drawEllipse(QPointF(sx, sy), rng.range(0.4, 0.9), rng.range(0.25, 0.5));
+        }
+        QLinearGradient damp(QPointF(0, 320), QPointF(0, 324));
+        damp.setColorAt(0, QColor(70, 60, 50, 0));
+        damp.setColorAt(1, QColor(70, 60, 50, 90));
+        p.fillRect(QRectF(50, 319, 48, 6), damp);
+        p.restore();
+    }
+    // Roofs of round tiles, seen from below: only a thin strip of them shows over the eaves.
+    QPainterPath roof;
+    roof.moveTo(58, 307);
+    roof.lineTo(86.5, 308.2);
+    roof.lineTo(87.5, 311);
+    roof.lineTo(63.5, 311);
+    roof.closeSubpath();
+    QLinearGradient tiles(QPointF(0, 307), QPointF(0, 311));
+    tiles.setColorAt(0, QColor(186, 102, 70));
+    tiles.setColorAt(1, QColor(152, 82, 60));
+    p.setBrush(tiles);
+    p.drawPath(roof);
+    QPainterPath barnRoof;
+    barnRoof.moveTo(85.5, 312);
+    barnRoof.lineTo(96.5, 312.4);
+    barnRoof.lineTo(97, 314.5);
+    barnRoof.lineTo(85.5, 314.5);
+    barnRoof.closeSubpath();
+    p.setBrush(QColor(148, 84, 62));
+    p.drawPath(barnRoof);
+    QPen tileLine(QColor(110, 56, 40, 120));
+    tileLine.setWidthF(0.25);
+    p.setPen(tileLine);
+    for (double x = 60; x < 87; x += 0.9)
+        p.drawLine(QPointF(x + 0.3, 307.4), QPointF(x + 0.9 * (x - 57) / 30, 310.8));
+    p.setPen(Qt::NoPen);
+    // Eave shadow, windows with shutters, door.
+    p.setBrush(QColor(90, 70, 54, 150));
+    p.drawRect(QRectF(64, 311, 22, 1.2));
+    p.setBrush(QColor(58, 48, 40));
+    p.drawRect(QRectF(67, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(74, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(81, 313.5, 2.2, 2.6));
+    p.drawRect(QRectF(70, 318.5, 3, 5.5));
+    p.drawRect(QRectF(57, 314, 2, 2.4));
+    p.setBrush(QColor(84, 104, 86));
+    for (double x : {66.2, 69.4, 73.2, 76.4, 80.2, 83.4})
+        p.drawRect(QRectF(x, 313.4, 0.8, 2.8));
+    p.setBrush(QColor(74, 60, 48));
+    p.drawRect(QRectF(88, 317, 5, 7));
+}
+
+// Stalks of dry weeds at the headland and on the field, drawn as fine blades at their distance.
+void weeds(QImage &img, const View &v, const Slope &slope)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    Rng rng(179);
+    for (int i = 0; i < 90; ++i) {
+        const bool verge = i < 60;
+        const double s = verge ? rng.range(42, 46) : rng.range(9, 40);
+        const double z = slope.distAt(s), ppm = kFocal / z;
+        const double X = rng.range(-72, 72) * z / kFocal;
+        const double x = kAxis + X * ppm, y = slope.rowAt(s);
+        const double len = rng.range(0.15, 0.4) * ppm;
+        const QColor col = rng.chance(0.5) ? QColor(156, 144, 96, 210) : QColor(104, 110, 62, 210);
+        QPen pen(col);
+        pen.setWidthF(std::max(0.25, 0.006 * ppm));
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        const int blades = 4 + rng.below(5);
+        for (int b = 0; b < blades; ++b) {
+            const double lean = rng.range(-0.7, 0.7);
+            const double l = len * rng.range(0.6, 1.0);
+            QPainterPath blade;
+            blade.moveTo(x + rng.range(-0.3, 0.3) * len * 0.3, y);
+            blade.quadTo(x + lean * l * 0.3, y - l * 0.6, x + lean * l * 0.7, y - l);
+            p.drawPath(blade);
+        }
+    }
+}
+
+} // namespace
+
+QImage hillside(double scale)
+{
+    View v;
+    v.width = static_cast<int>(std::lround(141 * scale));
+    v.height = static_cast<int>(std::lround(530 * scale));
+    v.scale = scale;
+    const Slope slope;
+    Surface surf(v);
+    std::vector<double> rowZ(v.height);
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const Slope::At at = slope.atRow(y);
+        const double dsdy =
+            std::fabs(slope.atRow(y + 0.5 / scale).s - slope.atRow(y - 0.5 / scale).s) * scale;
+        rowZ[py] = at.z;
+        Px p;
+        p.s = at.s;
+        p.z = at.z;
+        p.g = at.g;
+        p.ppm = kFocal / at.z;
+        p.fx = at.z / (kFocal * scale);
+        p.fs = std::max(dsdy / scale, p.fx);
+        p.scale = scale;
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            p.X = (x - kAxis) / p.ppm;
+            float &h = surf.h(px, py);
+            Rgb &c = surf.a(px, py);
+            if (p.s >= cliffFoot(p.X) - 4 && p.g > rimHeight(p.X)) {
+                sky(x, y, h, c);
+                rowZ[py] = -1;
+            } else if (p.s >= cliffFoot(p.X)) {
+                cliff(p, h, c);
+            } else if (p.s >= screeFoot(p.X)) {
+                scree(p, h, c);
+            } else if (p.s >= woodFoot(p.X)) {
+                woodFloor(p, h, c);
+            } else if (p.s >= vinesTop(p.X)) {
+                outcrop(p, h, c);
+            } else if (p.s >= headland(p.X)) {
+                vineyard(p, h, c);
+            } else {
+                field(p, h, c);
+            }
+        }
+    }
+    wall(surf, slope);
+    {
+        Sprites sprites(surf);
+        const std::vector<Tree> trees = plantTrees(slope);
+        for (size_t i = 0; i < trees.size(); ++i)
+            sprites.crown(trees[i], static_cast<int>(i));
+    }
+    Light light;
+    light.relief = 0.9;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.45;
+    light.cavity = 0.12;
+    light.cavityRadius = 2;
+    QImage img = shade(surf, light);
+    farmhouse(img, v, slope);
+    weeds(img, v, slope);
+    // Haze by the distance of the ground each row shows; the sky keeps its own colour.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        const Slope::At at = slope.atRow(y);
+        const double k = hazeAt(at.z);
+        for (int px = 0; px < v.width; ++px) {
+            const double X = (v.wx(px) - kAxis) * at.z / kFocal;
+            if (at.s >= cliffFoot(X) - 4 && at.g > rimHeight(X))
+                continue;
+            line[px] = toQRgb(mix(fromQRgb(line[px]), kHaze, k));
+        }
+    }
+    Finish fin;
+    fin.vignette = 0.1;
+    fin.desaturate = 0.1;
+    finish(img, v, 148, fin);
+    return img;
+}
+
+} // namespace paint
