@@ -2,6 +2,7 @@
 // Coal-bearing sandstone: a flattened, broken tree-fern trunk lying on a bedding surface of
 // grey sandstone, over the coal seam that its forest became.
 #include "fossils_kit.h"
+#include "fossils_trunk_bark.h"
 #include "pictures.h"
 
 #include <algorithm>
@@ -12,28 +13,53 @@ namespace paint {
 namespace {
 
 // The trunk's axis, slightly bent, and its half-width, which narrows towards the broken top.
+// Everything that varies along the stem or across it is tabulated once per picture.
 struct Trunk {
-    double x0 = -14, y0 = 45; // where the axis enters from beyond the left edge
-    double angle = -0.2;      // general direction, radians below the horizontal
-    double length = 138;      // to the broken end, along the axis
-    double crackU = 70;       // where it snapped across when the bed was compacted
-    double radius(double u) const
-    {
-        return 13.5 - 2.5 * clamp01(u / length) + 1.2 * std::sin(u * 0.045 + 1.0) +
-               1.5 * fbm(u * 0.03, 0.5, 403, 2);
-    }
+    static constexpr double x0 = -14, y0 = 46; // where the axis enters from beyond the left edge
+    static constexpr double angle = -0.2;      // general direction, radians below the horizontal
+    static constexpr double length = 138;      // to the broken end, along the axis
+    static constexpr double crackU = 70;       // where it snapped across when the bed was compacted
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const Curve bend{-60, 220, 0.25, [](double u) {
+                         return 2.5 * std::sin(u * 0.02 + 0.4) + 1.2 * fbm(u * 0.04, 2, 401, 2);
+                     }};
+    const Curve radius{-60, 220, 0.25, [](double u) {
+                           return 15.0 - 3.5 * clamp01(u / length) +
+                                  1.2 * std::sin(u * 0.045 + 1.0) +
+                                  1.5 * fbm(u * 0.03, 0.5, 403, 2);
+                       }};
+    // The outline, each side ragged its own way where the flattened stem split and spread.
+    const Curve edgeUpper{-60, 220, 0.1, [](double u) {
+                              return 1.4 * fbm(u * 0.05, 8.1, 432, 3) +
+                                     0.4 * fbm(u * 0.25, 6.1, 446, 2);
+                          }};
+    const Curve edgeLower{-60, 220, 0.1, [](double u) {
+                              return 1.4 * fbm(u * 0.05, 3.3, 432, 3) +
+                                     0.4 * fbm(u * 0.25, 1.3, 446, 2);
+                          }};
+    // How high the cast stands out of the bed: it was squeezed flatter in some places.
+    const Curve relief{-60, 220, 0.5,
+                       [](double u) { return 0.85 + 0.35 * fbm(u * 0.025, 1.7, 405, 2); }};
+    // The jagged line of the snap and the oblique, ragged break at the top.
+    const Curve crack{-40, 40, 0.05, [](double w) {
+                          return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
+                                 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+                      }};
+    const Curve breakLine{-40, 40, 0.05, [](double w) {
+                              return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
+                                     1.0 * fbm(w * 0.3, 3.1, 432, 2);
+                          }};
+    // Hairline cracks across the stem that did not part.
+    const Curve hairline{-40, 40, 0.05, [](double w) {
+                             return 1.5 * fbm(w * 0.2, 1.9, 434, 2) +
+                                    0.4 * fbm(w * 1.1, 4.9, 435, 2);
+                         }};
     // Position along the axis and signed distance across it.
     void local(double x, double y, double &u, double &w) const
     {
-        const double ca = std::cos(angle), sa = std::sin(angle);
         u = (x - x0) * ca + (y - y0) * sa;
         w = -(x - x0) * sa + (y - y0) * ca;
-        w -= 2.5 * std::sin(u * 0.02 + 0.4) + 1.2 * fbm(u * 0.04, 2, 401, 2); // gentle bend
-    }
-    // The jagged line of the snap, as a position along the axis for a given w.
-    double crackAt(double w) const
-    {
-        return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) + 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+        w -= bend.at(u); // gentle bend
     }
 };
 
@@ -82,69 +108,6 @@ const std::vector<double> &cleatLines()
         return out;
     }();
     return lines;
-}
-
-// Bark of the stem: leaf cushions packed in a diamond net of crossing spirals, each cushion a
-// low swelling with the small scar of its leaf near its upper end and a keel below it; the
-// cushions grow smaller and rounder towards the crown.
-struct Bark {
-    double height = 0; // relief of the cushion pattern
-    double groove = 0; // the furrow between cushions
-    double scar = 0;   // the leaf scar
-    double dots = 0;   // the scars of the leaf's strands inside it
-    double top = 0;    // 0 at the cushion's edge, 1 at its crest
-    double tone = 0;   // -1..1, each cushion kept or worn its own way
-};
-
-Bark barkAt(double u, double arc)
-{
-    const double k = std::log(1.35) / 130.0;
-    const double L0 = 15.0; // cushion length along the stem at the base, world units
-    const double A = 9.0 * std::exp(-0.45 * k * u); // cushion width round the stem
-    // Position in cushions along the stem: the spacing shrinks steadily towards the crown.
-    const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.1 * fbm(u * 0.05, arc * 0.08, 443, 2);
-    const double S = arc / A + 0.12 * fbm(u * 0.04 + 3, arc * 0.1, 444, 2) + 0.05 * U;
-    // The furrows wander a little, so no two cushions are quite alike.
-    const double g1 = U + S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 447);
-    const double g2 = U - S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 448);
-    const double n1 = std::floor(g1), n2 = std::floor(g2);
-    const int id1 = static_cast<int>(n1), id2 = static_cast<int>(n2);
-    double f1 = g1 - n1 - 0.5, f2 = g2 - n2 - 0.5;
-    // Each cushion a little off-centre in its diamond.
-    f1 += 0.08 * (hashUnit(id1, id2, 433) - 0.5);
-    f2 += 0.08 * (hashUnit(id1, id2, 434) - 0.5);
-    const double along = f1 + f2;  // -1 (towards the base) .. 1 (towards the crown)
-    const double across = f1 - f2; // -1 .. 1
-    const double roundness = clamp01(u / 150.0);
-    // From a pointed diamond low on the stem to a rounder outline near the crown.
-    const double p = 1.0 + 0.9 * roundness;
-    const double d =
-        std::pow(std::pow(std::fabs(along), p) + std::pow(std::fabs(across), p), 1.0 / p) +
-        0.04 * valueNoise(u * 0.9, arc * 0.9, 442);
-    Bark bk;
-    bk.tone = 2 * hashUnit(id1, id2, 446) - 1;
-    const double worn = hashUnit(id1, id2, 439);
-    bk.groove = smoothstep(0.7, 0.98, d);
-    bk.top = clamp01(1 - d);
-    const double swellH = (0.45 + 0.25 * worn) * std::sqrt(std::max(0.0, 1 - d * d));
-    // The leaf scar: a small rhomb in the upper part of the cushion, sitting a little proud.
-    const double sa = (along - 0.22) / (0.2 - 0.04 * roundness);
-    const double sc = across / (0.34 + 0.08 * roundness);
-    const double sd =
-        std::pow(std::pow(std::fabs(sa), 1.5) + std::pow(std::fabs(sc), 1.5), 1 / 1.5);
-    const double keep = worn < 0.15 ? 0.3 : 1.0; // some scars rubbed away
-    bk.scar = smoothstep(1.0, 0.8, sd) * keep;
-    const double scarEdge = std::exp(-(sd - 0.95) * (sd - 0.95) / 0.01) * keep;
-    // Three dots: the strand in the middle and two smaller marks on either side of it.
-    const double c0 = std::hypot(sa * 0.2, sc * 0.34) / 0.045;
-    const double c1 = std::hypot(sa * 0.2, (std::fabs(sc) - 0.55) * 0.34) / 0.035;
-    bk.dots = keep * std::max(smoothstep(1.0, 0.5, c0), 0.7 * smoothstep(1.0, 0.5, c1));
-    // A keel runs down the cushion from the scar.
-    const double keel = smoothstep(0.06, 0.0, std::fabs(across)) * smoothstep(0.1, -0.1, along) *
-                        smoothstep(-0.9, -0.5, along);
-    bk.height =
-        swellH + 0.08 * bk.scar - 0.12 * scarEdge - 0.1 * bk.dots + 0.07 * keel - 0.25 * bk.groove;
-    return bk;
 }
 
 // Fragments of fern fronds scattered on the bedding: a rachis with alternate pinnae, each
@@ -203,6 +166,7 @@ QImage paintTrunk(const View &v)
     const Trunk trunk;
     Surface s(v);
     std::vector<float> gloss(s.height.size(), 0.0f);
+    std::vector<float> coalMask(s.height.size(), 0.0f);
     const SmoothField broadF(v, 1.5,
                              [](double x, double y) { return fbm(x * 0.03, y * 0.03, 410, 4); });
     const SmoothField midF(v, 0.5,
@@ -228,6 +192,9 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField filmF(v, 0.5, [](double x, double y) {
         return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
+    });
+    const SmoothField bareF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.25, 0.45, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -352,18 +319,18 @@ QImage paintTrunk(const View &v)
                 hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
                       conch - 0.9 * cleat + 0.02 * fine;
                 const double b = band.brightness;
-                c = mix(Rgb{36, 35, 33}, Rgb{12, 12, 14}, b);
-                c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
+                c = mix(Rgb{27, 26, 25}, Rgb{15, 15, 17}, b);
+                c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
                 // Glassy bands catch the light in streaks broken along the bedding.
                 const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
                 shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
                 // A block whose face happens to look towards the light mirrors it along its
                 // glassy bands: the silvery lustre of bright coal.
                 const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-                c = c + Rgb{50, 52, 56} * (glint * b * streak * (0.6 + 0.4 * fine));
+                c = c + Rgb{40, 42, 46} * (glint * b * streak * (0.6 + 0.4 * fine));
                 // Dull bands are matte and hold a bloom of brownish coal dust.
                 const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-                c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
+                c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
                 // The face breaks into small facets; on the bright bands they glint here and there.
                 hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
                 if (band.parting) {
@@ -384,6 +351,7 @@ QImage paintTrunk(const View &v)
                 c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
                 // Where the sandstone lip overhangs the coal.
                 hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+                coalMask[static_cast<size_t>(py) * v.width + px] = 1.0f;
             } else {
                 // Grey seat-earth below the seam, with dark rootlet streaks.
                 // Soft, crumbly mudstone: lumpy rather than bedded.
@@ -424,61 +392,69 @@ QImage paintTrunk(const View &v)
                 }
             }
 
-            // The trunk: a low cast of the stem lying in the bedding surface, filled with the
-            // same sand and skinned in places with the coal its bark became.
+            // The trunk: a low, flattened cast of the stem lying in the bedding surface, filled
+            // with the same sand and skinned in places with the coal its bark became.
             double u, w;
             trunk.local(x, y, u, w);
-            const double crackU = trunk.crackAt(w);
-            const double crackD = u - crackU;
+            const double crackD = u - trunk.crack.at(w);
             if (crackD > 0) { // the far piece shifted a little when it snapped
                 u -= 1.4;
                 w += 0.9;
             }
-            const double R = trunk.radius(u);
-            // Snapped obliquely, in a ragged but blunt line.
-            const double breakAt = trunk.length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                   1.0 * fbm(w * 0.3, 3.1, 432, 2);
-            const double edgeNoise = 1.6 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
-                                     0.35 * fbm(u * 0.25, w > 0 ? 1.3 : 6.1, 446, 2);
-            const double Re = R + edgeNoise;
+            const double breakAt = trunk.breakLine.at(w);
+            const double Re =
+                trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
             const double rel = std::fabs(w) / Re;
             if (y < top && rel < 1.3 && u > -20 && u < breakAt + 4) {
-                // The cast rises from the rock without a seam and ends in a rounded break.
-                const double endK = smoothstep(breakAt + 1.2, breakAt - 1.8, u);
+                const double endK = smoothstep(breakAt + 0.8, breakAt - 1.2, u);
                 const double r = std::min(rel, 1.0);
-                const double dome = 1.5 * std::sqrt(std::max(0.0, 1 - r * r)) *
-                                    std::sqrt(std::max(0.0, endK)) * (0.85 + 0.15 * (1 - r));
-                const double inside = smoothstep(1.0, 0.88, rel) * endK;
-                // Round the trunk as arc length, so the cushions crowd towards its flanks.
-                const double theta = std::asin(std::clamp(w / Re, -0.999, 0.999));
-                const double arc = theta * Re;
-                const Bark bark = barkAt(u, arc);
-                // The pattern fades out over the squeezed flanks and where the bark flaked off.
-                const double bare = smoothstep(0.25, 0.45, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
-                const double pattern = (1 - 0.75 * bare) * smoothstep(0.98, 0.8, rel) * endK;
+                // Crushed flat: a broad top and short flanks, the lower one banked with sand.
+                const double flankPow = w > 0 ? 2.5 : 4.0;
+                const double body = trunk.relief.at(u) *
+                                    std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), 0.6) *
+                                    std::sqrt(std::max(0.0, endK));
+                // Sand lapped over the edges in places: the stem sinks into its bed.
+                const double lap =
+                    smoothstep(0.75, 0.9, rel + 0.2 * valueNoise(u * 0.15, w > 0 ? 2.0 : 9.0, 470));
+                const double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
+                // Round the stem as arc length; the scars crowd a little over its flanks.
+                const double arc = (w < 0 ? -1 : 1) * Re * (r + 0.3 * std::pow(r, 5));
+                const Bark bark = barkAt(u, arc, trunk.length);
+                // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
+                const double bare = bareF.at(x, y);
+                const double pattern = (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK;
                 const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
-                double th = dome + pattern * bark.height - 0.6 * crack;
-                // The coaly skin: patchy, black where thick, rubbed through on the cushions'
-                // crests to the grey cast beneath.
-                const double filmBase = filmF.at(x, y);
-                const double film = clamp01((0.4 + 0.6 * filmBase) * (1 - 0.6 * bare) *
-                                            (1 - 0.55 * bark.top * bark.top * pattern));
-                Rgb cast = mix(Rgb{128, 124, 111}, Rgb{108, 104, 94}, clamp01(0.5 + 1.2 * broad));
-                cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.04 * mid + 0.04 * sand);
-                const Rgb coal = mix(Rgb{28, 27, 26}, Rgb{56, 52, 47}, 0.5 + 0.5 * fine);
-                Rgb col = mix(cast, coal, 0.9 * film);
-                // Here and there the coal is still thick: black, with a faint lustre.
-                const double thickCoal = smoothstep(0.2, 0.4, fbm(x * 0.09, y * 0.09, 611, 3)) *
-                                         (1 - bare) * (1 - 0.5 * bark.top * pattern);
-                col = mix(col, coal * 0.75, 0.8 * thickCoal);
-                // Coal lies thickest in the furrows and the scars.
-                col = mix(col, coal * 0.85, 0.75 * bark.groove * pattern);
-                col = mix(col, coal * 0.9, 0.65 * bark.scar * pattern);
-                col = mix(col, Rgb{28, 26, 24}, 0.6 * bark.dots * pattern);
-                col = mix(col, Rgb{30, 28, 26}, crack);
+                double hair = 0;
+                for (double hu : {28.0, 104.0, 121.0})
+                    hair = std::max(
+                        hair,
+                        smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
+                            smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
+                // Broken end: the fresh, rough sandstone of the cast's interior.
+                const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
+                const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
+                double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
+                            wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
+                // The coaly skin: patchy, rubbed through to the grey cast on the swellings.
+                const double film =
+                    clamp01((0.55 + 0.6 * filmF.at(x, y)) * (1 - 0.6 * bare) *
+                            (1 - 0.3 * smoothstep(0.1, 0.25, bark.height) * pattern)) *
+                    (1 - face);
+                Rgb cast = mix(Rgb{140, 135, 122}, Rgb{118, 114, 103}, clamp01(0.5 + 1.2 * broad));
+                cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+                               0.04 * mid + 0.05 * sand);
+                const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
+                Rgb col = mix(cast, coal * (1 + 0.08 * bark.tone), 0.85 * film);
+                // The scars hold the coal thickest: black floors inside rubbed, paler rims.
+                const double scarK = bark.scar * pattern * (1 - 0.6 * bark.worn);
+                col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
+                col = mix(col, Rgb{22, 21, 20} * (1 + 0.3 * fine + 0.25 * bark.tone), 0.85 * scarK);
+                col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
+                col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
+                col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
                 c = mix(c, col, inside);
                 hgt += th;
-                shine = lerp(shine, 0.06 + 0.3 * film + 0.4 * thickCoal, inside);
+                shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
             s.height[i] = static_cast<float>(hgt);
@@ -503,7 +479,12 @@ QImage paintTrunk(const View &v)
             const double specular = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
         }
+    // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
+    const std::vector<Rgb> clean = s.albedo;
     settleDust(s, Rgb{140, 132, 114}, 2.0, 0.6, 0.3);
+    for (size_t i = 0; i < clean.size(); ++i)
+        if (coalMask[i] > 0)
+            s.albedo[i] = mix(s.albedo[i], clean[i], 0.85 * coalMask[i]);
     Light light;
     light.relief = 1.0;
     light.shadowReach = 5;
