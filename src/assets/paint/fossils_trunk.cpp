@@ -30,16 +30,16 @@ struct Trunk {
                        }};
     // The outline, each side ragged its own way where the flattened stem split and spread.
     const Curve edgeUpper{-60, 220, 0.1, [](double u) {
-                              return 1.4 * fbm(u * 0.05, 8.1, 432, 3) +
-                                     0.4 * fbm(u * 0.25, 6.1, 446, 2);
+                              return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
+                                     0.25 * fbm(u * 0.25, 6.1, 446, 2);
                           }};
     const Curve edgeLower{-60, 220, 0.1, [](double u) {
-                              return 1.4 * fbm(u * 0.05, 3.3, 432, 3) +
-                                     0.4 * fbm(u * 0.25, 1.3, 446, 2);
+                              return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
+                                     0.25 * fbm(u * 0.25, 1.3, 446, 2);
                           }};
     // How high the cast stands out of the bed: it was squeezed flatter in some places.
     const Curve relief{-60, 220, 0.5,
-                       [](double u) { return 0.85 + 0.35 * fbm(u * 0.025, 1.7, 405, 2); }};
+                       [](double u) { return 3.6 + 1.0 * fbm(u * 0.025, 1.7, 405, 2); }};
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
@@ -49,6 +49,11 @@ struct Trunk {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
                                      1.0 * fbm(w * 0.3, 3.1, 432, 2);
                           }};
+    // Where the stem disappears into the bed, an uneven line across it.
+    const Curve plunge{-40, 40, 0.05, [](double w) {
+                           return 20.0 - 0.25 * w + 4.0 * fbm(w * 0.08, 0.7, 407, 2) +
+                                  0.8 * fbm(w * 0.5, 3.7, 408, 2);
+                       }};
     // Hairline cracks across the stem that did not part.
     const Curve hairline{-40, 40, 0.05, [](double w) {
                              return 1.5 * fbm(w * 0.2, 1.9, 434, 2) +
@@ -147,7 +152,7 @@ double frondFilm(double x, double y)
         const double across = (sb - (k + side) * spacing) * sinA;
         const double out = std::fabs(t) / sinA;
         const double sk = (k + side) * spacing;
-        if (sk > 0 && sk < f.length && hashUnit(k, t > 0 ? 1 : 2, f.seed) > 0.12) {
+        if (sk > 0 && sk < f.length && hashUnit(k, t > 0 ? 1 : 2, f.seed) > 0.3) {
             const double lp = (2.0 + 7.0 * std::pow(1 - sk / f.length, 0.7)) *
                               (0.8 + 0.3 * hashUnit(k, t > 0 ? 3 : 4, f.seed));
             const double lobe = 0.55 + 0.45 * std::fabs(std::cos(M_PI * out / 1.15));
@@ -156,7 +161,7 @@ double frondFilm(double x, double y)
                                 smoothstep(0.0, 0.3, out) * smoothstep(lp, lp - 0.4, out));
         }
         // The film flaked away in patches.
-        cover = std::max(cover, c * smoothstep(-0.45, 0.1, fbm(x * 0.15, y * 0.15, f.seed + 1, 2)));
+        cover = std::max(cover, c * smoothstep(-0.2, 0.25, fbm(x * 0.15, y * 0.15, f.seed + 1, 2)));
     }
     return cover;
 }
@@ -203,263 +208,294 @@ QImage paintTrunk(const View &v)
     const SmoothField swellF(v, 2.0, [](double x, double y) {
         return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
     });
+    // The clay partings thin out and come back along the seam.
+    const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
     const std::vector<double> &cleats = cleatLines();
+    // One sample of the outcrop: layer 0 is the sandstone, 1 the coal, 2 the earth below.
+    struct Sample {
+        double hgt;
+        Rgb c;
+        double shine, coal;
+    };
+    auto paintAt = [&](double x, double y, int layer, double top, double bot) {
+        const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
+        const double fine = valueNoise(x * 1.3, y * 1.3, 421);
+        const double sand = valueNoise(x * 3.1, y * 3.1, 422);
+        const double rough = valueNoise(x * 0.7, y * 0.7, 484);
+        const double swell = swellF.at(x, y);
+        double hgt = 0, step = 0;
+        Rgb c;
+        double shine = 0;
+        double coal = 0;
+        if (layer == 0) {
+            // Grey, faintly green sandstone in thin laminae; where one flaked off, the
+            // fresher one beneath shows a little darker behind a ragged step.
+            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
+            c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
+            c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+            for (int k = 0; k < 2; ++k) {
+                const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                                    3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                                    0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+                // Each step dies out along the bed and comes back.
+                const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+                const double below =
+                    there *
+                    smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                step -= 0.5 * below;
+                c = c * (1.0 - 0.07 * below);
+            }
+            hgt += step;
+            // Dark grains of rock and mica flakes in the sand.
+            const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+            c = c *
+                (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
+            c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
+            // A joint runs down through the sandstone, its edges stained with rust.
+            const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+                              0.5 * fbm(y * 0.5, 1.1, 458, 2);
+            const double jd = std::fabs(x - jx);
+            const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
+            c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
+            c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
+            hgt -= 1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            // Flecks of carbonised plant debris lying along the bedding.
+            const double fx = x * 0.22, fy = y * 0.9;
+            const Cell fleck = voronoi(fx, fy, 451, 0.9);
+            if (fleck.id % 157 == 0) {
+                const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
+                const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
+                c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
+            }
+            const double frond = frondFilm(x, y);
+            if (frond > 0) {
+                // A thin film, blacker where it lay thicker, brown where it wore thin.
+                const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
+                const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.35 + 0.3 * thick) * frond);
+                hgt += 0.06 * frond;
+                shine = 0.2 * frond;
+            }
+            // The sandstone's broken edge over the coal: a lip lit from above.
+            // Broken unevenly: rounded in places, sharp or chipped back in others.
+            const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+            hgt -= (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
+            c = mix(c, Rgb{120, 114, 100}, 0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
+        } else if (layer == 1) {
+            // Coal, set back under the sandstone, broken into blocks along its cleat and
+            // along two partings of clay.
+            const double depth = y - top;
+            const double dj = depth + 0.7 * fbm(x * 0.05, y * 0.1, 423, 2) + 0.02 * (x - 75);
+            const CoalBand band = coalBandAt(dj);
+            const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
+            const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
+            const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
+            const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
+            const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
+            const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
+                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
+            // Nearest cleat to the left and right that cuts this row.
+            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
+            size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
+                                           cleats.begin());
+            size_t l = r == 0 ? 0 : r - 1;
+            const double nearCleat =
+                std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
+            while (l > 0 && !cuts(l))
+                --l;
+            while (r + 1 < cleats.size() && !cuts(r))
+                ++r;
+            const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
+            const int blockId = static_cast<int>(l) * 3 + row;
+            const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
+            const bool openL = cuts(l) || l == 0;
+            const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
+            const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
+                                       : 0.35 * smoothstep(0.12, 0.0, nearCleat);
+            const double tiltX = -0.22 + 0.3 * hashUnit(blockId, 1, 427);
+            const double tiltY = -0.2 + 0.22 * hashUnit(blockId, 2, 428);
+            // Conchoidal fracture: shallow ripples round a point of each block's face.
+            const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
+            const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
+            const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
+                                0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
+            const double conch =
+                (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
+                (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
+                 smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
+            hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
+                  conch - 0.9 * cleat + 0.02 * fine;
+            const double b = band.brightness;
+            c = mix(Rgb{27, 26, 25}, Rgb{15, 15, 17}, b);
+            c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
+            // Glassy bands catch the light in streaks broken along the bedding.
+            const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
+            shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+            // A block whose face happens to look towards the light mirrors it along its
+            // glassy bands: the silvery lustre of bright coal.
+            const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
+            c = c + Rgb{40, 42, 46} * (glint * b * streak * (0.6 + 0.4 * fine));
+            // Dull bands are matte and hold a bloom of brownish coal dust.
+            const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
+            c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
+            // The face breaks into small facets; on the bright bands they glint here and there.
+            hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            if (band.parting) {
+                c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
+                hgt -= 0.25;
+                shine = 0;
+            }
+            // Clay partings between the rows of blocks.
+            const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
+            if (row > 0 || depth > split1 - 0.5) {
+                const double pw =
+                    0.6 * smoothstep(0.35, 0.05, part) * smoothstep(-0.4, 0.1, partF.at(x));
+                c = mix(c, Rgb{92, 88, 80}, pw);
+                hgt -= 0.3 * pw;
+                shine *= 1 - pw;
+            }
+            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
+            shine *= 1 - cleat;
+            c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
+            // Where the sandstone lip overhangs the coal.
+            hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+            shine *= smoothstep(0.5, 2.5, depth); // in the shadow of the overhang
+            coal = 1;
+        } else {
+            // Grey seat-earth below the seam, with dark rootlet streaks.
+            // Soft, crumbly mudstone: lumpy rather than bedded.
+            const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
+            hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
+            c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
+            c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
+            const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
+            c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
+            hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
+            // Chips of coal fallen from the seam, of every size, thinning out away from it
+            // and half sunk in the earth.
+            const double below = y - bot;
+            for (int k = 0; k < 2; ++k) {
+                const double f = k == 0 ? 0.28 : 0.65;
+                const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
+                const int id = static_cast<int>(chip.id);
+                const double chipY = chip.cy / f;
+                const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
+                if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
+                    continue;
+                const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
+                const double gap = 0.5 - 0.5 * size;
+                const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
+                if (body <= 0)
+                    continue;
+                // Rounded at the edges and sunk a little in the earth.
+                const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
+                const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
+                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
+                               (fb - 0.4) * (y * f - chip.cy) * 1.0);
+                const bool stone = hashUnit(id, 4, 465) < 0.5;
+                const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
+                c = mix(c, chipC, body);
+                shine = stone ? 0.0 : 0.7 * body;
+            }
+        }
+
+        // The trunk: a low, flattened cast of the stem lying in the bedding surface, filled
+        // with the same sand and skinned in places with the coal its bark became.
+        double u, w;
+        trunk.local(x, y, u, w);
+        const double crackD = u - trunk.crack.at(w);
+        if (crackD > 0) { // the far piece shifted a little when it snapped
+            u -= 1.4;
+            w += 0.9;
+        }
+        const double breakAt = trunk.breakLine.at(w);
+        const double Re =
+            trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
+        const double rel = std::fabs(w) / Re;
+        // At the left the stem dips into the bed and the sandstone closes over it.
+        const double plunge = trunk.plunge.at(w);
+        if (layer == 0 && rel < 1.3 && u > plunge - 2 && u < breakAt + 4) {
+            const double endK =
+                smoothstep(breakAt + 0.8, breakAt - 1.2, u) *
+                smoothstep(plunge - 1.0, plunge + 5.0, u + 2.5 * valueNoise(u * 0.4, w * 0.4, 409));
+            const double sink = smoothstep(plunge - 1.0, plunge + 14.0, u);
+            const double r = std::min(rel, 1.0);
+            // Crushed flat: a broad top and short flanks, the lower one banked with sand.
+            const double flankPow = w > 0 ? 2.0 : 2.6;
+            const double body = trunk.relief.at(u) * sink *
+                                std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), 0.5) *
+                                std::sqrt(std::max(0.0, endK));
+            // Sand lapped over the edges in places: the stem sinks into its bed.
+            const double lap = smoothstep(
+                0.9, 1.0, rel + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)));
+            const double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
+            // Round the stem as arc length; the scars crowd a little over its flanks.
+            const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
+            const Bark bark = barkAt(u, arc, trunk.length);
+            // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
+            const double bare = bareF.at(x, y);
+            const double pattern =
+                (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
+            const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+            double hair = 0;
+            for (double hu : {28.0, 104.0, 121.0})
+                hair = std::max(
+                    hair, smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
+                              smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
+            // Broken end: the fresh, rough sandstone of the cast's interior.
+            const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
+            const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
+            double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
+                        wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
+            // The coaly skin: patchy, rubbed through to the grey cast on the swellings.
+            const double film = clamp01((0.25 + 0.6 * filmF.at(x, y)) * (1 - 0.6 * bare) *
+                                        (1 - 0.3 * smoothstep(0.1, 0.25, bark.height) * pattern)) *
+                                (1 - face);
+            Rgb cast = mix(Rgb{140, 135, 122}, Rgb{118, 114, 103}, clamp01(0.5 + 1.2 * broad));
+            cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+                           0.04 * mid + 0.05 * sand);
+            const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
+            Rgb col = mix(cast, coal * (1 + 0.08 * bark.tone), 0.85 * film);
+            // The scars hold the coal thickest: black floors inside rubbed, paler rims.
+            const double scarK = bark.scar * pattern * (1 - 0.6 * bark.worn);
+            col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
+            col = mix(col, Rgb{22, 21, 20} * (1 + 0.3 * fine + 0.25 * bark.tone), 0.3 * scarK);
+            col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
+            // The bark was squeezed into a coaly margin along both edges.
+            col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));
+            const double margin = smoothstep(0.78, 0.96, rel) * (1 - face);
+            col = mix(col, coal * 0.8, 0.75 * margin);
+            col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
+            col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
+            c = mix(c, col, inside);
+            hgt += th;
+            shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
+        }
+        return Sample{hgt, c, shine, coal};
+    };
+    const double halfPx = 0.5 / v.scale;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
-            const double fine = valueNoise(x * 1.3, y * 1.3, 421);
-            const double sand = valueNoise(x * 3.1, y * 3.1, 422);
-            const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
-            const double swell = swellF.at(x, y);
-            double hgt = 0, step = 0;
-            Rgb c;
-            double shine = 0;
-            if (y < top) {
-                // Grey, faintly green sandstone in thin laminae; where one flaked off, the
-                // fresher one beneath shows a little darker behind a ragged step.
-                hgt =
-                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
-                c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-                c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
-                for (int k = 0; k < 2; ++k) {
-                    const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
-                                        3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
-                                        0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
-                    // Each step dies out along the bed and comes back.
-                    const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-                    const double below =
-                        there * smoothstep(line - 0.9, line + 0.9,
-                                           y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
-                    step -= 0.5 * below;
-                    c = c * (1.0 - 0.07 * below);
-                }
-                hgt += step;
-                // Dark grains of rock and mica flakes in the sand.
-                const double grain = valueNoise(x * 2.3, y * 2.3, 499);
-                c = c * (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) +
-                         0.1 * smoothstep(-0.6, -0.8, grain));
-                c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
-                // A joint runs down through the sandstone, its edges stained with rust.
-                const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
-                                  0.5 * fbm(y * 0.5, 1.1, 458, 2);
-                const double jd = std::fabs(x - jx);
-                const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
-                c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-                c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
-                hgt -=
-                    1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
-                // Flecks of carbonised plant debris lying along the bedding.
-                const double fx = x * 0.22, fy = y * 0.9;
-                const Cell fleck = voronoi(fx, fy, 451, 0.9);
-                if (fleck.id % 157 == 0) {
-                    const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
-                    const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
-                    c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
-                }
-                const double frond = frondFilm(x, y);
-                if (frond > 0) {
-                    // A thin film, blacker where it lay thicker, brown where it wore thin.
-                    const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
-                    const Rgb film = mix(Rgb{84, 76, 64}, Rgb{40, 36, 32}, thick);
-                    c = mix(c, film * (0.9 + 0.1 * fine), (0.6 + 0.3 * thick) * frond);
-                    hgt += 0.06 * frond;
-                    shine = 0.2 * frond;
-                }
-                // The sandstone's broken edge over the coal: a lip lit from above.
-                // Broken unevenly: rounded in places, sharp or chipped back in others.
-                const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt -=
-                    (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
-                c = mix(c, Rgb{120, 114, 100},
-                        0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
-            } else if (y < bot) {
-                // Coal, set back under the sandstone, broken into blocks along its cleat and
-                // along two partings of clay.
-                const double depth = y - top;
-                const double dj = depth + 0.7 * fbm(x * 0.05, y * 0.1, 423, 2) + 0.02 * (x - 75);
-                const CoalBand band = coalBandAt(dj);
-                const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
-                const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
-                const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
-                const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
-                const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-                const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
-                                  0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
-                // Nearest cleat to the left and right that cuts this row.
-                auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
-                size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
-                                               cleats.begin());
-                size_t l = r == 0 ? 0 : r - 1;
-                const double nearCleat =
-                    std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
-                while (l > 0 && !cuts(l))
-                    --l;
-                while (r + 1 < cleats.size() && !cuts(r))
-                    ++r;
-                const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
-                const int blockId = static_cast<int>(l) * 3 + row;
-                const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
-                const bool openL = cuts(l) || l == 0;
-                const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
-                const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
-                                           : 0.35 * smoothstep(0.12, 0.0, nearCleat);
-                const double tiltX = -0.06 + 0.12 * hashUnit(blockId, 1, 427);
-                const double tiltY = -0.03 + 0.08 * hashUnit(blockId, 2, 428);
-                // Conchoidal fracture: shallow ripples round a point of each block's face.
-                const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
-                const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
-                const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
-                                    0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
-                const double conch =
-                    (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
-                    (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
-                     smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
-                hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
-                      conch - 0.9 * cleat + 0.02 * fine;
-                const double b = band.brightness;
-                c = mix(Rgb{27, 26, 25}, Rgb{15, 15, 17}, b);
-                c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
-                // Glassy bands catch the light in streaks broken along the bedding.
-                const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
-                shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
-                // A block whose face happens to look towards the light mirrors it along its
-                // glassy bands: the silvery lustre of bright coal.
-                const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-                c = c + Rgb{40, 42, 46} * (glint * b * streak * (0.6 + 0.4 * fine));
-                // Dull bands are matte and hold a bloom of brownish coal dust.
-                const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-                c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
-                // The face breaks into small facets; on the bright bands they glint here and there.
-                hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
-                if (band.parting) {
-                    c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
-                    hgt -= 0.25;
-                    shine = 0;
-                }
-                // Clay partings between the rows of blocks.
-                const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
-                if (row > 0 || depth > split1 - 0.5) {
-                    const double pw = 0.6 * smoothstep(0.35, 0.05, part);
-                    c = mix(c, Rgb{92, 88, 80}, pw);
-                    hgt -= 0.3 * pw;
-                    shine *= 1 - pw;
-                }
-                c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
-                shine *= 1 - cleat;
-                c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
-                // Where the sandstone lip overhangs the coal.
-                hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
-                coalMask[static_cast<size_t>(py) * v.width + px] = 1.0f;
-            } else {
-                // Grey seat-earth below the seam, with dark rootlet streaks.
-                // Soft, crumbly mudstone: lumpy rather than bedded.
-                const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
-                hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
-                c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
-                c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
-                const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
-                c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
-                hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
-                // Chips of coal fallen from the seam, of every size, thinning out away from it
-                // and half sunk in the earth.
-                const double below = y - bot;
-                for (int k = 0; k < 2; ++k) {
-                    const double f = k == 0 ? 0.28 : 0.65;
-                    const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
-                    const int id = static_cast<int>(chip.id);
-                    const double chipY = chip.cy / f;
-                    const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
-                    if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
-                        continue;
-                    const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
-                    const double gap = 0.5 - 0.5 * size;
-                    const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
-                    if (body <= 0)
-                        continue;
-                    // Rounded at the edges and sunk a little in the earth.
-                    const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
-                    const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
-                    hgt +=
-                        dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
-                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                    const bool stone = hashUnit(id, 4, 465) < 0.5;
-                    const Rgb chipC =
-                        stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
-                    c = mix(c, chipC, body);
-                    shine = stone ? 0.0 : 0.7 * body;
-                }
-            }
-
-            // The trunk: a low, flattened cast of the stem lying in the bedding surface, filled
-            // with the same sand and skinned in places with the coal its bark became.
-            double u, w;
-            trunk.local(x, y, u, w);
-            const double crackD = u - trunk.crack.at(w);
-            if (crackD > 0) { // the far piece shifted a little when it snapped
-                u -= 1.4;
-                w += 0.9;
-            }
-            const double breakAt = trunk.breakLine.at(w);
-            const double Re =
-                trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
-            const double rel = std::fabs(w) / Re;
-            if (y < top && rel < 1.3 && u > -20 && u < breakAt + 4) {
-                const double endK = smoothstep(breakAt + 0.8, breakAt - 1.2, u);
-                const double r = std::min(rel, 1.0);
-                // Crushed flat: a broad top and short flanks, the lower one banked with sand.
-                const double flankPow = w > 0 ? 2.5 : 4.0;
-                const double body = trunk.relief.at(u) *
-                                    std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), 0.6) *
-                                    std::sqrt(std::max(0.0, endK));
-                // Sand lapped over the edges in places: the stem sinks into its bed.
-                const double lap =
-                    smoothstep(0.75, 0.9, rel + 0.2 * valueNoise(u * 0.15, w > 0 ? 2.0 : 9.0, 470));
-                const double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
-                // Round the stem as arc length; the scars crowd a little over its flanks.
-                const double arc = (w < 0 ? -1 : 1) * Re * (r + 0.3 * std::pow(r, 5));
-                const Bark bark = barkAt(u, arc, trunk.length);
-                // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
-                const double bare = bareF.at(x, y);
-                const double pattern = (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK;
-                const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
-                double hair = 0;
-                for (double hu : {28.0, 104.0, 121.0})
-                    hair = std::max(
-                        hair,
-                        smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
-                            smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
-                // Broken end: the fresh, rough sandstone of the cast's interior.
-                const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
-                const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-                double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
-                            wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
-                // The coaly skin: patchy, rubbed through to the grey cast on the swellings.
-                const double film =
-                    clamp01((0.55 + 0.6 * filmF.at(x, y)) * (1 - 0.6 * bare) *
-                            (1 - 0.3 * smoothstep(0.1, 0.25, bark.height) * pattern)) *
-                    (1 - face);
-                Rgb cast = mix(Rgb{140, 135, 122}, Rgb{118, 114, 103}, clamp01(0.5 + 1.2 * broad));
-                cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
-                               0.04 * mid + 0.05 * sand);
-                const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
-                Rgb col = mix(cast, coal * (1 + 0.08 * bark.tone), 0.85 * film);
-                // The scars hold the coal thickest: black floors inside rubbed, paler rims.
-                const double scarK = bark.scar * pattern * (1 - 0.6 * bark.worn);
-                col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
-                col = mix(col, Rgb{22, 21, 20} * (1 + 0.3 * fine + 0.25 * bark.tone), 0.85 * scarK);
-                col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
-                col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
-                col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
-                c = mix(c, col, inside);
-                hgt += th;
-                shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
+            const int layer = y < top ? 0 : (y < bot ? 1 : 2);
+            Sample sm = paintAt(x, y, layer, top, bot);
+            // The seam's edges cover each pixel in part: blend the two layers by area.
+            const double edge = layer == 2 || (layer == 1 && y - top > bot - y) ? bot : top;
+            if (std::fabs(y - edge) < halfPx) {
+                const int other = y < edge ? layer + 1 : layer - 1;
+                const Sample so = paintAt(x, y, other, top, bot);
+                const double own = clamp01(0.5 + std::fabs(y - edge) * v.scale);
+                sm.hgt = lerp(so.hgt, sm.hgt, own);
+                sm.c = mix(so.c, sm.c, own);
+                sm.shine = lerp(so.shine, sm.shine, own);
+                sm.coal = lerp(so.coal, sm.coal, own);
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            s.height[i] = static_cast<float>(hgt);
-            s.albedo[i] = c;
-            gloss[i] = static_cast<float>(shine);
+            s.height[i] = static_cast<float>(sm.hgt);
+            s.albedo[i] = sm.c;
+            gloss[i] = static_cast<float>(sm.shine);
+            coalMask[i] = static_cast<float>(sm.coal);
         }
     }
     // Sheen: glassy coal and the bark's film mirror the light where their facets face it.

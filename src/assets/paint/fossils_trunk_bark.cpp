@@ -67,9 +67,9 @@ Bark barkAt(double u, double arc, double length)
     const double pres = hashUnit(i, j, 454);
     const bool gone = pres < 0.05;  // flaked away with the bark round it
     const bool rubbed = pres < 0.2; // rubbed almost flat
-    const double depth = gone ? 0.0 : (rubbed ? 0.12 : 0.28 + 0.2 * hashUnit(i, j, 455));
+    const double depth = gone ? 0.0 : (rubbed ? 0.12 : 0.35 + 0.2 * hashUnit(i, j, 455));
     bk.worn = rubbed ? 1.0 : 0.0;
-    bk.scar = gone ? 0.0 : smoothstep(1.0, 0.72, e);
+    bk.scar = gone ? 0.0 : smoothstep(1.0, 0.84, e);
     bk.rim = gone ? 0.0 : std::exp(-(e - 1.08) * (e - 1.08) / 0.02);
     // The strand's mark: a thin horseshoe open towards the crown.
     const double rt = std::hypot(bestA, bestB * 1.1) / 0.55;
@@ -78,7 +78,8 @@ Bark barkAt(double u, double arc, double length)
                    : std::exp(-(rt - 1) * (rt - 1) / 0.03) * smoothstep(0.5, 0.1, bestA) * bk.scar;
     // The bark's fibres run along the stem and part round each scar.
     const double bendRound = 0.5 * bestB * std::exp(-bestE * bestE * 0.5);
-    bk.streaks = valueNoise(u * 0.06, (arc + bendRound * 2.0) * 1.4, 461);
+    const double fibre = valueNoise(u * 0.05, (arc + bendRound * 2.0) * 1.2, 461);
+    bk.streaks = 0.3 * fibre - smoothstep(0.12, 0.0, std::fabs(fibre)); // furrows between fibres
     bk.tone = 2 * hashUnit(i, j, 456) - 1;
     // Each leaf base swells round its scar; where the swellings meet lies the faint net.
     const double cushion = smoothstep(2.4, 1.1, bestE);
