@@ -39,7 +39,7 @@ struct Trunk {
                           }};
     // How high the cast stands out of the bed: it was squeezed flatter in some places.
     const Curve relief{-60, 220, 0.5,
-                       [](double u) { return 3.6 + 1.0 * fbm(u * 0.025, 1.7, 405, 2); }};
+                       [](double u) { return 3.0 + 0.9 * fbm(u * 0.025, 1.7, 405, 2); }};
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
@@ -195,11 +195,14 @@ QImage paintTrunk(const View &v)
         return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
-    const SmoothField filmF(v, 0.5, [](double x, double y) {
-        return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
-    });
+    const SmoothField filmF(
+        v, 0.25, [](double x, double y) { return fbm(x * 0.13, y * 0.16, 419, 4, 0.6); });
     const SmoothField bareF(v, 0.5, [](double x, double y) {
         return smoothstep(0.25, 0.45, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
+    });
+    // Large stretches of the bark kept their skin of coal, others lost it.
+    const SmoothField filmZone(v, 1.0, [](double x, double y) {
+        return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.1;
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -447,19 +450,22 @@ QImage paintTrunk(const View &v)
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
-            // The coaly skin: patchy, rubbed through to the grey cast on the swellings.
-            const double film = clamp01((0.25 + 0.6 * filmF.at(x, y)) * (1 - 0.6 * bare) *
-                                        (1 - 0.3 * smoothstep(0.1, 0.25, bark.height) * pattern)) *
-                                (1 - face);
-            Rgb cast = mix(Rgb{140, 135, 122}, Rgb{118, 114, 103}, clamp01(0.5 + 1.2 * broad));
+            // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
+            // lost first from the swellings.
+            const double flakeEdge =
+                0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine + 0.03 * sand -
+                0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
+            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
+            th += 0.07 * film;
+            Rgb cast = mix(Rgb{130, 126, 114}, Rgb{112, 108, 98}, clamp01(0.5 + 1.2 * broad));
             cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1 + 0.08 * bark.tone), 0.85 * film);
+            Rgb col = mix(cast, coal * (1.1 + 0.08 * bark.tone), 0.8 * film);
             // The scars hold the coal thickest: black floors inside rubbed, paler rims.
             const double scarK = bark.scar * pattern * (1 - 0.6 * bark.worn);
             col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
-            col = mix(col, Rgb{22, 21, 20} * (1 + 0.3 * fine + 0.25 * bark.tone), 0.3 * scarK);
+            col = mix(col, Rgb{30, 28, 26} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.65 * scarK);
             col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
             // The bark was squeezed into a coaly margin along both edges.
             col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));

@@ -19,11 +19,11 @@ Bark barkAt(double u, double arc, double length)
     // Rows of scars along the stem: their pitch shrinks steadily from the base to the crown,
     // and so does their spacing round it.
     const double t = clamp01(u / length);
-    const double L0 = 12.0, L1 = 8.0;
+    const double L0 = 13.5, L1 = 9.0;
     const double kL = std::log(L0 / L1) / length;
     const double pitch = L0 * std::exp(-kL * u);
     const double U = (std::exp(kL * u) - 1) / (L0 * kL); // rows counted from the base
-    const double A = 7.6 * std::exp(std::log(6.0 / 7.6) * t);
+    const double A = 8.4 * std::exp(std::log(6.6 / 8.4) * t);
     // The rows climb slowly round the stem and wander a little, as growth made them.
     const double S = arc / A + 0.07 * U + 0.12 * valueNoise(u * 0.05, arc * 0.05, 444);
 
