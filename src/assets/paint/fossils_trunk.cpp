@@ -55,9 +55,10 @@ struct Trunk {
                                   0.8 * fbm(w * 0.5, 3.7, 408, 2);
                        }};
     // Hairline cracks across the stem that did not part.
-    const Curve hairline{-40, 40, 0.05, [](double w) {
+    const Curve hairline{-40, 200, 0.05, [](double w) {
                              return 1.5 * fbm(w * 0.2, 1.9, 434, 2) +
-                                    0.4 * fbm(w * 1.1, 4.9, 435, 2);
+                                    0.6 * fbm(w * 0.8, 4.9, 435, 2) +
+                                    0.25 * fbm(w * 3.0, 2.9, 437, 2);
                          }};
     // Position along the axis and signed distance across it.
     void local(double x, double y, double &u, double &w) const
@@ -211,6 +212,9 @@ QImage paintTrunk(const View &v)
     const SmoothField swellF(v, 2.0, [](double x, double y) {
         return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
     });
+    const Curve bandRef(-20, 170, 0.25, [](double x) {
+        return 61.0 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
+    });
     // The clay partings thin out and come back along the seam.
     const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
     const std::vector<double> &cleats = cleatLines();
@@ -288,7 +292,8 @@ QImage paintTrunk(const View &v)
             // Coal, set back under the sandstone, broken into blocks along its cleat and
             // along two partings of clay.
             const double depth = y - top;
-            const double dj = depth + 0.7 * fbm(x * 0.05, y * 0.1, 423, 2) + 0.02 * (x - 75);
+            // The bands follow the bedding, not the weathered top of the seam.
+            const double dj = y - bandRef.at(x) + 0.15 * valueNoise(x * 0.3, y * 0.5, 423);
             const CoalBand band = coalBandAt(dj);
             const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
             const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
@@ -371,9 +376,18 @@ QImage paintTrunk(const View &v)
             hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
             c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
             c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
+            // Crumbs and clods of the soft earth, each catching the light on its own.
+            const Cell clod = voronoi(x * 0.9, y * 0.9, 503, 0.9);
+            const double clodH = smoothstep(0.0, 0.25, clod.d2 - clod.d1);
+            hgt += 0.18 * clodH * (0.5 + hashUnit(static_cast<int>(clod.id), 0, 504));
+            c = c * (0.95 + 0.1 * hashUnit(static_cast<int>(clod.id), 1, 505));
+            // Washed down from the seam: a dark stain of coal dust just below it.
+            c = mix(c, Rgb{60, 58, 54},
+                    0.5 * smoothstep(bot + 7, bot, y) *
+                        clamp01(0.6 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2)));
             const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
             c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
-            hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
+            hgt -= (0.7 - 0.5 * clamp01(0.5 + lump)) * smoothstep(bot + 2.5, bot, y);
             // Chips of coal fallen from the seam, of every size, thinning out away from it
             // and half sunk in the earth.
             const double below = y - bot;
@@ -528,6 +542,8 @@ QImage paintTrunk(const View &v)
         if (coalMask[i] > 0)
             s.albedo[i] = mix(s.albedo[i], clean[i], 0.85 * coalMask[i]);
     Light light;
+    light.ambient = 0.3;
+    light.diffuse = 0.8;
     light.relief = 1.0;
     light.shadowReach = 5;
     light.shadowDepth = 0.6;
