@@ -477,13 +477,18 @@ QImage paintTrunk(const View &v)
             const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
             Rgb col = mix(cast, coal * (1.1 + 0.08 * bark.tone), 0.8 * film);
             // The scars hold the coal thickest: black floors inside rubbed, paler rims.
-            const double scarK = bark.scar * pattern * (1 - 0.6 * bark.worn);
+            const double scarK =
+                bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
             col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
             col = mix(col, Rgb{30, 28, 26} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.65 * scarK);
             col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
-            // The bark was squeezed into a coaly margin along both edges.
+            col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
+                      0.6 * bark.filled * bark.scar * pattern);
+            th += 0.2 * bark.filled * bark.scar * pattern;
             col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));
-            const double margin = smoothstep(0.78, 0.96, rel) * (1 - face);
+            // The bark was squeezed into a coaly margin, kept here and there along the edges.
+            const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
+                                  smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
             col = mix(col, coal * 0.8, 0.75 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
@@ -556,11 +561,19 @@ QImage paintTrunk(const View &v)
 QImage fernTrunkSandstone(const View &v)
 {
     QImage img = paintFine(v, 2.0, paintTrunk);
+    // Exposed for the pale rock in daylight: the grey opens up while the coal stays black.
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const Rgb c = fromQRgb(line[x]);
+            line[x] = toQRgb(Rgb{c.r - 18, c.g - 18, c.b - 18} * 1.17 + Rgb{18, 18, 18});
+        }
+    }
     lensFalloff(img, v, 0.35);
     Finish f;
     f.desaturate = 0.1;
     f.grain = 2.5;
-    f.vignette = 0.2;
+    f.vignette = 0.16;
     f.warmth = 0.1;
     finish(img, v, 441, f);
     return img;

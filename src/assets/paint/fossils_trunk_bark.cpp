@@ -36,7 +36,7 @@ Bark barkAt(double u, double arc, double length)
         for (int i = I - 1; i <= I + 1; ++i) {
             const double ju = 0.16 * (hashUnit(i, j, 450) - 0.5);
             const double js = 0.14 * (hashUnit(i, j, 451) - 0.5);
-            const double size = 0.86 + 0.26 * hashUnit(i, j, 452);
+            const double size = 0.8 + 0.4 * hashUnit(i, j, 452);
             double hw = 0.3 * A * size * (1 + 0.1 * t);
             if (hashUnit(i, j, 457) < 0.1)
                 hw *= 0.65; // squeezed flat as the stem was crushed
@@ -69,6 +69,9 @@ Bark barkAt(double u, double arc, double length)
     const bool rubbed = pres < 0.2; // rubbed almost flat
     const double depth = gone ? 0.0 : (rubbed ? 0.12 : 0.35 + 0.2 * hashUnit(i, j, 455));
     bk.worn = rubbed ? 1.0 : 0.0;
+    // Some scars were silted up with sand before the coal could gather in them.
+    const double silt = hashUnit(i, j, 462);
+    bk.filled = silt < 0.25 ? 0.4 + 2.0 * silt : 0.0;
     bk.scar = gone ? 0.0 : smoothstep(1.0, 0.84, e);
     bk.rim = gone ? 0.0 : std::exp(-(e - 1.08) * (e - 1.08) / 0.02);
     // The strand's mark: a thin horseshoe open towards the crown.

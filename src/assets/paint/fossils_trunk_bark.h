@@ -33,6 +33,7 @@ struct Bark {
     double rim = 0;     // the rubbed rim round a scar
     double trace = 0;   // the horseshoe mark of the leaf's strand inside the scar
     double worn = 0;    // 1 where the scar has been rubbed almost flat
+    double filled = 0;  // how far the scar was silted up with sand
     double streaks = 0; // -1..1, the fibres of the bark between the scars
     double tone = 0;    // -1..1, each leaf base kept its own shade
 };
