@@ -434,8 +434,8 @@ QImage paintTrunk(const View &v)
         if (layer == 0 && rel < 1.3 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
                 smoothstep(breakAt + 0.8, breakAt - 1.2, u) *
-                smoothstep(plunge - 1.0, plunge + 5.0, u + 2.5 * valueNoise(u * 0.4, w * 0.4, 409));
-            const double sink = smoothstep(plunge - 1.0, plunge + 14.0, u);
+                smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
+            const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
             // Crushed flat: a broad top and short flanks, the lower one banked with sand.
             const double flankPow = w > 0 ? 2.0 : 2.6;
@@ -475,11 +475,11 @@ QImage paintTrunk(const View &v)
             cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1.1 + 0.08 * bark.tone), 0.8 * film);
+            Rgb col = mix(cast, coal * (1.45 + 0.1 * bark.tone), 0.8 * film);
             // The scars hold the coal thickest: black floors inside rubbed, paler rims.
             const double scarK =
                 bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
-            col = mix(col, cast * 1.02, 0.45 * bark.rim * pattern);
+            col = mix(col, cast * 1.08, (0.4 + 0.4 * film) * bark.rim * pattern);
             col = mix(col, Rgb{30, 28, 26} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.65 * scarK);
             col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
             col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
