@@ -378,9 +378,9 @@ QImage paintTrunk(const View &v)
             c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
             // Crumbs and clods of the soft earth, each catching the light on its own.
             const Cell clod = voronoi(x * 0.9, y * 0.9, 503, 0.9);
-            const double clodH = smoothstep(0.0, 0.25, clod.d2 - clod.d1);
-            hgt += 0.18 * clodH * (0.5 + hashUnit(static_cast<int>(clod.id), 0, 504));
-            c = c * (0.95 + 0.1 * hashUnit(static_cast<int>(clod.id), 1, 505));
+            const double clodH = smoothstep(0.85, 0.15, clod.d1);
+            hgt += 0.14 * clodH * (0.4 + hashUnit(static_cast<int>(clod.id), 0, 504));
+            c = c * (0.97 + 0.05 * clodH * hashUnit(static_cast<int>(clod.id), 1, 505));
             // Washed down from the seam: a dark stain of coal dust just below it.
             c = mix(c, Rgb{60, 58, 54},
                     0.5 * smoothstep(bot + 7, bot, y) *
@@ -439,9 +439,10 @@ QImage paintTrunk(const View &v)
             const double r = std::min(rel, 1.0);
             // Crushed flat: a broad top and short flanks, the lower one banked with sand.
             const double flankPow = w > 0 ? 2.0 : 2.6;
-            const double body = trunk.relief.at(u) * sink *
-                                std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), 0.5) *
-                                std::sqrt(std::max(0.0, endK));
+            const double body =
+                trunk.relief.at(u) * sink *
+                std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), w > 0 ? 0.5 : 0.8) *
+                std::sqrt(std::max(0.0, endK));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap = smoothstep(
                 0.9, 1.0, rel + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)));
