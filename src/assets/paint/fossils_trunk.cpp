@@ -421,9 +421,13 @@ QImage paintTrunk(const View &v)
         double u, w;
         trunk.local(x, y, u, w);
         const double crackD = u - trunk.crack.at(w);
-        if (crackD > 0) { // the far piece shifted a little when it snapped
+        // It snapped across when the bed was compacted: the far piece slid away a little and
+        // sand filled the gap.
+        const double gap = 1.8 + 0.8 * valueNoise(w * 0.2, 3.3, 439);
+        const double gapK = smoothstep(-0.1, 0.2, crackD) * smoothstep(gap, gap - 0.3, crackD);
+        if (crackD > 0) {
             u -= 1.4;
-            w += 0.9;
+            w += 1.3;
         }
         const double breakAt = trunk.breakLine.at(w);
         const double Re =
@@ -446,7 +450,7 @@ QImage paintTrunk(const View &v)
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap = smoothstep(
                 0.9, 1.0, rel + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)));
-            const double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
+            double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
             const Bark bark = barkAt(u, arc, trunk.length);
@@ -455,6 +459,7 @@ QImage paintTrunk(const View &v)
             const double pattern =
                 (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+            inside *= 1 - gapK;
             double hair = 0;
             for (double hu : {28.0, 104.0, 121.0})
                 hair = std::max(
@@ -494,7 +499,9 @@ QImage paintTrunk(const View &v)
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
-            hgt += th;
+            hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
+            // The sand in the gap lies in the shadow of the pieces on either side.
+            c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
         }
         return Sample{hgt, c, shine, coal};
