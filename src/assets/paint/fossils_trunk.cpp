@@ -239,7 +239,7 @@ QImage paintTrunk(const View &v)
             // fresher one beneath shows a little darker behind a ragged step.
             hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-            c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+            c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
             for (int k = 0; k < 2; ++k) {
                 const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
                                     3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
@@ -338,11 +338,11 @@ QImage paintTrunk(const View &v)
             c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
-            shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+            shine = (0.02 + 1.5 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
             // A block whose face happens to look towards the light mirrors it along its
             // glassy bands: the silvery lustre of bright coal.
             const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-            c = c + Rgb{40, 42, 46} * (glint * b * streak * (0.6 + 0.4 * fine));
+            c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);

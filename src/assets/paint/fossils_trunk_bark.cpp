@@ -87,7 +87,7 @@ Bark barkAt(double u, double arc, double length)
     // Each leaf base swells round its scar; where the swellings meet lies the faint net.
     const double cushion = smoothstep(2.4, 1.1, bestE);
     bk.height = 0.16 * cushion - depth * bk.scar + (rubbed ? 0.03 : 0.08) * bk.rim +
-                0.06 * bk.trace + 0.05 * bk.streaks;
+                0.06 * bk.trace + 0.12 * bk.streaks * (1 - 0.7 * bk.scar);
     return bk;
 }
 
