@@ -504,6 +504,29 @@ QImage paintTrunk(const View &v)
             c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
         }
+        // Grit lying loose on the bedding: a few flakes of sandstone and bits of coal, each its
+        // own size and tilt, away from the stem.
+        if (layer == 0 && rel > 1.2 && y < top - 1.5) {
+            const double f = 0.4;
+            const Cell chip = voronoi(x * f + 7.7, y * f, 520, 0.95);
+            const int id = static_cast<int>(chip.id);
+            if (hashUnit(id, 0, 521) < 0.05 * smoothstep(-0.35, 0.15, broad + 0.4 * mid)) {
+                const double size = 0.15 + 0.55 * std::pow(hashUnit(id, 1, 522), 2.0);
+                const double gap = 0.5 - 0.5 * size;
+                const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
+                if (body > 0) {
+                    const double dome = std::sqrt(smoothstep(gap, gap + 0.2, chip.d2 - chip.d1));
+                    const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
+                    hgt += dome * ((0.3 + 0.3 * fa) / f * 0.5 + (fa - 0.5) * (x * f - chip.cx) +
+                                   (fb - 0.5) * (y * f - chip.cy));
+                    const bool coalBit = hashUnit(id, 4, 525) < 0.12;
+                    const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
+                                              : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
+                    c = mix(c, chipC * (0.96 + 0.08 * sand), body);
+                    shine = coalBit ? 0.5 * body : shine * (1 - body);
+                }
+            }
+        }
         return Sample{hgt, c, shine, coal};
     };
     const double halfPx = 0.5 / v.scale;
