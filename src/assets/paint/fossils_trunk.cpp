@@ -477,7 +477,7 @@ QImage paintTrunk(const View &v)
                 0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
             const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
             th += 0.07 * film;
-            Rgb cast = mix(Rgb{130, 126, 114}, Rgb{112, 108, 98}, clamp01(0.5 + 1.2 * broad));
+            Rgb cast = mix(Rgb{118, 114, 104}, Rgb{102, 99, 90}, clamp01(0.5 + 1.2 * broad));
             cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
