@@ -2,6 +2,7 @@
 // Coal-bearing sandstone: a flattened, broken tree-fern trunk lying on a bedding surface of
 // grey sandstone, over the coal seam that its forest became.
 #include "fossils_kit.h"
+#include "fossils_trunk_bark.h"
 #include "pictures.h"
 
 #include <algorithm>
@@ -12,28 +13,59 @@ namespace paint {
 namespace {
 
 // The trunk's axis, slightly bent, and its half-width, which narrows towards the broken top.
+// Everything that varies along the stem or across it is tabulated once per picture.
 struct Trunk {
-    double x0 = -14, y0 = 45; // where the axis enters from beyond the left edge
-    double angle = -0.2;      // general direction, radians below the horizontal
-    double length = 138;      // to the broken end, along the axis
-    double crackU = 70;       // where it snapped across when the bed was compacted
-    double radius(double u) const
-    {
-        return 13.5 - 2.5 * clamp01(u / length) + 1.2 * std::sin(u * 0.045 + 1.0) +
-               1.5 * fbm(u * 0.03, 0.5, 403, 2);
-    }
+    static constexpr double x0 = -14, y0 = 46; // where the axis enters from beyond the left edge
+    static constexpr double angle = -0.2;      // general direction, radians below the horizontal
+    static constexpr double length = 138;      // to the broken end, along the axis
+    static constexpr double crackU = 70;       // where it snapped across when the bed was compacted
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const Curve bend{-60, 220, 0.25, [](double u) {
+                         return 2.5 * std::sin(u * 0.02 + 0.4) + 1.2 * fbm(u * 0.04, 2, 401, 2);
+                     }};
+    const Curve radius{-60, 220, 0.25, [](double u) {
+                           return 15.0 - 3.5 * clamp01(u / length) +
+                                  1.2 * std::sin(u * 0.045 + 1.0) +
+                                  1.5 * fbm(u * 0.03, 0.5, 403, 2);
+                       }};
+    // The outline, each side ragged its own way where the flattened stem split and spread.
+    const Curve edgeUpper{-60, 220, 0.1, [](double u) {
+                              return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
+                                     0.25 * fbm(u * 0.25, 6.1, 446, 2);
+                          }};
+    const Curve edgeLower{-60, 220, 0.1, [](double u) {
+                              return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
+                                     0.25 * fbm(u * 0.25, 1.3, 446, 2);
+                          }};
+    // How high the cast stands out of the bed: it was squeezed flatter in some places.
+    const Curve relief{-60, 220, 0.5,
+                       [](double u) { return 3.0 + 0.9 * fbm(u * 0.025, 1.7, 405, 2); }};
+    // The jagged line of the snap and the oblique, ragged break at the top.
+    const Curve crack{-40, 40, 0.05, [](double w) {
+                          return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
+                                 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+                      }};
+    const Curve breakLine{-40, 40, 0.05, [](double w) {
+                              return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
+                                     1.0 * fbm(w * 0.3, 3.1, 432, 2);
+                          }};
+    // Where the stem disappears into the bed, an uneven line across it.
+    const Curve plunge{-40, 40, 0.05, [](double w) {
+                           return 20.0 - 0.25 * w + 4.0 * fbm(w * 0.08, 0.7, 407, 2) +
+                                  0.8 * fbm(w * 0.5, 3.7, 408, 2);
+                       }};
+    // Hairline cracks across the stem that did not part.
+    const Curve hairline{-40, 200, 0.05, [](double w) {
+                             return 1.5 * fbm(w * 0.2, 1.9, 434, 2) +
+                                    0.6 * fbm(w * 0.8, 4.9, 435, 2) +
+                                    0.25 * fbm(w * 3.0, 2.9, 437, 2);
+                         }};
     // Position along the axis and signed distance across it.
     void local(double x, double y, double &u, double &w) const
     {
-        const double ca = std::cos(angle), sa = std::sin(angle);
         u = (x - x0) * ca + (y - y0) * sa;
         w = -(x - x0) * sa + (y - y0) * ca;
-        w -= 2.5 * std::sin(u * 0.02 + 0.4) + 1.2 * fbm(u * 0.04, 2, 401, 2); // gentle bend
-    }
-    // The jagged line of the snap, as a position along the axis for a given w.
-    double crackAt(double w) const
-    {
-        return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) + 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+        w -= bend.at(u); // gentle bend
     }
 };
 
@@ -84,69 +116,6 @@ const std::vector<double> &cleatLines()
     return lines;
 }
 
-// Bark of the stem: leaf cushions packed in a diamond net of crossing spirals, each cushion a
-// low swelling with the small scar of its leaf near its upper end and a keel below it; the
-// cushions grow smaller and rounder towards the crown.
-struct Bark {
-    double height = 0; // relief of the cushion pattern
-    double groove = 0; // the furrow between cushions
-    double scar = 0;   // the leaf scar
-    double dots = 0;   // the scars of the leaf's strands inside it
-    double top = 0;    // 0 at the cushion's edge, 1 at its crest
-    double tone = 0;   // -1..1, each cushion kept or worn its own way
-};
-
-Bark barkAt(double u, double arc)
-{
-    const double k = std::log(1.35) / 130.0;
-    const double L0 = 15.0; // cushion length along the stem at the base, world units
-    const double A = 9.0 * std::exp(-0.45 * k * u); // cushion width round the stem
-    // Position in cushions along the stem: the spacing shrinks steadily towards the crown.
-    const double U = (std::exp(k * u) - 1) / (L0 * k) + 0.1 * fbm(u * 0.05, arc * 0.08, 443, 2);
-    const double S = arc / A + 0.12 * fbm(u * 0.04 + 3, arc * 0.1, 444, 2) + 0.05 * U;
-    // The furrows wander a little, so no two cushions are quite alike.
-    const double g1 = U + S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 447);
-    const double g2 = U - S + 0.07 * valueNoise(u * 0.22, arc * 0.22, 448);
-    const double n1 = std::floor(g1), n2 = std::floor(g2);
-    const int id1 = static_cast<int>(n1), id2 = static_cast<int>(n2);
-    double f1 = g1 - n1 - 0.5, f2 = g2 - n2 - 0.5;
-    // Each cushion a little off-centre in its diamond.
-    f1 += 0.08 * (hashUnit(id1, id2, 433) - 0.5);
-    f2 += 0.08 * (hashUnit(id1, id2, 434) - 0.5);
-    const double along = f1 + f2;  // -1 (towards the base) .. 1 (towards the crown)
-    const double across = f1 - f2; // -1 .. 1
-    const double roundness = clamp01(u / 150.0);
-    // From a pointed diamond low on the stem to a rounder outline near the crown.
-    const double p = 1.0 + 0.9 * roundness;
-    const double d =
-        std::pow(std::pow(std::fabs(along), p) + std::pow(std::fabs(across), p), 1.0 / p) +
-        0.04 * valueNoise(u * 0.9, arc * 0.9, 442);
-    Bark bk;
-    bk.tone = 2 * hashUnit(id1, id2, 446) - 1;
-    const double worn = hashUnit(id1, id2, 439);
-    bk.groove = smoothstep(0.7, 0.98, d);
-    bk.top = clamp01(1 - d);
-    const double swellH = (0.45 + 0.25 * worn) * std::sqrt(std::max(0.0, 1 - d * d));
-    // The leaf scar: a small rhomb in the upper part of the cushion, sitting a little proud.
-    const double sa = (along - 0.22) / (0.2 - 0.04 * roundness);
-    const double sc = across / (0.34 + 0.08 * roundness);
-    const double sd =
-        std::pow(std::pow(std::fabs(sa), 1.5) + std::pow(std::fabs(sc), 1.5), 1 / 1.5);
-    const double keep = worn < 0.15 ? 0.3 : 1.0; // some scars rubbed away
-    bk.scar = smoothstep(1.0, 0.8, sd) * keep;
-    const double scarEdge = std::exp(-(sd - 0.95) * (sd - 0.95) / 0.01) * keep;
-    // Three dots: the strand in the middle and two smaller marks on either side of it.
-    const double c0 = std::hypot(sa * 0.2, sc * 0.34) / 0.045;
-    const double c1 = std::hypot(sa * 0.2, (std::fabs(sc) - 0.55) * 0.34) / 0.035;
-    bk.dots = keep * std::max(smoothstep(1.0, 0.5, c0), 0.7 * smoothstep(1.0, 0.5, c1));
-    // A keel runs down the cushion from the scar.
-    const double keel = smoothstep(0.06, 0.0, std::fabs(across)) * smoothstep(0.1, -0.1, along) *
-                        smoothstep(-0.9, -0.5, along);
-    bk.height =
-        swellH + 0.08 * bk.scar - 0.12 * scarEdge - 0.1 * bk.dots + 0.07 * keel - 0.25 * bk.groove;
-    return bk;
-}
-
 // Fragments of fern fronds scattered on the bedding: a rachis with alternate pinnae, each
 // pinna cut into rounded pinnules, left as a film of coal.
 struct Frond {
@@ -184,7 +153,7 @@ double frondFilm(double x, double y)
         const double across = (sb - (k + side) * spacing) * sinA;
         const double out = std::fabs(t) / sinA;
         const double sk = (k + side) * spacing;
-        if (sk > 0 && sk < f.length && hashUnit(k, t > 0 ? 1 : 2, f.seed) > 0.12) {
+        if (sk > 0 && sk < f.length && hashUnit(k, t > 0 ? 1 : 2, f.seed) > 0.3) {
             const double lp = (2.0 + 7.0 * std::pow(1 - sk / f.length, 0.7)) *
                               (0.8 + 0.3 * hashUnit(k, t > 0 ? 3 : 4, f.seed));
             const double lobe = 0.55 + 0.45 * std::fabs(std::cos(M_PI * out / 1.15));
@@ -193,7 +162,7 @@ double frondFilm(double x, double y)
                                 smoothstep(0.0, 0.3, out) * smoothstep(lp, lp - 0.4, out));
         }
         // The film flaked away in patches.
-        cover = std::max(cover, c * smoothstep(-0.45, 0.1, fbm(x * 0.15, y * 0.15, f.seed + 1, 2)));
+        cover = std::max(cover, c * smoothstep(-0.2, 0.25, fbm(x * 0.15, y * 0.15, f.seed + 1, 2)));
     }
     return cover;
 }
@@ -203,6 +172,7 @@ QImage paintTrunk(const View &v)
     const Trunk trunk;
     Surface s(v);
     std::vector<float> gloss(s.height.size(), 0.0f);
+    std::vector<float> coalMask(s.height.size(), 0.0f);
     const SmoothField broadF(v, 1.5,
                              [](double x, double y) { return fbm(x * 0.03, y * 0.03, 410, 4); });
     const SmoothField midF(v, 0.5,
@@ -226,8 +196,14 @@ QImage paintTrunk(const View &v)
         return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
-    const SmoothField filmF(v, 0.5, [](double x, double y) {
-        return smoothstep(-0.3, 0.0, fbm(x * 0.06, y * 0.08, 419, 4));
+    const SmoothField filmF(
+        v, 0.25, [](double x, double y) { return fbm(x * 0.13, y * 0.16, 419, 4, 0.6); });
+    const SmoothField bareF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.25, 0.45, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
+    });
+    // Large stretches of the bark kept their skin of coal, others lost it.
+    const SmoothField filmZone(v, 1.0, [](double x, double y) {
+        return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.1;
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -236,254 +212,346 @@ QImage paintTrunk(const View &v)
     const SmoothField swellF(v, 2.0, [](double x, double y) {
         return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
     });
+    const Curve bandRef(-20, 170, 0.25, [](double x) {
+        return 61.0 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
+    });
+    // The clay partings thin out and come back along the seam.
+    const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
     const std::vector<double> &cleats = cleatLines();
+    // One sample of the outcrop: layer 0 is the sandstone, 1 the coal, 2 the earth below.
+    struct Sample {
+        double hgt;
+        Rgb c;
+        double shine, coal;
+    };
+    auto paintAt = [&](double x, double y, int layer, double top, double bot) {
+        const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
+        const double fine = valueNoise(x * 1.3, y * 1.3, 421);
+        const double sand = valueNoise(x * 3.1, y * 3.1, 422);
+        const double rough = valueNoise(x * 0.7, y * 0.7, 484);
+        const double swell = swellF.at(x, y);
+        double hgt = 0, step = 0;
+        Rgb c;
+        double shine = 0;
+        double coal = 0;
+        if (layer == 0) {
+            // Grey, faintly green sandstone in thin laminae; where one flaked off, the
+            // fresher one beneath shows a little darker behind a ragged step.
+            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
+            c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
+            c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+            for (int k = 0; k < 2; ++k) {
+                const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                                    3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                                    0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+                // Each step dies out along the bed and comes back.
+                const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+                const double below =
+                    there *
+                    smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                step -= 0.5 * below;
+                c = c * (1.0 - 0.07 * below);
+            }
+            hgt += step;
+            // Dark grains of rock and mica flakes in the sand.
+            const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+            c = c *
+                (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
+            c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
+            // A joint runs down through the sandstone, its edges stained with rust.
+            const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+                              0.5 * fbm(y * 0.5, 1.1, 458, 2);
+            const double jd = std::fabs(x - jx);
+            const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
+            c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
+            c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
+            hgt -= 1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            // Flecks of carbonised plant debris lying along the bedding.
+            const double fx = x * 0.22, fy = y * 0.9;
+            const Cell fleck = voronoi(fx, fy, 451, 0.9);
+            if (fleck.id % 157 == 0) {
+                const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
+                const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
+                c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
+            }
+            const double frond = frondFilm(x, y);
+            if (frond > 0) {
+                // A thin film, blacker where it lay thicker, brown where it wore thin.
+                const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
+                const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.35 + 0.3 * thick) * frond);
+                hgt += 0.06 * frond;
+                shine = 0.2 * frond;
+            }
+            // The sandstone's broken edge over the coal: a lip lit from above.
+            // Broken unevenly: rounded in places, sharp or chipped back in others.
+            const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+            hgt -= (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
+            c = mix(c, Rgb{120, 114, 100}, 0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
+        } else if (layer == 1) {
+            // Coal, set back under the sandstone, broken into blocks along its cleat and
+            // along two partings of clay.
+            const double depth = y - top;
+            // The bands follow the bedding, not the weathered top of the seam.
+            const double dj = y - bandRef.at(x) + 0.15 * valueNoise(x * 0.3, y * 0.5, 423);
+            const CoalBand band = coalBandAt(dj);
+            const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
+            const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
+            const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
+            const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
+            const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
+            const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
+                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
+            // Nearest cleat to the left and right that cuts this row.
+            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
+            size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
+                                           cleats.begin());
+            size_t l = r == 0 ? 0 : r - 1;
+            const double nearCleat =
+                std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
+            while (l > 0 && !cuts(l))
+                --l;
+            while (r + 1 < cleats.size() && !cuts(r))
+                ++r;
+            const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
+            const int blockId = static_cast<int>(l) * 3 + row;
+            const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
+            const bool openL = cuts(l) || l == 0;
+            const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
+            const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
+                                       : 0.35 * smoothstep(0.12, 0.0, nearCleat);
+            const double tiltX = -0.22 + 0.3 * hashUnit(blockId, 1, 427);
+            const double tiltY = -0.2 + 0.22 * hashUnit(blockId, 2, 428);
+            // Conchoidal fracture: shallow ripples round a point of each block's face.
+            const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
+            const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
+            const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
+                                0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
+            const double conch =
+                (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
+                (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
+                 smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
+            hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
+                  conch - 0.9 * cleat + 0.02 * fine;
+            const double b = band.brightness;
+            c = mix(Rgb{27, 26, 25}, Rgb{15, 15, 17}, b);
+            c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
+            // Glassy bands catch the light in streaks broken along the bedding.
+            const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
+            shine = (0.02 + 1.5 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
+            // A block whose face happens to look towards the light mirrors it along its
+            // glassy bands: the silvery lustre of bright coal.
+            const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
+            c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
+            // Dull bands are matte and hold a bloom of brownish coal dust.
+            const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
+            c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
+            // The face breaks into small facets; on the bright bands they glint here and there.
+            hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            if (band.parting) {
+                c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
+                hgt -= 0.25;
+                shine = 0;
+            }
+            // Clay partings between the rows of blocks.
+            const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
+            if (row > 0 || depth > split1 - 0.5) {
+                const double pw =
+                    0.6 * smoothstep(0.35, 0.05, part) * smoothstep(-0.4, 0.1, partF.at(x));
+                c = mix(c, Rgb{92, 88, 80}, pw);
+                hgt -= 0.3 * pw;
+                shine *= 1 - pw;
+            }
+            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
+            shine *= 1 - cleat;
+            c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
+            // Where the sandstone lip overhangs the coal.
+            hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+            shine *= smoothstep(0.5, 2.5, depth); // in the shadow of the overhang
+            coal = 1;
+        } else {
+            // Grey seat-earth below the seam, with dark rootlet streaks.
+            // Soft, crumbly mudstone: lumpy rather than bedded.
+            const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
+            hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
+            c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
+            c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
+            // Crumbs and clods of the soft earth, each catching the light on its own.
+            const Cell clod = voronoi(x * 0.9, y * 0.9, 503, 0.9);
+            const double clodH = smoothstep(0.85, 0.15, clod.d1);
+            hgt += 0.14 * clodH * (0.4 + hashUnit(static_cast<int>(clod.id), 0, 504));
+            c = c * (0.97 + 0.05 * clodH * hashUnit(static_cast<int>(clod.id), 1, 505));
+            // Washed down from the seam: a dark stain of coal dust just below it.
+            c = mix(c, Rgb{60, 58, 54},
+                    0.5 * smoothstep(bot + 7, bot, y) *
+                        clamp01(0.6 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2)));
+            const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
+            c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
+            hgt -= (0.7 - 0.5 * clamp01(0.5 + lump)) * smoothstep(bot + 2.5, bot, y);
+            // Chips of coal fallen from the seam, of every size, thinning out away from it
+            // and half sunk in the earth.
+            const double below = y - bot;
+            for (int k = 0; k < 2; ++k) {
+                const double f = k == 0 ? 0.28 : 0.65;
+                const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
+                const int id = static_cast<int>(chip.id);
+                const double chipY = chip.cy / f;
+                const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
+                if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
+                    continue;
+                const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
+                const double gap = 0.5 - 0.5 * size;
+                const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
+                if (body <= 0)
+                    continue;
+                // Rounded at the edges and sunk a little in the earth.
+                const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
+                const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
+                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
+                               (fb - 0.4) * (y * f - chip.cy) * 1.0);
+                const bool stone = hashUnit(id, 4, 465) < 0.5;
+                const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
+                c = mix(c, chipC, body);
+                shine = stone ? 0.0 : 0.7 * body;
+            }
+        }
+
+        // The trunk: a low, flattened cast of the stem lying in the bedding surface, filled
+        // with the same sand and skinned in places with the coal its bark became.
+        double u, w;
+        trunk.local(x, y, u, w);
+        const double crackD = u - trunk.crack.at(w);
+        // It snapped across when the bed was compacted: the far piece slid away a little and
+        // sand filled the gap.
+        const double gap = 1.8 + 0.8 * valueNoise(w * 0.2, 3.3, 439);
+        const double gapK = smoothstep(-0.1, 0.2, crackD) * smoothstep(gap, gap - 0.3, crackD);
+        if (crackD > 0) {
+            u -= 1.4;
+            w += 1.3;
+        }
+        const double breakAt = trunk.breakLine.at(w);
+        const double Re =
+            trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
+        const double rel = std::fabs(w) / Re;
+        // At the left the stem dips into the bed and the sandstone closes over it.
+        const double plunge = trunk.plunge.at(w);
+        if (layer == 0 && rel < 1.3 && u > plunge - 2 && u < breakAt + 4) {
+            const double endK =
+                smoothstep(breakAt + 0.8, breakAt - 1.2, u) *
+                smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
+            const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
+            const double r = std::min(rel, 1.0);
+            // Crushed flat: a broad top and short flanks, the lower one banked with sand.
+            const double flankPow = w > 0 ? 2.0 : 2.6;
+            const double body =
+                trunk.relief.at(u) * sink *
+                std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), w > 0 ? 0.5 : 0.8) *
+                std::sqrt(std::max(0.0, endK));
+            // Sand lapped over the edges in places: the stem sinks into its bed.
+            const double lap = smoothstep(
+                0.9, 1.0, rel + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)));
+            double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
+            // Round the stem as arc length; the scars crowd a little over its flanks.
+            const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
+            const Bark bark = barkAt(u, arc, trunk.length);
+            // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
+            const double bare = bareF.at(x, y);
+            const double pattern =
+                (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
+            const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+            inside *= 1 - gapK;
+            double hair = 0;
+            for (double hu : {28.0, 104.0, 121.0})
+                hair = std::max(
+                    hair, smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
+                              smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
+            // Broken end: the fresh, rough sandstone of the cast's interior.
+            const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
+            const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
+            double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
+                        wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
+            // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
+            // lost first from the swellings.
+            const double flakeEdge =
+                0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine + 0.03 * sand -
+                0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
+            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
+            th += 0.07 * film;
+            Rgb cast = mix(Rgb{118, 114, 104}, Rgb{102, 99, 90}, clamp01(0.5 + 1.2 * broad));
+            cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+                           0.04 * mid + 0.05 * sand);
+            const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
+            Rgb col = mix(cast, coal * (1.45 + 0.1 * bark.tone), 0.8 * film);
+            // The scars hold the coal thickest: black floors inside rubbed, paler rims.
+            const double scarK =
+                bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
+            col = mix(col, cast * 1.08, (0.4 + 0.4 * film) * bark.rim * pattern);
+            col = mix(col, Rgb{30, 28, 26} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.65 * scarK);
+            col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
+            col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
+                      0.6 * bark.filled * bark.scar * pattern);
+            th += 0.2 * bark.filled * bark.scar * pattern;
+            col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));
+            // The bark was squeezed into a coaly margin, kept here and there along the edges.
+            const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
+                                  smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
+            col = mix(col, coal * 0.8, 0.75 * margin);
+            col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
+            col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
+            c = mix(c, col, inside);
+            hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
+            // The sand in the gap lies in the shadow of the pieces on either side.
+            c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
+            shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
+        }
+        // Grit lying loose on the bedding: a few flakes of sandstone and bits of coal, each its
+        // own size and tilt, away from the stem.
+        if (layer == 0 && rel > 1.2 && y < top - 1.5) {
+            const double f = 0.4;
+            const Cell chip = voronoi(x * f + 7.7, y * f, 520, 0.95);
+            const int id = static_cast<int>(chip.id);
+            if (hashUnit(id, 0, 521) < 0.05 * smoothstep(-0.35, 0.15, broad + 0.4 * mid)) {
+                const double size = 0.15 + 0.55 * std::pow(hashUnit(id, 1, 522), 2.0);
+                const double gap = 0.5 - 0.5 * size;
+                const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
+                if (body > 0) {
+                    const double dome = std::sqrt(smoothstep(gap, gap + 0.2, chip.d2 - chip.d1));
+                    const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
+                    hgt += dome * ((0.3 + 0.3 * fa) / f * 0.5 + (fa - 0.5) * (x * f - chip.cx) +
+                                   (fb - 0.5) * (y * f - chip.cy));
+                    const bool coalBit = hashUnit(id, 4, 525) < 0.12;
+                    const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
+                                              : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
+                    c = mix(c, chipC * (0.96 + 0.08 * sand), body);
+                    shine = coalBit ? 0.5 * body : shine * (1 - body);
+                }
+            }
+        }
+        return Sample{hgt, c, shine, coal};
+    };
+    const double halfPx = 0.5 / v.scale;
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
-            const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
-            const double fine = valueNoise(x * 1.3, y * 1.3, 421);
-            const double sand = valueNoise(x * 3.1, y * 3.1, 422);
-            const double rough = valueNoise(x * 0.7, y * 0.7, 484);
             const double top = topF.at(x, y), bot = botF.at(x, y);
-            const double swell = swellF.at(x, y);
-            double hgt = 0, step = 0;
-            Rgb c;
-            double shine = 0;
-            if (y < top) {
-                // Grey, faintly green sandstone in thin laminae; where one flaked off, the
-                // fresher one beneath shows a little darker behind a ragged step.
-                hgt =
-                    1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
-                c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-                c = c * (0.95 + 0.07 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
-                for (int k = 0; k < 2; ++k) {
-                    const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
-                                        3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
-                                        0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
-                    // Each step dies out along the bed and comes back.
-                    const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-                    const double below =
-                        there * smoothstep(line - 0.9, line + 0.9,
-                                           y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
-                    step -= 0.5 * below;
-                    c = c * (1.0 - 0.07 * below);
-                }
-                hgt += step;
-                // Dark grains of rock and mica flakes in the sand.
-                const double grain = valueNoise(x * 2.3, y * 2.3, 499);
-                c = c * (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) +
-                         0.1 * smoothstep(-0.6, -0.8, grain));
-                c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
-                // A joint runs down through the sandstone, its edges stained with rust.
-                const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
-                                  0.5 * fbm(y * 0.5, 1.1, 458, 2);
-                const double jd = std::fabs(x - jx);
-                const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
-                c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-                c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
-                hgt -=
-                    1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
-                // Flecks of carbonised plant debris lying along the bedding.
-                const double fx = x * 0.22, fy = y * 0.9;
-                const Cell fleck = voronoi(fx, fy, 451, 0.9);
-                if (fleck.id % 157 == 0) {
-                    const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
-                    const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
-                    c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
-                }
-                const double frond = frondFilm(x, y);
-                if (frond > 0) {
-                    // A thin film, blacker where it lay thicker, brown where it wore thin.
-                    const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
-                    const Rgb film = mix(Rgb{84, 76, 64}, Rgb{40, 36, 32}, thick);
-                    c = mix(c, film * (0.9 + 0.1 * fine), (0.6 + 0.3 * thick) * frond);
-                    hgt += 0.06 * frond;
-                    shine = 0.2 * frond;
-                }
-                // The sandstone's broken edge over the coal: a lip lit from above.
-                // Broken unevenly: rounded in places, sharp or chipped back in others.
-                const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
-                hgt -=
-                    (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
-                c = mix(c, Rgb{120, 114, 100},
-                        0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
-            } else if (y < bot) {
-                // Coal, set back under the sandstone, broken into blocks along its cleat and
-                // along two partings of clay.
-                const double depth = y - top;
-                const double dj = depth + 0.7 * fbm(x * 0.05, y * 0.1, 423, 2) + 0.02 * (x - 75);
-                const CoalBand band = coalBandAt(dj);
-                const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
-                const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
-                const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
-                const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
-                const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-                const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
-                                  0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
-                // Nearest cleat to the left and right that cuts this row.
-                auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
-                size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
-                                               cleats.begin());
-                size_t l = r == 0 ? 0 : r - 1;
-                const double nearCleat =
-                    std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
-                while (l > 0 && !cuts(l))
-                    --l;
-                while (r + 1 < cleats.size() && !cuts(r))
-                    ++r;
-                const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
-                const int blockId = static_cast<int>(l) * 3 + row;
-                const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
-                const bool openL = cuts(l) || l == 0;
-                const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
-                const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
-                                           : 0.35 * smoothstep(0.12, 0.0, nearCleat);
-                const double tiltX = -0.06 + 0.12 * hashUnit(blockId, 1, 427);
-                const double tiltY = -0.03 + 0.08 * hashUnit(blockId, 2, 428);
-                // Conchoidal fracture: shallow ripples round a point of each block's face.
-                const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
-                const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
-                const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
-                                    0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
-                const double conch =
-                    (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
-                    (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
-                     smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
-                hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
-                      conch - 0.9 * cleat + 0.02 * fine;
-                const double b = band.brightness;
-                c = mix(Rgb{36, 35, 33}, Rgb{12, 12, 14}, b);
-                c = c * (0.82 + 0.3 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
-                // Glassy bands catch the light in streaks broken along the bedding.
-                const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
-                shine = (0.02 + 1.1 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
-                // A block whose face happens to look towards the light mirrors it along its
-                // glassy bands: the silvery lustre of bright coal.
-                const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-                c = c + Rgb{50, 52, 56} * (glint * b * streak * (0.6 + 0.4 * fine));
-                // Dull bands are matte and hold a bloom of brownish coal dust.
-                const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-                c = mix(c, Rgb{72, 68, 62}, 0.3 * dust);
-                // The face breaks into small facets; on the bright bands they glint here and there.
-                hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
-                if (band.parting) {
-                    c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
-                    hgt -= 0.25;
-                    shine = 0;
-                }
-                // Clay partings between the rows of blocks.
-                const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
-                if (row > 0 || depth > split1 - 0.5) {
-                    const double pw = 0.6 * smoothstep(0.35, 0.05, part);
-                    c = mix(c, Rgb{92, 88, 80}, pw);
-                    hgt -= 0.3 * pw;
-                    shine *= 1 - pw;
-                }
-                c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
-                shine *= 1 - cleat;
-                c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
-                // Where the sandstone lip overhangs the coal.
-                hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
-            } else {
-                // Grey seat-earth below the seam, with dark rootlet streaks.
-                // Soft, crumbly mudstone: lumpy rather than bedded.
-                const double lump = fbm(x * 0.25, y * 0.25, 502, 3);
-                hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
-                c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
-                c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
-                const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
-                c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
-                hgt += 0.25 * smoothstep(bot + 1.5, bot, y);
-                // Chips of coal fallen from the seam, of every size, thinning out away from it
-                // and half sunk in the earth.
-                const double below = y - bot;
-                for (int k = 0; k < 2; ++k) {
-                    const double f = k == 0 ? 0.28 : 0.65;
-                    const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
-                    const int id = static_cast<int>(chip.id);
-                    const double chipY = chip.cy / f;
-                    const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
-                    if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
-                        continue;
-                    const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
-                    const double gap = 0.5 - 0.5 * size;
-                    const double body = smoothstep(gap, gap + 0.08, chip.d2 - chip.d1);
-                    if (body <= 0)
-                        continue;
-                    // Rounded at the edges and sunk a little in the earth.
-                    const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
-                    const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
-                    hgt +=
-                        dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
-                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                    const bool stone = hashUnit(id, 4, 465) < 0.5;
-                    const Rgb chipC =
-                        stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
-                    c = mix(c, chipC, body);
-                    shine = stone ? 0.0 : 0.7 * body;
-                }
-            }
-
-            // The trunk: a low cast of the stem lying in the bedding surface, filled with the
-            // same sand and skinned in places with the coal its bark became.
-            double u, w;
-            trunk.local(x, y, u, w);
-            const double crackU = trunk.crackAt(w);
-            const double crackD = u - crackU;
-            if (crackD > 0) { // the far piece shifted a little when it snapped
-                u -= 1.4;
-                w += 0.9;
-            }
-            const double R = trunk.radius(u);
-            // Snapped obliquely, in a ragged but blunt line.
-            const double breakAt = trunk.length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                   1.0 * fbm(w * 0.3, 3.1, 432, 2);
-            const double edgeNoise = 1.6 * fbm(u * 0.05, w > 0 ? 3.3 : 8.1, 432, 3) +
-                                     0.35 * fbm(u * 0.25, w > 0 ? 1.3 : 6.1, 446, 2);
-            const double Re = R + edgeNoise;
-            const double rel = std::fabs(w) / Re;
-            if (y < top && rel < 1.3 && u > -20 && u < breakAt + 4) {
-                // The cast rises from the rock without a seam and ends in a rounded break.
-                const double endK = smoothstep(breakAt + 1.2, breakAt - 1.8, u);
-                const double r = std::min(rel, 1.0);
-                const double dome = 1.5 * std::sqrt(std::max(0.0, 1 - r * r)) *
-                                    std::sqrt(std::max(0.0, endK)) * (0.85 + 0.15 * (1 - r));
-                const double inside = smoothstep(1.0, 0.88, rel) * endK;
-                // Round the trunk as arc length, so the cushions crowd towards its flanks.
-                const double theta = std::asin(std::clamp(w / Re, -0.999, 0.999));
-                const double arc = theta * Re;
-                const Bark bark = barkAt(u, arc);
-                // The pattern fades out over the squeezed flanks and where the bark flaked off.
-                const double bare = smoothstep(0.25, 0.45, fbm(u * 0.04 + 9, arc * 0.06, 445, 3));
-                const double pattern = (1 - 0.75 * bare) * smoothstep(0.98, 0.8, rel) * endK;
-                const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
-                double th = dome + pattern * bark.height - 0.6 * crack;
-                // The coaly skin: patchy, black where thick, rubbed through on the cushions'
-                // crests to the grey cast beneath.
-                const double filmBase = filmF.at(x, y);
-                const double film = clamp01((0.4 + 0.6 * filmBase) * (1 - 0.6 * bare) *
-                                            (1 - 0.55 * bark.top * bark.top * pattern));
-                Rgb cast = mix(Rgb{128, 124, 111}, Rgb{108, 104, 94}, clamp01(0.5 + 1.2 * broad));
-                cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.04 * mid + 0.04 * sand);
-                const Rgb coal = mix(Rgb{28, 27, 26}, Rgb{56, 52, 47}, 0.5 + 0.5 * fine);
-                Rgb col = mix(cast, coal, 0.9 * film);
-                // Here and there the coal is still thick: black, with a faint lustre.
-                const double thickCoal = smoothstep(0.2, 0.4, fbm(x * 0.09, y * 0.09, 611, 3)) *
-                                         (1 - bare) * (1 - 0.5 * bark.top * pattern);
-                col = mix(col, coal * 0.75, 0.8 * thickCoal);
-                // Coal lies thickest in the furrows and the scars.
-                col = mix(col, coal * 0.85, 0.75 * bark.groove * pattern);
-                col = mix(col, coal * 0.9, 0.65 * bark.scar * pattern);
-                col = mix(col, Rgb{28, 26, 24}, 0.6 * bark.dots * pattern);
-                col = mix(col, Rgb{30, 28, 26}, crack);
-                c = mix(c, col, inside);
-                hgt += th;
-                shine = lerp(shine, 0.06 + 0.3 * film + 0.4 * thickCoal, inside);
+            const int layer = y < top ? 0 : (y < bot ? 1 : 2);
+            Sample sm = paintAt(x, y, layer, top, bot);
+            // The seam's edges cover each pixel in part: blend the two layers by area.
+            const double edge = layer == 2 || (layer == 1 && y - top > bot - y) ? bot : top;
+            if (std::fabs(y - edge) < halfPx) {
+                const int other = y < edge ? layer + 1 : layer - 1;
+                const Sample so = paintAt(x, y, other, top, bot);
+                const double own = clamp01(0.5 + std::fabs(y - edge) * v.scale);
+                sm.hgt = lerp(so.hgt, sm.hgt, own);
+                sm.c = mix(so.c, sm.c, own);
+                sm.shine = lerp(so.shine, sm.shine, own);
+                sm.coal = lerp(so.coal, sm.coal, own);
             }
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            s.height[i] = static_cast<float>(hgt);
-            s.albedo[i] = c;
-            gloss[i] = static_cast<float>(shine);
+            s.height[i] = static_cast<float>(sm.hgt);
+            s.albedo[i] = sm.c;
+            gloss[i] = static_cast<float>(sm.shine);
+            coalMask[i] = static_cast<float>(sm.coal);
         }
     }
     // Sheen: glassy coal and the bark's film mirror the light where their facets face it.
@@ -503,8 +571,15 @@ QImage paintTrunk(const View &v)
             const double specular = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
         }
+    // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
+    const std::vector<Rgb> clean = s.albedo;
     settleDust(s, Rgb{140, 132, 114}, 2.0, 0.6, 0.3);
+    for (size_t i = 0; i < clean.size(); ++i)
+        if (coalMask[i] > 0)
+            s.albedo[i] = mix(s.albedo[i], clean[i], 0.85 * coalMask[i]);
     Light light;
+    light.ambient = 0.3;
+    light.diffuse = 0.8;
     light.relief = 1.0;
     light.shadowReach = 5;
     light.shadowDepth = 0.6;
@@ -517,11 +592,19 @@ QImage paintTrunk(const View &v)
 QImage fernTrunkSandstone(const View &v)
 {
     QImage img = paintFine(v, 2.0, paintTrunk);
+    // Exposed for the pale rock in daylight: the grey opens up while the coal stays black.
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const Rgb c = fromQRgb(line[x]);
+            line[x] = toQRgb(Rgb{c.r - 18, c.g - 18, c.b - 18} * 1.17 + Rgb{18, 18, 18});
+        }
+    }
     lensFalloff(img, v, 0.35);
     Finish f;
     f.desaturate = 0.1;
     f.grain = 2.5;
-    f.vignette = 0.2;
+    f.vignette = 0.16;
     f.warmth = 0.1;
     finish(img, v, 441, f);
     return img;

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bark of the fossil tree-fern stem: large oval leaf scars set in alternating rows, each
+// scar its own size, outline and state of wear, closer and rounder towards the crown.
+#pragma once
+
+#include "kit.h"
+
+#include <vector>
+
+namespace paint {
+
+// A smooth function of one variable sampled finely and read back linearly: noise along the
+// stem or along the bed costs a table look-up instead of a sum of octaves at every pixel.
+class Curve {
+public:
+    template <typename Fn> Curve(double lo, double hi, double step, Fn fn) : m_lo(lo), m_step(step)
+    {
+        const int n = static_cast<int>((hi - lo) / step) + 2;
+        m_data.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            m_data[static_cast<size_t>(i)] = static_cast<float>(fn(lo + i * step));
+    }
+    double at(double t) const;
+
+private:
+    double m_lo, m_step;
+    std::vector<float> m_data;
+};
+
+struct Bark {
+    double height = 0;  // relief of the bark, world units
+    double scar = 0;    // 1 on the floor of a leaf scar
+    double rim = 0;     // the rubbed rim round a scar
+    double trace = 0;   // the horseshoe mark of the leaf's strand inside the scar
+    double worn = 0;    // 1 where the scar has been rubbed almost flat
+    double filled = 0;  // how far the scar was silted up with sand
+    double streaks = 0; // -1..1, the fibres of the bark between the scars
+    double tone = 0;    // -1..1, each leaf base kept its own shade
+};
+
+// u: position along the stem from its base, arc: distance round it from the middle line, both
+// in world units; the scars shrink from the base to the crown over `length`.
+Bark barkAt(double u, double arc, double length);
+
+} // namespace paint
