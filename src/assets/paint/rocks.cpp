@@ -117,7 +117,7 @@ QImage shellyLimestone(const View &out)
         sh.base = rng.range(baseLo, baseHi) - sparse * 0.12 * sh.size;
         // A valve lying hollow side up shows only where it sits high: sunk in the mud, its
         // bowl would be filled level and leave a bare ring.
-        sh.inside = hollowUp && sh.base > -0.06 * sh.size;
+        sh.inside = hollowUp && sh.base > std::max(0.0, -0.06 * sh.size);
         sh.squash = rng.chance(0.35) ? rng.range(0.55, 0.9) : rng.range(0.9, 1.0);
         sh.slopeU = rng.range(-0.08, 0.08);
         sh.slopeV = rng.range(-0.08, 0.08);
@@ -158,11 +158,11 @@ QImage shellyLimestone(const View &out)
     // The cement wells up round the shells and buries their lower edges, so no valve ends in
     // a clean step.
     std::vector<float> around = s.height;
-    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.5 * v.scale)));
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.6 * v.scale)));
     for (size_t i = 0; i < around.size(); ++i) {
         if (s.height[i] > mud[i] + 0.02f)
             continue;
-        const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.5f;
+        const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.75f;
         s.height[i] += rise;
     }
     // Weathering planes the highest crowns a little; ribs and growth lines keep their depth.

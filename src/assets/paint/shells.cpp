@@ -89,52 +89,54 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
     const double size = sh.size;
     const double A = 0.5 * size, B = 0.5 * size * rng.range(0.55, 0.85) * sh.squash;
     const double relief = rng.range(0.06, 0.11) * size * sh.convexity;
-    const double lamellae = rng.range(7, 13);
+    const double lamellae = rng.range(5, 9);
     const double bend = rng.range(-0.35, 0.35); // the valve curves to one side
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
     const double reach = size * 0.75;
     const Rgb chalk{232, 226, 214};
-    forWorldRect(s.view, sh.x - reach, sh.y - reach, sh.x + reach, sh.y + reach,
-                 [&](int px, int py, double wx, double wy) {
-                     const double dx = wx - sh.x, dy = wy - sh.y;
-                     const double u = dx * ca + dy * sa, v0 = -dx * sa + dy * ca;
-                     const double v = v0 - bend * u * u / size;
-                     const double ang = std::atan2(v / B, (u - A) / A);
-                     const double ragged = 1 + 0.16 * fbm(ang * 1.3, 0.5, seed + 1, 3) +
-                                           0.05 * valueNoise(ang * 9, 1.5, seed + 2);
-                     const double rho = std::hypot((u - A) / A, v / B) / ragged;
-                     if (rho >= 1)
-                         return;
-                     if (sh.broken &&
-                         (u - 0.5 * size) * cc + v * sc - sh.cutOffset * size -
-                                 0.08 * size * valueNoise(u * 4 / size, v * 4 / size, seed + 3) >
-                             0)
-                         return;
-                     // Growth from the hinge at u = 0: lamellae stacked like roof tiles.
-                     const double g = std::hypot(u / (2 * A), v / (1.4 * B)) * lamellae +
-                                      0.6 * valueNoise(ang * 3, 2.5, seed + 4);
-                     const double fr = g - std::floor(g);
-                     const double px1 = size / lamellae * s.view.scale;
-                     const double step = (1 - fr) * smoothstep(0.8, 2.0, px1);
-                     const double dome = std::sqrt(1 - rho * rho);
-                     double hgt = sh.base + 0.03 * size + relief * dome +
-                                  0.018 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u +
-                                  sh.slopeV * v;
-                     if (sh.inside)
-                         hgt = sh.base + 0.03 * size + relief * (1.2 - dome) * 0.8;
-                     float &cur = s.h(px, py);
-                     if (hgt <= cur)
-                         return;
-                     cur = static_cast<float>(hgt);
-                     Rgb c = mix(sh.colour, sh.band,
-                                 0.5 * smoothstep(0.0, 0.7, valueNoise(g * 0.7, 0.3, seed + 5)));
-                     c = c * (0.9 + 0.12 * fr);
-                     if (sh.inside)
-                         c = mix(sh.colour, chalk, 0.45) * (0.96 + 0.04 * dome);
-                     c = mix(c, chalk, clamp01(sh.wear * (0.2 + 0.4 * dome)));
-                     s.a(px, py) = c;
-                 });
+    forWorldRect(
+        s.view, sh.x - reach, sh.y - reach, sh.x + reach, sh.y + reach,
+        [&](int px, int py, double wx, double wy) {
+            const double dx = wx - sh.x, dy = wy - sh.y;
+            const double u = dx * ca + dy * sa, v0 = -dx * sa + dy * ca;
+            const double v = v0 - bend * u * u / size;
+            const double ang = std::atan2(v / B, (u - A) / A);
+            const double ax = std::cos(ang), ay = std::sin(ang);
+            const double ragged = 1 + 0.16 * fbm(ax * 1.2, ay * 1.2, seed + 1, 3) +
+                                  0.05 * valueNoise(ax * 5, ay * 5, seed + 2);
+            const double rho = std::hypot((u - A) / A, v / B) / ragged;
+            if (rho >= 1)
+                return;
+            if (sh.broken &&
+                (u - 0.5 * size) * cc + v * sc - sh.cutOffset * size -
+                        0.08 * size * valueNoise(u * 4 / size, v * 4 / size, seed + 3) >
+                    0)
+                return;
+            // Growth from the hinge at u = 0: lamellae stacked like roof tiles, each
+            // ending in a frilled edge that overhangs the next.
+            const double g = std::hypot(u / (2 * A), v / (1.4 * B)) * lamellae +
+                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2);
+            const double fr = g - std::floor(g);
+            const double px1 = size / lamellae * s.view.scale;
+            const double step = (1 - fr) * smoothstep(0.0, 0.1, fr) * smoothstep(0.8, 2.0, px1);
+            const double dome = std::sqrt(1 - rho * rho);
+            double hgt = sh.base + 0.03 * size + relief * dome +
+                         0.025 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
+            if (sh.inside)
+                hgt = sh.base + 0.03 * size + relief * (1.2 - dome) * 0.8;
+            float &cur = s.h(px, py);
+            if (hgt <= cur)
+                return;
+            cur = static_cast<float>(hgt);
+            Rgb c = mix(sh.colour, sh.band,
+                        0.5 * smoothstep(0.0, 0.7, valueNoise(g * 0.7, ax + ay, seed + 5)));
+            c = c * (0.9 + 0.12 * fr);
+            if (sh.inside)
+                c = mix(sh.colour, chalk, 0.45) * (0.96 + 0.04 * dome);
+            c = mix(c, chalk, clamp01(sh.wear * (0.2 + 0.4 * dome)));
+            s.a(px, py) = c;
+        });
 }
 
 } // namespace
@@ -177,7 +179,7 @@ void stampShell(Surface &s, const Shell &sh)
             const double th = std::atan2(vs, u);
             const double sNorm = th / f.thetaMax; // -1 .. 1 across the fan
             bool inDisc = std::fabs(th) <= f.thetaMax;
-            double t = 2;
+            double t = 2, tGrowth = 2; // tGrowth ignores the crenelated rim
             double ribPhase = 0;
             if (inDisc) {
                 const double sn = std::sin(th);
@@ -186,7 +188,9 @@ void stampShell(Surface &s, const Shell &sh)
                 ribPhase = (sNorm + 1) * 0.5 * sh.ribs + 0.35 * noise1(sNorm * 3, seed + 1);
                 const double crenel =
                     f.ribDepth > 0 ? 0.5 - 0.5 * std::cos(2 * M_PI * ribPhase) : 0;
-                edge *= 1 + 0.035 * noise1(th * 2.2, seed + 2) + 0.02 * crenel;
+                edge *= 1 + 0.035 * noise1(th * 2.2, seed + 2);
+                tGrowth = r / std::max(1e-6, edge);
+                edge *= 1 + 0.02 * crenel * (1 - 0.7 * sh.wear);
                 t = r / std::max(1e-6, edge);
             }
             bool inEar = false;
@@ -231,13 +235,18 @@ void stampShell(Surface &s, const Shell &sh)
                 const double ribAmp = f.ribDepth * size * std::pow(t, 0.6) *
                                       (1 - 0.85 * sh.wear * (0.4 + 0.6 * dome)) * ribAa;
                 // Growth lines: each increment ends in a slight lamella.
-                const double gPhase = t * f.growth + 0.25 * noise1(sNorm * 2.5, seed + 3);
+                const double gPhase = tGrowth * f.growth + 0.25 * noise1(sNorm * 2.5, seed + 3);
                 const double gPx = size / f.growth * pxPerUnit;
-                const double lam = smoothstep(0.7, 1.0, frac(gPhase)) * smoothstep(0.9, 2.2, gPx);
+                // A smooth ridge per increment, sharper only where the pixels can hold it (a
+                // hard-edged line on a fine pitch would beat against the pixel grid).
+                const double lamSharp = std::clamp(gPx / 3.0, 1.0, 4.0);
+                const double lam =
+                    std::pow(0.5 - 0.5 * std::cos(2 * M_PI * frac(gPhase)), lamSharp) *
+                    smoothstep(1.5, 3.5, gPx);
                 double step = 0;
                 for (double ck : f.checks) {
-                    step += smoothstep(ck - 0.015, ck + 0.01, t);
-                    checkLine = std::max(checkLine, smoothstep(0.03, 0.0, std::fabs(t - ck)));
+                    step += smoothstep(ck - 0.015, ck + 0.01, tGrowth);
+                    checkLine = std::max(checkLine, smoothstep(0.03, 0.0, std::fabs(tGrowth - ck)));
                 }
                 const double surf = ribAmp * (ribV - 0.5) - f.growthDepth * size * lam -
                                     0.012 * size * step * (1 - sh.wear);
