@@ -23,7 +23,9 @@ const GroundView kBeach;
 // Where the sea reaches, in ground units (far up the picture).
 double shoreline(double gx)
 {
-    return -150 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3);
+    // The swash runs up in lobes between the cusps of the beach.
+    const double lobe = std::sin(gx * 0.04 + 1.5 * fbm(gx * 0.008, 1, 70, 2));
+    return -150 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
 }
 
 // Fine detail fades where the ground recedes, as a lens would lose it.
@@ -247,11 +249,12 @@ void seaEdge(QImage &img, const View &v)
             // Foam: bubbles in a lace of Worley walls, in patches of every size.
             const Cell c = voronoi(x * 0.3 + 0.8 * wave, y * 0.6, 81, 0.9);
             const Cell c2 = voronoi(x * 0.9 + 1.5 * wave, y * 1.8, 92, 0.9);
-            const double lace = clamp01(smoothstep(0.16, 0.0, c.d2 - c.d1) +
-                                        0.6 * smoothstep(0.12, 0.0, c2.d2 - c2.d1));
+            const double lace = clamp01(0.7 * smoothstep(0.3, 0.0, c.d2 - c.d1) +
+                                        0.3 * smoothstep(0.15, 0.0, c2.d2 - c2.d1));
             const double patch = fbm(x * 0.05, d * 0.15, 82, 3);
-            // The edge of the swash: a wandering lacy fringe.
-            const double fringe = smoothstep(4.0, 0.3, std::fabs(d - 2.0 - 3 * wave));
+            // The edge of the swash: a wandering fringe of foam, thick in places, gone in others.
+            const double fringe = smoothstep(4.0, 0.3, std::fabs(d - 2.0 - 3 * wave)) *
+                                  (0.35 + 0.65 * smoothstep(-0.3, 0.3, fbm(x * 0.03, 7, 97, 2)));
             // Broken waves running in as bores of white water: a sharp front towards the
             // shore and a trail of thinning foam behind.
             double white = 0;
@@ -259,17 +262,21 @@ void seaEdge(QImage &img, const View &v)
             for (double at : bores) {
                 const double front = at + 6 * fbm(x * 0.015, at, 93, 3);
                 const double behind = d - front;
-                const double body =
-                    behind < 0 ? smoothstep(-1.2, 0, behind) : std::exp(-behind / 9.0);
-                white = std::max(white, body * smoothstep(-0.5, 0.4, fbm(x * 0.02, at, 94, 2)));
+                const double body = behind < 0   ? smoothstep(-1.2, 0, behind)
+                                    : behind < 5 ? 1.0
+                                                 : std::exp(-(behind - 5) / 8.0);
+                white =
+                    std::max(white, body * smoothstep(-0.6, 0.2,
+                                                      fbm(x * 0.02, at, 94, 2) +
+                                                          0.4 * valueNoise(x * 0.09, d * 0.3, 98)));
             }
             // The wave breaking now stands up out of the water: a dark glassy face, paler and
             // green where the lip is thin, foam spilling down it where it has begun to break.
             const double crest = 62 + 6 * fbm(x * 0.012, 2, 95, 3);
-            const double breaking = smoothstep(-0.4, 0.2, fbm(x * 0.018, 3, 85, 2));
+            const double breaking = smoothstep(-0.5, 0.1, fbm(x * 0.018, 3, 85, 2));
             double baseX, baseY;
             kBeach.toPicture(x, shoreline(x) - crest + 4, baseX, baseY);
-            const double rise = 7 * kBeach.scaleAt(baseY) * (0.35 + 0.65 * breaking);
+            const double rise = 10 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
             const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
             if (up > -0.15 && up < 1.0) {
                 const double hf = clamp01(up);
@@ -285,11 +292,14 @@ void seaEdge(QImage &img, const View &v)
             const double spill =
                 smoothstep(crest - 14, crest - 2, d) * smoothstep(crest, crest - 3, d);
             white = std::max(white, spill * breaking * 0.9);
-            const double foam = clamp01(
-                fringe * (0.5 + 0.5 * lace) + white * (0.45 + 0.55 * lace) * (0.7 + 0.3 * patch) +
-                smoothstep(0.5, 0.8, patch) * lace * 0.5 * smoothstep(60, 10, d));
+            // Foam gathers in masses, solid where it is thick and torn into lace at its edges.
+            const double density = std::max(white, fringe);
+            const double foam =
+                clamp01(smoothstep(0.35, 0.85, density * (0.5 + 0.9 * lace) + 0.25 * patch) +
+                        smoothstep(0.5, 0.8, patch) * lace * 0.4 * smoothstep(60, 10, d));
             // Foam is lit from the upper left too: brighter on its seaward side.
-            const Rgb foamColour = mix(Rgb{200, 206, 204}, Rgb{240, 240, 234}, 0.5 + 0.5 * lace);
+            const Rgb foamColour = mix(Rgb{180, 190, 190}, Rgb{238, 238, 232},
+                                       clamp01(0.45 + 0.3 * lace + 0.4 * patch));
             water = mix(water, foamColour, foam * (1 - 0.25 * far));
             const double alpha = smoothstep(-0.5, 1.5, d);
             line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
@@ -334,7 +344,7 @@ QImage shellBeach(const View &out)
     for (int i = 0; i < 26; ++i)
         clusters.push_back({rng.range(-130, 280), rng.range(-150, 150), rng.range(6, 20)});
     std::vector<BeachShell> shells;
-    for (int i = 0; i < 9000 && shells.size() < 360; ++i) {
+    for (int i = 0; i < 12000 && shells.size() < 440; ++i) {
         double x = rng.range(-130, 280);
         double y = rng.range(-160, 150);
         const int which = rng.below(3);
