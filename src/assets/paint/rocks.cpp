@@ -80,9 +80,9 @@ QImage shellyLimestone(const View &out)
     limeMud(s, 11, matrixTone, Rgb{142, 130, 108});
     const std::vector<float> mud = s.height;
     // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
-    const Rgb tones[] = {{232, 222, 200}, {240, 236, 226}, {196, 194, 188},
-                         {222, 196, 180}, {186, 156, 120}, {160, 152, 144},
-                         {230, 216, 188}, {214, 210, 200}, {210, 180, 152}};
+    const Rgb tones[] = {{232, 222, 200}, {240, 236, 226}, {206, 200, 188},
+                         {222, 196, 180}, {186, 156, 120}, {170, 160, 148},
+                         {230, 216, 188}, {226, 214, 194}, {210, 180, 152}};
     auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.94, 1.05); };
     // The shells lie in drifts: packed in places, sunk deeper in the mud elsewhere.
     auto packing = [](double x, double y) { return fbm(x * 0.025, y * 0.025, 1105, 3); };

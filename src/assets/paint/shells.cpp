@@ -226,7 +226,7 @@ void stampShell(Surface &s, const Shell &sh)
                 dome *= 1 - 0.15 * sNorm * sNorm;
                 // Ribs: fade out where they would be finer than the pixels.
                 const double ribPx = r * 2 * f.thetaMax / std::max(1, sh.ribs) * pxPerUnit;
-                const double ribAa = smoothstep(0.8, 2.2, ribPx);
+                const double ribAa = smoothstep(0.5, 1.6, ribPx);
                 const double fr = frac(ribPhase);
                 if (f.kind == 0) // flat-topped ribs, narrow furrows
                     ribV = smoothstep(0.0, 0.22, fr) * smoothstep(1.0, 0.78, fr);
