@@ -79,6 +79,7 @@ QImage shellyLimestone(const View &out)
     const Rgb matrixTone{176, 162, 136};
     limeMud(s, 11, matrixTone, Rgb{142, 130, 108});
     const std::vector<float> mud = s.height;
+    const std::vector<Rgb> mudColour = s.albedo;
     // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
     const Rgb tones[] = {{232, 222, 200}, {240, 236, 226}, {206, 200, 188},
                          {222, 196, 180}, {186, 156, 120}, {170, 160, 148},
@@ -164,6 +165,24 @@ QImage shellyLimestone(const View &out)
             continue;
         const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.75f;
         s.height[i] += rise;
+    }
+    // Patches of cement still crust over the shells: the weathered face has not yet freed
+    // them, so many valves vanish under the matrix along a ragged edge.
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double n = fbm(x * 0.06, y * 0.06, 1107, 4);
+            const double crust = smoothstep(0.26, 0.55, n);
+            if (crust <= 0)
+                continue;
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const float level = mud[i] + static_cast<float>(2.4 * crust);
+            if (level <= s.height[i])
+                continue;
+            const double cover = smoothstep(0.0, 0.25, level - s.height[i]);
+            s.height[i] = level;
+            s.albedo[i] = mix(s.albedo[i], mudColour[i] * 1.02, cover);
+        }
     }
     // Weathering planes the highest crowns a little; ribs and growth lines keep their depth.
     std::vector<float> broad = s.height;
