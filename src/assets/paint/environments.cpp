@@ -182,7 +182,7 @@ void beachSand(Surface &s)
                                              k);
             Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
             c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
-            c = mix(c, Rgb{146, 128, 104}, wet * (0.6 + 0.25 * smoothstep(wetEdge, 0, up)));
+            c = mix(c, Rgb{132, 116, 94}, wet * (0.6 + 0.3 * smoothstep(wetEdge, 0, up)));
             c = mix(c, Rgb{120, 104, 84}, swash * 0.45);
             // Along the strandlines, a band of fine debris: bits of weed, shell grit, the sand
             // still damp and darker under it.

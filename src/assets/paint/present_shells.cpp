@@ -86,7 +86,11 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
             ValvePoint p;
             if (!valveAt(sh, u, v, p))
                 return;
-            if ((u - sh.brokenAt) * cc + v * sc > 0) // the missing piece of a broken valve
+            // The missing piece of a broken valve, lost along a jagged line.
+            const double jag =
+                0.05 * valueNoise((-(u - sh.brokenAt) * sc + v * cc) * 9, 0.5, sh.seed + 12) +
+                0.02 * valueNoise((-(u - sh.brokenAt) * sc + v * cc) * 30, 1.5, sh.seed + 13);
+            if ((u - sh.brokenAt) * cc + v * sc > jag)
                 return;
             const bool scallop = sh.kind == BeachShellKind::Scallop;
             const double lamella = 0.5 + 0.5 * std::sin(p.growth * (scallop ? 90 : 60) +
