@@ -6,6 +6,7 @@
 #include "present_body.h"
 #include "present_shells.h"
 #include "props.h"
+#include "rocks_kit.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -22,7 +23,9 @@ const GroundView kBeach;
 // Where the sea reaches, in ground units (far up the picture).
 double shoreline(double gx)
 {
-    return -165 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3);
+    // The swash runs up in lobes between the cusps of the beach.
+    const double lobe = std::sin(gx * 0.04 + 1.5 * fbm(gx * 0.008, 1, 70, 2));
+    return -150 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
 }
 
 // Fine detail fades where the ground recedes, as a lens would lose it.
@@ -31,13 +34,123 @@ double nearness(double k)
     return smoothstep(0.45, 0.95, k);
 }
 
+// The strandlines, up the beach from the water: the last tide's swash, the main wrack line
+// and an old, bleached high line. Each wanders up and down the beach and is scalloped into
+// cusps where the waves ran up further between them.
+double strandLineAt(double gx, int which)
+{
+    const double lines[] = {30, 150, 250};
+    const double cusp =
+        std::fabs(std::sin(gx * 0.045 + which * 1.7 + 2 * fbm(gx * 0.01, 4, 77, 2)));
+    return lines[which] + 30 * fbm(gx * 0.006, which, 78, 3) + 9 * fbm(gx * 0.03, which, 90, 2) +
+           7 * cusp;
+}
+
+// How much the sea left at this point of a line: it comes in drifts, with gaps between.
+double strandDriftAt(double gx, int which)
+{
+    return clamp01(0.3 + 1.6 * fbm(gx * 0.02, which * 7.0, 79, 3));
+}
+
+// Both along the beach, tabulated once: the sand asks for them at every pixel.
+struct StrandTable {
+    static constexpr double x0 = -400, step = 0.25;
+    static constexpr int n = 3600;
+    std::vector<float> line[3], drift[3];
+    StrandTable()
+    {
+        for (int w = 0; w < 3; ++w) {
+            line[w].resize(n);
+            drift[w].resize(n);
+            for (int i = 0; i < n; ++i) {
+                line[w][i] = static_cast<float>(strandLineAt(x0 + i * step, w));
+                drift[w][i] = static_cast<float>(strandDriftAt(x0 + i * step, w));
+            }
+        }
+    }
+    static double lookup(const std::vector<float> &t, double gx)
+    {
+        const double f = std::clamp((gx - x0) / step, 0.0, n - 1.001);
+        const int i = static_cast<int>(f);
+        return lerp(t[i], t[i + 1], f - i);
+    }
+};
+const StrandTable &strands()
+{
+    static const StrandTable table;
+    return table;
+}
+double strandLine(double gx, int which)
+{
+    return StrandTable::lookup(strands().line[which], gx);
+}
+double strandDrift(double gx, int which)
+{
+    return StrandTable::lookup(strands().drift[which], gx);
+}
+
 double beachSandHeight(double gx, double gy)
 {
     return 0.3 * fbm(gx * 0.03, gy * 0.03, 72, 3);
 }
 
+// Someone walked up the beach a tide ago: a trail of footprints, softened by the wind and
+// the dry sand sliding back, fading out where the swash has washed them away.
+struct Footprint {
+    double x, y, ca, sa, age;
+    bool left;
+};
+
+std::vector<Footprint> footprints()
+{
+    std::vector<Footprint> prints;
+    Rng rng(7011);
+    double x = -95, y = 175;
+    const double heading = -1.05; // up the beach and to the right
+    for (int i = 0; i < 14; ++i) {
+        const bool left = i % 2 == 0;
+        const double a = heading + rng.range(-0.08, 0.08) + (left ? -0.12 : 0.12);
+        const double side = left ? -7.5 : 7.5;
+        prints.push_back({x - std::sin(heading) * side, y + std::cos(heading) * side, std::cos(a),
+                          std::sin(a), clamp01(0.35 + 0.5 * rng.uniform()), left});
+        x += std::cos(heading) * 44 + rng.range(-2, 2);
+        y += std::sin(heading) * 44 + rng.range(-2, 2);
+    }
+    return prints;
+}
+
+// The depth a footprint leaves at ground (gx, gy): the heel and the ball of the foot pressed
+// in, the toes faint, a low rim of sand pushed up round them.
+double footprintDepth(const std::vector<Footprint> &prints, double gx, double gy, double shore)
+{
+    double depth = 0;
+    for (const Footprint &f : prints) {
+        const double dx = gx - f.x, dy = gy - f.y;
+        if (dx * dx + dy * dy > 30 * 30)
+            continue;
+        const double u = (dx * f.ca + dy * f.sa) / 13.0; // -1 heel .. 1 toes
+        const double v = (-dx * f.sa + dy * f.ca) / 6.5 * (f.left ? 1 : -1);
+        // An egg narrowing at the arch on the inner side.
+        const double width = 0.75 + 0.25 * u - (v > 0 ? 0.3 * std::exp(-u * u * 6) : 0.0);
+        const double r = std::hypot(u, v / std::max(0.3, width));
+        const double soft = 0.5 + 0.4 * f.age;
+        double d = -1.5 * (1 - f.age * 0.5) * smoothstep(1.0 + soft * 0.3, 1.0 - soft, r) *
+                   (0.75 + 0.25 * std::cos(u * 2.8));
+        d += 0.2 * std::exp(-std::pow((r - 1.15) / (0.18 + 0.2 * soft), 2));
+        for (int t = 0; t < 5 && f.age < 0.6; ++t) { // toe dimples
+            const double tu = 1.25 - 0.06 * t * t, tv = -0.55 + 0.28 * t;
+            const double q = std::hypot((u - tu) / 0.16, (v - tv) / 0.2);
+            d -= 0.4 * (1 - f.age) * smoothstep(1.2, 0.3, q);
+        }
+        // The swash wipes them out near the water.
+        depth += d * smoothstep(45, 85, gy - shore);
+    }
+    return depth;
+}
+
 void beachSand(Surface &s)
 {
+    static const std::vector<Footprint> prints = footprints();
     const View &v = s.view;
     for (int py = 0; py < v.height; ++py) {
         const double k = kBeach.scaleAt(v.wy(py));
@@ -63,15 +176,30 @@ void beachSand(Surface &s)
                                 smoothstep(swashAt, swashAt - 20, up);
             // Wind has combed the dry sand into low hummocks.
             const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
-            s.h(px, py) = static_cast<float>(
-                (beachSandHeight(x, y) + dune + 0.18 * swash - 0.12 * rill + 0.03 * fine * near) *
-                k);
+            const double foot = footprintDepth(prints, x, y, shore);
+            s.h(px, py) = static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash -
+                                              0.12 * rill + 0.03 * fine * near + foot) *
+                                             k);
             Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
             c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
-            c = mix(c, Rgb{146, 128, 104}, wet * (0.6 + 0.25 * smoothstep(wetEdge, 0, up)));
+            c = mix(c, Rgb{132, 116, 94}, wet * (0.6 + 0.3 * smoothstep(wetEdge, 0, up)));
             c = mix(c, Rgb{120, 104, 84}, swash * 0.45);
+            // Along the strandlines, a band of fine debris: bits of weed, shell grit, the sand
+            // still damp and darker under it.
+            double debris = 0;
+            for (int which = 0; which < 3; ++which) {
+                const double off = (y - shore - strandLine(x, which)) / (which == 1 ? 9.0 : 6.0);
+                debris = std::max(debris, std::exp(-off * off) * strandDrift(x, which));
+            }
+            c = mix(c, Rgb{164, 142, 108}, 0.5 * debris * (1 - wet));
             const double grit = ((speck > 0.92 ? 0.1 : 0.0) - (speck < 0.05 ? 0.12 : 0.0)) * near;
             c = c * (0.96 + 0.04 * fine * near + grit);
+            if (speck > 1 - 0.12 * debris && near > 0.2) // dark bits of weed and twig
+                c = mix(c, Rgb{70, 60, 44}, 0.6 * near);
+            else if (speck < 0.08 * debris && near > 0.2) // white shell grit
+                c = mix(c, Rgb{236, 230, 216}, 0.6 * near);
+            // Sand turned over in a footprint is a shade darker and damper.
+            c = c * (1 + 0.12 * std::min(0.0, foot));
             s.a(px, py) = c;
         }
     }
@@ -98,30 +226,81 @@ void seaEdge(QImage &img, const View &v)
             }
             const double far = smoothstep(0, 140, d);
             const double wave = fbm(x * 0.02, y * 0.12, 76, 4);
-            // The thin sheet of the last wave shows the sand through it; further out, the sea.
-            Rgb water = mix(Rgb{126, 156, 150}, Rgb{52, 92, 104}, smoothstep(3, 60, d));
+            // Towards the shore the water is shallow and stirred with sand, green-brown; further
+            // out deeper and bluer, and far off it reflects the hazy sky.
+            Rgb water = mix(Rgb{128, 140, 118}, Rgb{58, 96, 104}, smoothstep(4, 70, d));
+            water = mix(water, Rgb{74, 104, 118}, smoothstep(70, 130, d));
+            // Swell: crests running along the shore, closer together with distance; each has a
+            // darker face towards us and a lit back.
+            const double swellPhase = (d + 5 * fbm(x * 0.01, 9, 91, 2)) / 17.0;
+            const double sw = swellPhase - std::floor(swellPhase);
+            water =
+                water * (0.92 + 0.14 * smoothstep(0.0, 0.7, sw) - 0.1 * smoothstep(0.7, 1.0, sw));
             // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
             const double chop =
                 0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
-            water = water * (0.86 + 0.16 * wave + 0.12 * chop * (1 - far * 0.5));
-            water = mix(water, Rgb{214, 226, 228},
-                        smoothstep(0.55, 0.85, chop) * 0.35 * smoothstep(3, 20, d));
-            // Far off, the sea reflects the hazy sky.
-            water = mix(water, Rgb{132, 158, 168}, far * 0.45);
-            const double clear = smoothstep(10, 0, d);
-            water = mix(water, fromQRgb(line[px]) * 0.9 + Rgb{6, 14, 16}, clear * 0.6);
-            // Foam: a lacy fringe along the edge and drifting patches further out.
-            const Cell c = voronoi(x * 0.22 + 0.8 * wave, y * 0.5, 81, 0.9);
-            const double lace = smoothstep(0.12, 0.0, c.d2 - c.d1);
-            const double fringe = smoothstep(5.0, 0.4, std::fabs(d - 2.5 - 3 * wave));
-            const double band =
-                smoothstep(0.55, 0.8, fbm(x * 0.04, d * 0.12, 82, 3)) * smoothstep(40, 8, d);
-            // The next wave spilling over further out.
-            const double breaker = smoothstep(6, 0.0, std::fabs(d - 42 - 6 * wave)) *
-                                   smoothstep(-0.2, 0.3, fbm(x * 0.03, 3, 85, 2));
-            const double foam = clamp01(fringe * (0.55 + 0.45 * lace) + band * lace * 0.8 +
-                                        breaker * (0.4 + 0.6 * lace));
-            water = mix(water, Rgb{236, 238, 232}, foam * (1 - 0.3 * far));
+            water = water * (0.9 + 0.1 * wave + 0.1 * chop * (1 - far * 0.5));
+            water = mix(water, Rgb{206, 216, 218},
+                        smoothstep(0.6, 0.9, chop) * 0.25 * smoothstep(3, 20, d));
+            water = mix(water, Rgb{140, 162, 172}, far * 0.35);
+            // The thin sheet of the last wave shows the sand through it.
+            const double clear = smoothstep(12, 0, d);
+            water = mix(water, fromQRgb(line[px]) * 0.88 + Rgb{4, 12, 14}, clear * 0.65);
+            // Foam: bubbles in a lace of Worley walls, in patches of every size.
+            const Cell c = voronoi(x * 0.3 + 0.8 * wave, y * 0.6, 81, 0.9);
+            const Cell c2 = voronoi(x * 0.9 + 1.5 * wave, y * 1.8, 92, 0.9);
+            const double lace = clamp01(0.7 * smoothstep(0.3, 0.0, c.d2 - c.d1) +
+                                        0.3 * smoothstep(0.15, 0.0, c2.d2 - c2.d1));
+            const double patch = fbm(x * 0.05, d * 0.15, 82, 3);
+            // The edge of the swash: a wandering fringe of foam, thick in places, gone in others.
+            const double fringe = smoothstep(4.0, 0.3, std::fabs(d - 2.0 - 3 * wave)) *
+                                  (0.35 + 0.65 * smoothstep(-0.3, 0.3, fbm(x * 0.03, 7, 97, 2)));
+            // Broken waves running in as bores of white water: a sharp front towards the
+            // shore and a trail of thinning foam behind.
+            double white = 0;
+            const double bores[] = {18, 40};
+            for (double at : bores) {
+                const double front = at + 6 * fbm(x * 0.015, at, 93, 3);
+                const double behind = d - front;
+                const double body = behind < 0   ? smoothstep(-1.2, 0, behind)
+                                    : behind < 5 ? 1.0
+                                                 : std::exp(-(behind - 5) / 8.0);
+                white =
+                    std::max(white, body * smoothstep(-0.6, 0.2,
+                                                      fbm(x * 0.02, at, 94, 2) +
+                                                          0.4 * valueNoise(x * 0.09, d * 0.3, 98)));
+            }
+            // The wave breaking now stands up out of the water: a dark glassy face, paler and
+            // green where the lip is thin, foam spilling down it where it has begun to break.
+            const double crest = 62 + 6 * fbm(x * 0.012, 2, 95, 3);
+            const double breaking = smoothstep(-0.5, 0.1, fbm(x * 0.018, 3, 85, 2));
+            double baseX, baseY;
+            kBeach.toPicture(x, shoreline(x) - crest + 4, baseX, baseY);
+            const double rise = 10 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
+            const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
+            if (up > -0.15 && up < 1.0) {
+                const double hf = clamp01(up);
+                Rgb faceColour = mix(Rgb{36, 72, 76}, Rgb{78, 134, 124}, std::pow(hf, 1.6));
+                faceColour = faceColour * (0.94 + 0.1 * valueNoise(x * 0.3, up * 3, 96));
+                water = mix(water, faceColour, smoothstep(-0.15, 0.05, up));
+                const double spillTo = 1 - breaking * (0.75 + 0.25 * patch);
+                white = std::max(white, smoothstep(spillTo - 0.12, spillTo + 0.05, hf) *
+                                            smoothstep(0.1, 0.5, breaking));
+            } else if (up >= 1.0 && up < 1.4) { // spray blown back off the lip
+                white = std::max(white, smoothstep(1.4, 1.0, up) * breaking * 0.8);
+            }
+            const double spill =
+                smoothstep(crest - 14, crest - 2, d) * smoothstep(crest, crest - 3, d);
+            white = std::max(white, spill * breaking * 0.9);
+            // Foam gathers in masses, solid where it is thick and torn into lace at its edges.
+            const double density = std::max(white, fringe);
+            const double foam =
+                clamp01(smoothstep(0.35, 0.85, density * (0.5 + 0.9 * lace) + 0.25 * patch) +
+                        smoothstep(0.5, 0.8, patch) * lace * 0.4 * smoothstep(60, 10, d));
+            // Foam is lit from the upper left too: brighter on its seaward side.
+            const Rgb foamColour = mix(Rgb{180, 190, 190}, Rgb{238, 238, 232},
+                                       clamp01(0.45 + 0.3 * lace + 0.4 * patch));
+            water = mix(water, foamColour, foam * (1 - 0.25 * far));
             const double alpha = smoothstep(-0.5, 1.5, d);
             line[px] = toQRgb(mix(fromQRgb(line[px]), water, alpha));
         }
@@ -130,8 +309,11 @@ void seaEdge(QImage &img, const View &v)
 
 } // namespace
 
-QImage shellBeach(const View &v)
+QImage shellBeach(const View &out)
 {
+    // Small views are painted finer and averaged down, so ribs and rims stay crisp.
+    const int fine = out.scale < 2 ? 2 : 1;
+    const View v = finerView(out, fine);
     Surface s(v);
     beachSand(s);
     Rng rng(7001);
@@ -152,27 +334,34 @@ QImage shellBeach(const View &v)
     const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
                                {{196, 168, 130}, {140, 106, 76}, {176, 122, 92}},
                                {{120, 112, 108}, {70, 64, 62}, {146, 110, 90}}};
-    // The strandlines, up the beach from the water: the last tide's swash, the main wrack line
-    // and an old, bleached high line.
-    const double lines[] = {30, 150, 250};
-    auto lineAt = [&](double gx, int which) {
-        return lines[which] + 10 * fbm(gx * 0.012, which, 78, 3);
+    auto lineAt = [](double gx, int which) { return strandLine(gx, which); };
+    auto drift = [](double gx, int which) { return strandDrift(gx, which); };
+    // Between the lines the shells lie in small clusters where an eddy dropped them.
+    struct Cluster {
+        double x, y, r;
     };
-    // How much the sea left at this point of a line: it comes in drifts.
-    auto drift = [&](double gx, int which) {
-        return clamp01(0.35 + 1.4 * fbm(gx * 0.02, which * 7.0, 79, 3));
-    };
+    std::vector<Cluster> clusters;
+    for (int i = 0; i < 26; ++i)
+        clusters.push_back({rng.range(-130, 280), rng.range(-150, 150), rng.range(6, 20)});
     std::vector<BeachShell> shells;
-    for (int i = 0; i < 8000 && shells.size() < 340; ++i) {
-        const double x = rng.range(-130, 280);
+    for (int i = 0; i < 12000 && shells.size() < 440; ++i) {
+        double x = rng.range(-130, 280);
         double y = rng.range(-160, 150);
         const int which = rng.below(3);
-        const bool strand = rng.chance(0.82);
+        const double mode = rng.uniform();
+        const bool strand = mode < 0.7;
         if (strand) {
             if (rng.uniform() > drift(x, which))
                 continue;
-            y = shoreline(x) + lineAt(x, which) +
-                rng.range(-1, 1) * rng.range(2, 9) * (which == 1 ? 1.5 : 1.0);
+            // Thickest on the line, thinning away from it, mostly on its landward side.
+            const double spread = rng.range(-1, 1) * std::pow(rng.uniform(), 1.5);
+            y = shoreline(x) + lineAt(x, which) + spread * (which == 1 ? 16 : 9) +
+                (spread > 0 ? 3 : 0);
+        } else if (mode < 0.88) {
+            const Cluster &c = clusters[static_cast<size_t>(rng.below(26))];
+            const double a = rng.range(0, 2 * M_PI), d = c.r * std::sqrt(rng.uniform());
+            x = c.x + d * std::cos(a);
+            y = c.y + d * std::sin(a) * 0.7;
         }
         if (y < shoreline(x) + 8)
             continue;
@@ -183,9 +372,9 @@ QImage shellBeach(const View &v)
                   : pick < 0.92 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
         // Sizes spread widely, small ones by far the most common.
-        sh.size = 5 + 13 * std::pow(rng.uniform(), 1.6);
-        if (strand && rng.chance(0.4))
-            sh.size *= 0.55;
+        sh.size = 6.5 + 15 * std::pow(rng.uniform(), 1.6);
+        if (strand && rng.chance(0.35))
+            sh.size *= 0.6;
         if (sh.kind == BeachShellKind::Periwinkle)
             sh.size *= 0.6;
         sh.x = x;
@@ -205,7 +394,7 @@ QImage shellBeach(const View &v)
         sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
         sh.tiltX = rng.range(-0.06, 0.06);
         sh.tiltY = rng.range(-0.06, 0.06);
-        sh.inside = rng.chance(0.1);
+        sh.inside = rng.chance(0.12);
         if (rng.chance(0.6)) { // a piece of a valve
             sh.brokenAt = rng.range(0.25, 0.8);
             sh.breakAngle = rng.range(-1.2, 1.2);
@@ -237,24 +426,25 @@ QImage shellBeach(const View &v)
     std::sort(shells.begin(), shells.end(),
               [](const BeachShell &a, const BeachShell &b) { return a.y < b.y; });
     // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
-    for (int i = 0; i < 220; ++i) {
+    for (int i = 0; i < 560; ++i) {
         const double cx = rng.range(-130, 280);
         const int which = rng.chance(0.6) ? 1 : (rng.chance(0.5) ? 0 : 2);
-        if (rng.uniform() > drift(cx, which) * (which == 1 ? 1.0 : 0.5))
+        const double here = drift(cx, which);
+        if (rng.uniform() > here * here * (which == 1 ? 1.0 : 0.5))
             continue;
-        const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-4, 4);
-        const double clumpSize = rng.range(2, 9);
+        const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-5, 5);
+        const double clumpSize = rng.range(1.2, 6) * (0.6 + 0.6 * here);
         const int strands = 3 + static_cast<int>(clumpSize * rng.range(1.0, 2.5));
         const Rgb weed = rng.chance(0.5)   ? Rgb{92, 78, 54}
                          : rng.chance(0.6) ? Rgb{110, 100, 66}
                                            : Rgb{150, 132, 102};
         for (int j = 0; j < strands; ++j) {
             const double x = cx + rng.range(-1, 1) * clumpSize;
-            const double y = cy + rng.range(-0.4, 0.4) * clumpSize;
+            const double y = cy + rng.range(-0.7, 0.7) * clumpSize;
             const double len = rng.range(1.5, 6), wid = rng.range(0.25, 0.8);
-            const double a = rng.range(-0.6, 0.6) + (rng.chance(0.3) ? rng.range(0, M_PI) : 0);
+            const double a = rng.range(0, M_PI);
             const double ca = std::cos(a), sa = std::sin(a);
-            const double curl = rng.range(-0.8, 0.8);
+            const double curl = rng.range(-2.0, 2.0);
             const double lift = rng.range(0.2, 0.6);
             const Rgb tint = weed * rng.range(0.8, 1.15);
             const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
@@ -278,14 +468,16 @@ QImage shellBeach(const View &v)
     for (const BeachShell &sh : shells)
         stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y), &kBeach);
     Light light;
-    light.relief = 1.3;
-    light.shadowReach = 4;
-    light.shadowDepth = 0.5;
+    light.relief = 1.4;
+    light.elevation = 32;
+    light.shadowReach = 5;
+    light.shadowDepth = 0.6;
     light.cavity = 0.25;
     light.cavityRadius = 1.5;
     QImage img = shade(s, light);
     seaEdge(img, v);
-    finish(img, v, 77, Finish{});
+    img = averageDown(img, fine);
+    finish(img, out, 77, Finish{});
     return img;
 }
 

@@ -86,27 +86,31 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
             ValvePoint p;
             if (!valveAt(sh, u, v, p))
                 return;
-            if ((u - sh.brokenAt) * cc + v * sc > 0) // the missing piece of a broken valve
+            // The missing piece of a broken valve, lost along a jagged line.
+            const double jag =
+                0.05 * valueNoise((-(u - sh.brokenAt) * sc + v * cc) * 9, 0.5, sh.seed + 12) +
+                0.02 * valueNoise((-(u - sh.brokenAt) * sc + v * cc) * 30, 1.5, sh.seed + 13);
+            if ((u - sh.brokenAt) * cc + v * sc > jag)
                 return;
             const bool scallop = sh.kind == BeachShellKind::Scallop;
             const double lamella = 0.5 + 0.5 * std::sin(p.growth * (scallop ? 90 : 60) +
                                                         3 * valueNoise(p.radial * 3, 0, sh.seed));
             const double relief = sh.size * (scallop ? 0.13 : 0.2);
-            if (sh.inside) { // hollow side up: a smooth bowl inside a thin raised rim
-                const double lip = smoothstep(0.8, 0.97, p.rim) * smoothstep(1.02, 0.95, p.rim);
-                hgt = relief * (0.8 - 0.5 * p.dome + 0.1 * lip + 0.05 * p.rib * lip);
-                const double glaze = smoothstep(0.9, 0.2, p.rim);
-                col = mix(mix(sh.colour, sh.band, 0.3), sh.inner * 0.9, glaze * 0.25);
-                col = col * (0.86 + 0.08 * lamella * (1 - glaze));
+            // Colour: growth bands, darker ribs on some, mottled patches.
+            const double bands =
+                0.5 +
+                0.5 * std::sin(p.growth * 22 + 4 * fbm(p.radial, p.growth * 2, sh.seed + 3, 2));
+            if (sh.inside) { // hollow side up: a bowl, the bands showing faintly through
+                const double lip = smoothstep(0.85, 0.97, p.rim) * smoothstep(1.02, 0.95, p.rim);
+                hgt = relief * (1.0 - 0.85 * p.dome + 0.06 * lip + 0.04 * p.rib * lip);
+                col = mix(mix(sh.colour, sh.inner, 0.45), sh.band, 0.2 * bands);
+                col = col * (0.92 + 0.06 * lamella + 0.04 * p.rib);
             } else {
-                hgt = relief * (p.dome * 0.8 + 0.12 * p.rib + 0.02 * lamella * (1 - sh.wear));
-                // Colour: growth bands, darker ribs on some, mottled patches.
-                const double bands =
-                    0.5 +
-                    0.5 * std::sin(p.growth * 22 + 4 * fbm(p.radial, p.growth * 2, sh.seed + 3, 2));
+                hgt = relief * (p.dome * 0.8 + (scallop ? 0.12 : 0.2) * p.rib +
+                                0.02 * lamella * (1 - sh.wear));
                 const double blotch = smoothstep(0.1, 0.45, fbm(u * 5, v * 5, sh.seed + 4, 3));
                 col = mix(sh.colour, sh.band, 0.6 * bands * bands + 0.3 * blotch);
-                col = col * (0.86 + 0.16 * p.rib);
+                col = col * (0.82 + 0.22 * p.rib);
                 if (p.ear)
                     col = col * 0.95;
             }

@@ -35,6 +35,18 @@ void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
             } else if (pore > 0.985) {
                 c = mix(c, Rgb{236, 228, 210}, 0.5);
             }
+            // Shell grit: angular chips of calcite of two sizes, packed into the mud.
+            for (int k = 0; k < 2; ++k) {
+                const double f = k == 0 ? 0.9 : 2.0;
+                const Cell cell = voronoi(x * f, y * f, seed + 20 + k, 0.9);
+                const double pick = (cell.id & 0xffff) / 65536.0;
+                if (pick < 0.2 && cell.d2 - cell.d1 > 0.18) {
+                    const double lift = smoothstep(0.18, 0.4, cell.d2 - cell.d1);
+                    h = std::max(h, 0.25 * broad + 0.1 * mid + (0.06 + 0.08 * pick) * lift);
+                    const double tone = ((cell.id >> 16) & 0xff) / 255.0;
+                    c = mix(c, mix(Rgb{226, 218, 200}, Rgb{170, 156, 134}, tone), 0.45);
+                }
+            }
             s.h(px, py) = static_cast<float>(h);
             s.a(px, py) = c;
         }
@@ -64,21 +76,25 @@ QImage shellyLimestone(const View &out)
     const int fine = out.scale < 2 ? 2 : 1;
     const View v = finerView(out, fine);
     Surface s(v);
-    const Rgb matrixTone{172, 160, 136};
-    limeMud(s, 11, matrixTone, Rgb{140, 130, 112});
+    const Rgb matrixTone{176, 162, 136};
+    limeMud(s, 11, matrixTone, Rgb{142, 130, 108});
+    const std::vector<float> mud = s.height;
+    const std::vector<Rgb> mudColour = s.albedo;
     // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
-    const Rgb tones[] = {{224, 214, 192}, {236, 232, 222}, {186, 184, 178},
-                         {212, 186, 172}, {176, 146, 112}, {146, 140, 132},
-                         {218, 204, 176}, {200, 196, 186}, {196, 166, 140}};
-    auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.92, 1.05); };
+    const Rgb tones[] = {{232, 222, 200}, {240, 236, 226}, {206, 200, 188},
+                         {222, 196, 180}, {186, 156, 120}, {170, 160, 148},
+                         {230, 216, 188}, {226, 214, 194}, {210, 180, 152}};
+    auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.94, 1.05); };
+    // The shells lie in drifts: packed in places, sunk deeper in the mud elsewhere.
+    auto packing = [](double x, double y) { return fbm(x * 0.025, y * 0.025, 1105, 3); };
     Rng rng(1101);
     // Shell walls cut by the surface: thin curved bands of calcite between the valves.
-    for (int i = 0; i < 170; ++i) {
+    for (int i = 0; i < 90; ++i) {
         const double len = rng.range(2, 8);
         stampShellSection(s, static_cast<uint32_t>(rng.next()), rng.range(-5, 155),
                           rng.range(-5, 119), len, rng.range(0, 2 * M_PI),
-                          rng.range(0.25, 0.6) * (rng.chance(0.5) ? 1 : -1), rng.range(0.6, 1.1),
-                          rng.range(-0.1, 0.2), pickTone(rng));
+                          rng.range(0.1, 0.35) * (rng.chance(0.5) ? 1 : -1), rng.range(0.6, 1.1),
+                          rng.range(-0.15, 0.1), pickTone(rng) * 0.95);
     }
     auto valve = [&](double sizeLo, double sizeHi, double baseLo, double baseHi, double brokenP,
                      double cutLo) {
@@ -89,52 +105,105 @@ QImage shellyLimestone(const View &out)
         sh.size = sizeLo * std::pow(sizeHi / sizeLo, std::pow(rng.uniform(), 1.2));
         sh.angle = rng.range(0, 2 * M_PI);
         sh.seed = static_cast<uint32_t>(rng.next());
-        sh.ribs = 9 + rng.below(11);
+        sh.ribs = 9 + rng.below(14);
+        sh.kind = rng.chance(0.12) ? 3 : -1;
         sh.broken = rng.chance(brokenP);
         sh.cutAngle = rng.range(0, 2 * M_PI);
         sh.cutOffset = rng.range(cutLo, 0.3);
-        sh.convexity = rng.range(0.6, 1.15);
-        sh.inside = rng.chance(0.33);
-        sh.fill = sh.inside && rng.chance(0.7) ? rng.range(0.2, 0.65) : 0;
+        sh.convexity = rng.range(0.6, 1.3);
+        const bool hollowUp = rng.chance(0.3);
+        sh.fill = rng.chance(0.3) ? rng.range(0.1, 0.4) : 0;
         sh.fillColour = matrixTone * rng.range(0.95, 1.05);
-        sh.base = rng.range(baseLo, baseHi);
+        const double sparse = smoothstep(-0.15, -0.55, packing(sh.x, sh.y));
+        sh.base = rng.range(baseLo, baseHi) - sparse * 0.12 * sh.size;
+        // A valve lying hollow side up shows only where it sits high: sunk in the mud, its
+        // bowl would be filled level and leave a bare ring.
+        sh.inside = hollowUp && sh.base > std::max(0.0, -0.06 * sh.size);
         sh.squash = rng.chance(0.35) ? rng.range(0.55, 0.9) : rng.range(0.9, 1.0);
-        sh.slopeU = rng.range(-0.05, 0.05);
-        sh.slopeV = rng.range(-0.05, 0.05);
+        sh.slopeU = rng.range(-0.08, 0.08);
+        sh.slopeV = rng.range(-0.08, 0.08);
         sh.wear = std::pow(rng.uniform(), 1.5);
         sh.colour = pickTone(rng);
-        sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.3, 0.6));
+        sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.2, 0.6));
+        if (sh.kind == 3) {
+            sh.colour = mix(sh.colour, Rgb{150, 138, 134}, rng.range(0.2, 0.6));
+            sh.band = mix(sh.colour, Rgb{112, 96, 100}, rng.range(0.3, 0.6));
+            sh.size *= 1.2;
+        }
         stampShell(s, sh);
+    };
+    auto turret = [&](double sizeLo, double sizeHi) {
+        Spiral sp;
+        sp.x = rng.range(-8, 158);
+        sp.y = rng.range(-8, 122);
+        sp.size = rng.range(sizeLo, sizeHi);
+        sp.angle = rng.range(0, 2 * M_PI);
+        sp.seed = static_cast<uint32_t>(rng.next());
+        sp.broken = rng.chance(0.6);
+        sp.base = rng.range(-0.25, 0.05) * sp.size;
+        sp.colour = pickTone(rng);
+        stampSpiral(s, sp);
     };
     // Fragments first, then whole and broken valves, the largest last and highest.
     // Their bases lie below the mud's surface, so the rock covers their edges unevenly.
-    for (int i = 0; i < 1100; ++i)
+    for (int i = 0; i < 1000; ++i)
         valve(1.3, 5, -0.4, 0.2, 0.8, -0.4);
-    for (int i = 0; i < 760; ++i)
+    for (int i = 0; i < 8; ++i)
+        turret(5, 9);
+    for (int i = 0; i < 820; ++i)
         valve(4.5, 9, -1.0, 0.3, 0.45, -0.45);
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 6; ++i)
+        turret(9, 17);
+    for (int i = 0; i < 140; ++i)
         valve(9, 20, -1.6, 0.4, 0.3, -0.45);
-    // Weathering wears the face nearly flat: crowns are planed off, the shells stand only a
-    // little proud of the cement.
-    // Only the broad relief is planed: ribs and growth lines keep their depth.
+    // The cement wells up round the shells and buries their lower edges, so no valve ends in
+    // a clean step.
+    std::vector<float> around = s.height;
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.6 * v.scale)));
+    for (size_t i = 0; i < around.size(); ++i) {
+        if (s.height[i] > mud[i] + 0.02f)
+            continue;
+        const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.75f;
+        s.height[i] += rise;
+    }
+    // Patches of cement still crust over the shells: the weathered face has not yet freed
+    // them, so many valves vanish under the matrix along a ragged edge.
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double n = fbm(x * 0.06, y * 0.06, 1107, 4);
+            const double crust = smoothstep(0.26, 0.55, n);
+            if (crust <= 0)
+                continue;
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const float level = mud[i] + static_cast<float>(2.4 * crust);
+            if (level <= s.height[i])
+                continue;
+            const double cover = smoothstep(0.0, 0.25, level - s.height[i]);
+            s.height[i] = level;
+            s.albedo[i] = mix(s.albedo[i], mudColour[i] * 1.02, cover);
+        }
+    }
+    // Weathering planes the highest crowns a little; ribs and growth lines keep their depth.
     std::vector<float> broad = s.height;
     boxBlur(broad, v.width, v.height, std::max(1, static_cast<int>(2.5 * v.scale)));
     for (size_t i = 0; i < broad.size(); ++i) {
         const double b = broad[i];
-        s.height[i] += static_cast<float>(1.6 * std::tanh(b / 1.6) + 0.15 * b - b);
+        s.height[i] += static_cast<float>(3.0 * std::tanh(b / 3.0) - b);
     }
     stain(s, 13, Rgb{176, 150, 112}, 0.3);
-    dustHollows(s, Rgb{170, 160, 140}, 1.5, 0.4, 0.4);
+    dustHollows(s, Rgb{168, 154, 128}, 1.5, 0.4, 0.45);
     Light light;
-    light.relief = 1.2;
-    light.shadowReach = 4;
-    light.shadowDepth = 0.5;
-    light.cavity = 0.08;
-    light.cavityRadius = 1.5;
+    light.relief = 1.25;
+    light.elevation = 40;
+    light.shadowReach = 5;
+    light.shadowDepth = 0.65;
+    light.cavity = 0.12;
+    light.cavityRadius = 2.5;
     QImage img = averageDown(shade(s, light), fine);
     Finish fin;
-    fin.vignette = 0.1;
-    fin.desaturate = 0.1;
+    fin.vignette = 0.12;
+    fin.desaturate = 0.12;
     finish(img, out, 12, fin);
     return img;
 }

@@ -40,7 +40,7 @@ Form formOf(const Shell &sh, uint32_t seed)
     Rng rng(seed);
     Form f;
     const double pick = rng.uniform();
-    f.kind = sh.kind >= 0 ? sh.kind : (pick < 0.45 ? 0 : (pick < 0.8 ? 1 : 2));
+    f.kind = sh.kind >= 0 ? sh.kind : (pick < 0.4 ? 0 : (pick < 0.72 ? 1 : 2));
     switch (f.kind) {
     case 0: // scallop: straight hinge with ears, flat fan of strong ribs
         f.thetaMax = rng.range(0.7, 0.9);
@@ -81,6 +81,64 @@ Form formOf(const Shell &sh, uint32_t seed)
     return f;
 }
 
+// An oyster valve: no ribs but a rough, irregular outline and a surface of stacked, frilled
+// growth lamellae, thick and flat, grey to purplish brown.
+void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
+{
+    Rng rng(seed);
+    const double size = sh.size;
+    const double A = 0.5 * size, B = 0.5 * size * rng.range(0.55, 0.85) * sh.squash;
+    const double relief = rng.range(0.06, 0.11) * size * sh.convexity;
+    const double lamellae = rng.range(5, 9);
+    const double bend = rng.range(-0.35, 0.35); // the valve curves to one side
+    const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
+    const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
+    const double reach = size * 0.75;
+    const Rgb chalk{232, 226, 214};
+    forWorldRect(
+        s.view, sh.x - reach, sh.y - reach, sh.x + reach, sh.y + reach,
+        [&](int px, int py, double wx, double wy) {
+            const double dx = wx - sh.x, dy = wy - sh.y;
+            const double u = dx * ca + dy * sa, v0 = -dx * sa + dy * ca;
+            const double v = v0 - bend * u * u / size;
+            const double ang = std::atan2(v / B, (u - A) / A);
+            const double ax = std::cos(ang), ay = std::sin(ang);
+            const double ragged = 1 + 0.16 * fbm(ax * 1.2, ay * 1.2, seed + 1, 3) +
+                                  0.05 * valueNoise(ax * 5, ay * 5, seed + 2);
+            const double rho = std::hypot((u - A) / A, v / B) / ragged;
+            if (rho >= 1)
+                return;
+            if (sh.broken &&
+                (u - 0.5 * size) * cc + v * sc - sh.cutOffset * size -
+                        0.08 * size * valueNoise(u * 4 / size, v * 4 / size, seed + 3) >
+                    0)
+                return;
+            // Growth from the hinge at u = 0: lamellae stacked like roof tiles, each
+            // ending in a frilled edge that overhangs the next.
+            const double g = std::hypot(u / (2 * A), v / (1.4 * B)) * lamellae +
+                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2);
+            const double fr = g - std::floor(g);
+            const double px1 = size / lamellae * s.view.scale;
+            const double step = (1 - fr) * smoothstep(0.0, 0.1, fr) * smoothstep(0.8, 2.0, px1);
+            const double dome = std::sqrt(1 - rho * rho);
+            double hgt = sh.base + 0.03 * size + relief * dome +
+                         0.025 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
+            if (sh.inside)
+                hgt = sh.base + 0.03 * size + relief * (1.2 - dome) * 0.8;
+            float &cur = s.h(px, py);
+            if (hgt <= cur)
+                return;
+            cur = static_cast<float>(hgt);
+            Rgb c = mix(sh.colour, sh.band,
+                        0.5 * smoothstep(0.0, 0.7, valueNoise(g * 0.7, ax + ay, seed + 5)));
+            c = c * (0.9 + 0.12 * fr);
+            if (sh.inside)
+                c = mix(sh.colour, chalk, 0.45) * (0.96 + 0.04 * dome);
+            c = mix(c, chalk, clamp01(sh.wear * (0.2 + 0.4 * dome)));
+            s.a(px, py) = c;
+        });
+}
+
 } // namespace
 
 void stampShell(Surface &s, const Shell &sh)
@@ -89,6 +147,10 @@ void stampShell(Surface &s, const Shell &sh)
         sh.seed ? sh.seed
                 : hash3(static_cast<int32_t>(std::lround(sh.x * 64)),
                         static_cast<int32_t>(std::lround(sh.y * 64)), 0x5e11u + sh.ribs);
+    if (sh.kind == 3) {
+        stampOyster(s, sh, seed);
+        return;
+    }
     Form f = formOf(sh, seed);
     f.relief *= sh.convexity;
     f.growthDepth *= 1 - 0.7 * sh.wear;
@@ -117,7 +179,7 @@ void stampShell(Surface &s, const Shell &sh)
             const double th = std::atan2(vs, u);
             const double sNorm = th / f.thetaMax; // -1 .. 1 across the fan
             bool inDisc = std::fabs(th) <= f.thetaMax;
-            double t = 2;
+            double t = 2, tGrowth = 2; // tGrowth ignores the crenelated rim
             double ribPhase = 0;
             if (inDisc) {
                 const double sn = std::sin(th);
@@ -126,7 +188,9 @@ void stampShell(Surface &s, const Shell &sh)
                 ribPhase = (sNorm + 1) * 0.5 * sh.ribs + 0.35 * noise1(sNorm * 3, seed + 1);
                 const double crenel =
                     f.ribDepth > 0 ? 0.5 - 0.5 * std::cos(2 * M_PI * ribPhase) : 0;
-                edge *= 1 + 0.035 * noise1(th * 2.2, seed + 2) + 0.02 * crenel;
+                edge *= 1 + 0.035 * noise1(th * 2.2, seed + 2);
+                tGrowth = r / std::max(1e-6, edge);
+                edge *= 1 + 0.02 * crenel * (1 - 0.7 * sh.wear);
                 t = r / std::max(1e-6, edge);
             }
             bool inEar = false;
@@ -152,7 +216,7 @@ void stampShell(Surface &s, const Shell &sh)
                 if (breakDist > 0)
                     return;
             }
-            const double thick = 0.045 * size;
+            const double thick = 0.03 * size;
             double hgt, ribV = 0.5;
             double checkLine = 0;
             double dome;
@@ -162,7 +226,7 @@ void stampShell(Surface &s, const Shell &sh)
                 dome *= 1 - 0.15 * sNorm * sNorm;
                 // Ribs: fade out where they would be finer than the pixels.
                 const double ribPx = r * 2 * f.thetaMax / std::max(1, sh.ribs) * pxPerUnit;
-                const double ribAa = smoothstep(0.8, 2.2, ribPx);
+                const double ribAa = smoothstep(0.5, 1.6, ribPx);
                 const double fr = frac(ribPhase);
                 if (f.kind == 0) // flat-topped ribs, narrow furrows
                     ribV = smoothstep(0.0, 0.22, fr) * smoothstep(1.0, 0.78, fr);
@@ -171,22 +235,27 @@ void stampShell(Surface &s, const Shell &sh)
                 const double ribAmp = f.ribDepth * size * std::pow(t, 0.6) *
                                       (1 - 0.85 * sh.wear * (0.4 + 0.6 * dome)) * ribAa;
                 // Growth lines: each increment ends in a slight lamella.
-                const double gPhase = t * f.growth + 0.25 * noise1(sNorm * 2.5, seed + 3);
+                const double gPhase = tGrowth * f.growth + 0.25 * noise1(sNorm * 2.5, seed + 3);
                 const double gPx = size / f.growth * pxPerUnit;
-                const double lam = smoothstep(0.7, 1.0, frac(gPhase)) * smoothstep(0.9, 2.2, gPx);
+                // A smooth ridge per increment, sharper only where the pixels can hold it (a
+                // hard-edged line on a fine pitch would beat against the pixel grid).
+                const double lamSharp = std::clamp(gPx / 3.0, 1.0, 4.0);
+                const double lam =
+                    std::pow(0.5 - 0.5 * std::cos(2 * M_PI * frac(gPhase)), lamSharp) *
+                    smoothstep(1.5, 3.5, gPx);
                 double step = 0;
                 for (double ck : f.checks) {
-                    step += smoothstep(ck - 0.015, ck + 0.01, t);
-                    checkLine = std::max(checkLine, smoothstep(0.03, 0.0, std::fabs(t - ck)));
+                    step += smoothstep(ck - 0.015, ck + 0.01, tGrowth);
+                    checkLine = std::max(checkLine, smoothstep(0.03, 0.0, std::fabs(tGrowth - ck)));
                 }
                 const double surf = ribAmp * (ribV - 0.5) - f.growthDepth * size * lam -
                                     0.012 * size * step * (1 - sh.wear);
                 if (!sh.inside) {
                     hgt = thick + f.relief * size * dome + surf;
                 } else { // hollow up: a bowl, the rim highest, faint ribs near it
-                    const double bowl = f.relief * size * (1 - dome) * 0.85;
+                    const double bowl = f.relief * size * (1 - dome) * 1.1;
                     hgt = thick + bowl + 0.35 * ribAmp * (ribV - 0.5) * smoothstep(0.75, 1.0, t);
-                    const double fillLevel = thick + f.relief * size * 0.85 * sh.fill;
+                    const double fillLevel = thick + f.relief * size * 1.1 * sh.fill;
                     if (sh.fill > 0 && hgt < fillLevel && t < 0.94) {
                         hgt = fillLevel + 0.006 * size * valueNoise(wx * 2, wy * 2, seed + 9);
                         hgt += sh.base + sh.slopeU * u + sh.slopeV * v;
@@ -229,7 +298,11 @@ void stampShell(Surface &s, const Shell &sh)
                 c = mix(c, sh.band,
                         f.rays * 4 * smoothstep(0.3, 0.8, noise1(sNorm * 3.5, seed + 6)));
             if (sh.inside) {
-                c = mix(sh.colour, chalk, 0.2) * (0.97 + 0.04 * ribV);
+                // The inside: smoother and paler, the growth bands showing faintly through.
+                c = mix(mix(sh.colour, chalk, 0.3), sh.band, 0.12 * smoothstep(-0.2, 0.6, bands));
+                c = c * (0.97 + 0.04 * ribV);
+                const double scar = std::hypot((t - 0.55) / 0.14, (sNorm - 0.45) / 0.22);
+                c = mix(c, sh.band, 0.25 * smoothstep(1.0, 0.7, scar));
             } else {
                 c = c * (0.92 + 0.12 * ribV);
                 c = c * (1 - 0.14 * checkLine);
@@ -238,36 +311,53 @@ void stampShell(Surface &s, const Shell &sh)
             c = mix(c, chalk, clamp01(sh.wear * (0.25 + 0.5 * dome) + pitted * 0.3));
             if (breakDist > -0.05 * size) // fresh broken edge: the shell's thickness
                 c = mix(c, chalk, 0.35);
-            c = c * (0.82 + 0.18 * smoothstep(1.0, 0.9, t)); // darker lip
+            c = c * (0.93 + 0.07 * smoothstep(1.0, 0.9, t)); // a slightly darker lip
             s.a(px, py) = c;
         });
 }
 
-void stampSpiral(Surface &s, double x, double y, double size, double angle, Rgb colour)
+void stampSpiral(Surface &s, const Spiral &sp)
 {
-    // A turret shell: a tapering cone of whorls, apex away from the aperture.
-    const double ca = std::cos(angle), sa = std::sin(angle);
-    const double r = size;
-    forWorldRect(s.view, x - r, y - r, x + r, y + r, [&](int px, int py, double wx, double wy) {
-        const double dx = wx - x, dy = wy - y;
-        const double u = (dx * ca + dy * sa) / size; // 0 at aperture, 1 at apex
-        const double v = (-dx * sa + dy * ca) / size;
-        const double along = u * 0.5 + 0.5;
-        if (along < 0 || along > 1)
-            return;
-        const double halfW = 0.36 * (1.0 - along) + 0.03;
-        if (std::fabs(v) > halfW)
-            return;
-        const double across = v / halfW;
-        const double whorl = std::fmod(along * 9.0 + across * 0.6 + 10.0, 1.0);
-        const double hgt = std::sqrt(1.0 - across * across) * halfW * size * 0.9 *
-                           (0.8 + 0.2 * std::sin(whorl * M_PI));
-        float &cur = s.h(px, py);
-        if (hgt <= cur)
-            return;
-        cur = static_cast<float>(hgt);
-        s.a(px, py) = colour * (0.75 + 0.3 * std::sin(whorl * M_PI));
-    });
+    // A turret shell lying on its side: a long tapering cone of whorls, each with two spiral
+    // keels and a sunk suture, the apex often broken off.
+    Rng rng(sp.seed);
+    const double turns = rng.range(11, 16);
+    const double apex = sp.broken ? rng.range(0.15, 0.45) : 0.0;
+    const double slender = rng.range(0.22, 0.3);
+    const double ca = std::cos(sp.angle), sa = std::sin(sp.angle);
+    const double size = sp.size;
+    const double r = size * 0.6;
+    forWorldRect(s.view, sp.x - r, sp.y - r, sp.x + r, sp.y + r,
+                 [&](int px, int py, double wx, double wy) {
+                     const double dx = wx - sp.x, dy = wy - sp.y;
+                     const double along = (dx * ca + dy * sa) / size + 0.5; // 0 apex .. 1 mouth
+                     if (along < apex || along > 1)
+                         return;
+                     const double v = (-dx * sa + dy * ca) / size;
+                     const double halfW = slender * (0.12 + 0.88 * along) *
+                                          (along > 0.92 ? std::sqrt((1 - along) / 0.08) : 1.0);
+                     if (std::fabs(v) >= halfW)
+                         return;
+                     const double across = v / halfW;
+                     const double w = along * turns + across * 0.35;
+                     const double f = w - std::floor(w);
+                     const double whorl = std::sin(M_PI * f);
+                     const double keels = 0.5 + 0.5 * std::cos(4 * M_PI * f);
+                     const double pxPerWhorl = size / turns * s.view.scale;
+                     const double detail = smoothstep(1.2, 3.0, pxPerWhorl);
+                     const double round = std::sqrt(1 - across * across);
+                     double hgt = sp.base + size * halfW * round *
+                                                (1 - detail * (0.22 * (1 - whorl) - 0.06 * keels));
+                     float &cur = s.h(px, py);
+                     if (hgt <= cur)
+                         return;
+                     cur = static_cast<float>(hgt);
+                     Rgb c = sp.colour * (0.94 + 0.06 * keels * detail);
+                     c = c * (1 - 0.14 * detail * smoothstep(0.2, 0.0, std::min(f, 1 - f)));
+                     if (along < apex + 0.02 && apex > 0) // the broken apex shows the hollow
+                         c = c * 0.7;
+                     s.a(px, py) = c;
+                 });
 }
 
 void stampShellSection(Surface &s, uint32_t seed, double x, double y, double length, double angle,

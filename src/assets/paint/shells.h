@@ -23,7 +23,7 @@ struct Shell {
     // Individual character. A zero seed takes one from the position, so callers that set
     // only the fields above still get shells that differ from each other.
     uint32_t seed = 0;
-    int kind = -1;        // 0 scallop, 1 cockle, 2 smooth clam; -1 picks from the seed
+    int kind = -1; // 0 scallop, 1 cockle, 2 smooth clam, 3 oyster; -1 picks one of the first three
     double wear = 0;      // 0 fresh .. 1 ribs rubbed flat, chalky
     double squash = 1;    // < 1: seen tilted, narrower across
     double slopeU = 0;    // tilt of the valve in the rock: height per world unit along it
@@ -34,7 +34,16 @@ struct Shell {
 };
 
 void stampShell(Surface &s, const Shell &sh);
-void stampSpiral(Surface &s, double x, double y, double size, double angle, Rgb colour);
+struct Spiral {
+    double x = 0, y = 0; // centre
+    double size = 10;    // apex to mouth
+    double angle = 0;    // direction from the apex to the mouth
+    double base = 0;
+    bool broken = false; // apex lost
+    Rgb colour{214, 198, 170};
+    uint32_t seed = 1;
+};
+void stampSpiral(Surface &s, const Spiral &sp);
 
 // A shell wall cut by the rock surface: a thin curved band of calcite standing a little
 // proud of the matrix, as broken shells show in a sawn or weathered limestone.
