@@ -881,7 +881,7 @@ QImage riverBed(const View &v)
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
     }
-    paintHammer(img, v, 48, 78, 28, 72);
+    paintHammer(img, v, 46, 76, 28, 84, &s);
     finish(img, v, 95, Finish{});
     return img;
 }
