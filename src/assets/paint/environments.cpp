@@ -948,9 +948,9 @@ QImage riverBed(const View &v)
                 smoothstep(-0.3, 0.5, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
             const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
             const Rgb sky =
-                mix(Rgb{70, 78, 70}, mix(Rgb{132, 150, 164}, Rgb{226, 228, 228}, cloud), facing);
+                mix(Rgb{62, 70, 64}, mix(Rgb{128, 146, 162}, Rgb{236, 238, 238}, cloud), facing);
             const double fresnel =
-                clamp01(0.14 + 0.3 * smoothstep(0.5, 3.0, depth) + 0.2 * lane +
+                clamp01(0.14 + 0.3 * smoothstep(0.5, 3.0, depth) + 0.32 * lane +
                         (0.15 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
             col = mix(col, sky, fresnel);
             const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);

@@ -353,14 +353,15 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                     mix(mix(Rgb{58, 60, 64}, Rgb{74, 76, 78}, wear), Rgb{124, 70, 40}, rust);
                 c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
                     Rgb{255, 250, 240} * (glint * f0 * 1.4);
-                c = c * (0.96 + 0.06 * valueNoise(hx * 300, hy * 24, 4046)); // grinding marks
+                c = c * (0.96 + 0.06 * valueNoise(hx * 20, hy * 320, 4046)); // grinding marks
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
                 const double wander = 3.5 * fbm(hy * 2.5, hx * 6, 4047, 3);
-                const double streak = 0.5 + 0.5 * std::sin(hx * 230 + wander + 2 * p.across);
+                const double pitch = 190 + 80 * fbm(hy * 1.5, 3, 4052, 2);
+                const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
                 const double fibre = valueNoise(hx * 700, hy * 14, 4048);
-                Rgb alb = mix(Rgb{190, 144, 92}, Rgb{150, 104, 60},
+                Rgb alb = mix(Rgb{178, 130, 80}, Rgb{138, 94, 54},
                               0.55 * std::pow(streak, 3) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
                 alb = alb * (0.96 + 0.06 * fibre);
                 const double grime =
