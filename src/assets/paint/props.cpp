@@ -147,13 +147,15 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             wy1 = std::max(wy1, wy);
         }
     const double margin = 0.08 * L;
-    const int bx0 = std::max(0, static_cast<int>(std::floor((wx0 - margin - v.ox) * sc)));
-    const int by0 = std::max(0, static_cast<int>(std::floor((wy0 - margin - v.oy) * sc)));
+    // Beyond the top and left edges too: a part of the hammer out of the picture still
+    // throws its shadow into it.
+    const int bx0 = static_cast<int>(std::floor((wx0 - margin - v.ox) * sc));
+    const int by0 = static_cast<int>(std::floor((wy0 - margin - v.oy) * sc));
     const int bx1 =
         std::min(img.width() - 1, static_cast<int>(std::ceil((wx1 + reach - v.ox) * sc)));
     const int by1 =
         std::min(img.height() - 1, static_cast<int>(std::ceil((wy1 + reach - v.oy) * sc)));
-    if (bx1 < bx0 || by1 < by0)
+    if (bx1 < std::max(0, bx0) || by1 < std::max(0, by0))
         return;
     const int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
     std::vector<Px> px(static_cast<size_t>(bw) * bh);
@@ -171,7 +173,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             p.hy = static_cast<float>(hy);
             if (ground)
                 p.ground =
-                    ground->height[static_cast<size_t>(by0 + j) * ground->view.width + bx0 + i];
+                    ground->height[static_cast<size_t>(std::max(0, by0 + j)) * ground->view.width +
+                                   std::max(0, bx0 + i)];
             double z = -1, zb = 0, a = 0, cover = 0;
             if (hx > kPickEnd - 2 * pxUnit && hx < kFaceEnd + 2 * pxUnit) {
                 const double cx = std::clamp(hx, kPickEnd, kFaceEnd);
@@ -269,8 +272,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     Rgb groundTone{0, 0, 0};
     {
         int n = 0;
-        for (int j = 0; j < bh; j += 2)
-            for (int i = 0; i < bw; i += 2) {
+        for (int j = std::max(0, -by0); j < bh; j += 2)
+            for (int i = std::max(0, -bx0); i < bw; i += 2) {
                 groundTone = groundTone + fromQRgb(img.pixel(bx0 + i, by0 + j));
                 ++n;
             }
@@ -287,9 +290,9 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         hvz /= n;
     }
     const double e = std::max(0.0015, 0.6 * pxUnit);
-    for (int j = 0; j < bh; ++j) {
+    for (int j = std::max(0, -by0); j < bh; ++j) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(by0 + j));
-        for (int i = 0; i < bw; ++i) {
+        for (int i = std::max(0, -bx0); i < bw; ++i) {
             const size_t idx = static_cast<size_t>(j) * bw + i;
             const Px &p = px[idx];
             Rgb g = fromQRgb(line[bx0 + i]);
