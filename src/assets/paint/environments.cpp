@@ -592,7 +592,7 @@ double channelCentre(double x)
 
 double channelHalfWidth(double x)
 {
-    return 26 + 6 * fbm(x * 0.02, 9, 97, 3);
+    return 28 + 6 * fbm(x * 0.02, 9, 97, 3);
 }
 
 // Ripples of the running water: short wavelets drawn out across the current, with the
@@ -777,7 +777,7 @@ QImage riverBed(const View &v)
             const double x = v.wx(px), y = v.wy(py);
             const double fade = smoothstep(-0.2, 0.3, fbm(x * 0.02, y * 0.02, 112, 2));
             s.h(px, py) +=
-                static_cast<float>(0.35 * fade * rippleHeight(x + 400, y * 1.4, 6, 0.25));
+                static_cast<float>(0.25 * fade * rippleHeight(x + 400, y * 1.4, 6, 0.25));
         }
     PebbleField big;
     big.x0 = -70;
@@ -814,7 +814,7 @@ QImage riverBed(const View &v)
     boulders.rmax = 10;
     boulders.rmin = 4.5;
     boulders.count = 16;
-    boulders.flatness = 1.5;
+    boulders.flatness = 1.7;
     boulders.density = [](double x, double y) {
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
         return dc < 0.85 ? 1.0 : 0.0;
@@ -831,7 +831,7 @@ QImage riverBed(const View &v)
             const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
-            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 3.6 * scour);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 4.2 * scour);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
