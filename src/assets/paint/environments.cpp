@@ -918,8 +918,8 @@ QImage riverBed(const View &v)
             const double s0 = streamSurface(x, y);
             double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
             double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
-            nx += wake * 0.55 * valueNoise(down * 0.9, across * 0.7, 108);
-            ny += wake * 0.55 * valueNoise(down * 0.9 + 7, across * 0.7, 109);
+            nx += wake * 0.45 * valueNoise(down * 0.45, across * 0.6, 108);
+            ny += wake * 0.45 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
             // Refraction: the stones below are seen displaced by the tilted surface.
             const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
@@ -954,7 +954,7 @@ QImage riverBed(const View &v)
                         (0.15 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
             col = mix(col, sky, fresnel);
             const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
-            col = col + Rgb{255, 252, 240} * (1.2 * smoothstep(0.3, 0.8, specular) *
+            col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.35, 0.9, specular) *
                                               (0.25 + 0.75 * std::max(wake, gust)));
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
