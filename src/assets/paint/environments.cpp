@@ -784,7 +784,7 @@ double channelCentre(double x)
 
 double channelHalfWidth(double x)
 {
-    return 24 + 6 * fbm(x * 0.02, 9, 97, 3);
+    return 28 + 6 * fbm(x * 0.02, 9, 97, 3);
 }
 
 // Ripples of the running water: short wavelets drawn out across the current, with the
@@ -807,6 +807,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         int kind;
         uint32_t seed;
         double tiltX = 0, tiltY = 0, round = 2.6, grain = 2.5, flat = 0.55;
+        double lumpy = 0.09, square = 2.0;
     };
     std::vector<Stone> stones;
     const double cell = 2 * f.rmax;
@@ -822,6 +823,10 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                          (rng.chance(0.08) ? 1.4 : 1.0);
         const double x = rng.range(f.x0, f.x1), y = rng.range(f.y0, f.y1);
         if (f.density && rng.uniform() > f.density(x, y))
+            continue;
+        // The flood sorted the bed: cobbles lie in some patches, only gravel in others.
+        const double coarse = smoothstep(-0.35, 0.35, fbm(x * 0.018, y * 0.018, 93, 3));
+        if (r > f.rmax * lerp(0.3, 1.15, coarse))
             continue;
         const int gx = std::clamp(static_cast<int>((x - f.x0) / cell), 0, gw - 1);
         const int gy = std::clamp(static_cast<int>((y - f.y0) / cell), 0, gh - 1);
@@ -840,10 +845,15 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 }
         if (!free)
             continue;
-        Stone st{x, y, r, r * rng.range(0.55, 0.95), rng.range(0, M_PI), 0, Rgb{}, 0, 0};
-        st.sink = rng.chance(0.3) ? rng.range(0.2, 0.6) : 0.0;
-        st.colour = palette[static_cast<size_t>(rng.below(static_cast<int>(palette.size())))] *
-                    rng.range(0.85, 1.12);
+        Stone st{x, y, r, r * rng.range(0.45, 0.95), rng.range(0, M_PI), 0, Rgb{}, 0, 0};
+        // Gravel patches are half drowned in sand; cobbles sit on top of one another.
+        st.sink = rng.chance(0.22 + 0.35 * (1 - coarse)) ? rng.range(0.2, 0.75) : 0.0;
+        // Each patch has its own mix of rocks, brought down from one side of the valley.
+        const int n = static_cast<int>(palette.size());
+        const int local = std::clamp(
+            static_cast<int>((0.5 + 0.8 * fbm(x * 0.012, y * 0.012, 94, 2)) * n), 0, n - 1);
+        st.colour = palette[static_cast<size_t>(rng.chance(0.45) ? local : rng.below(n))] *
+                    rng.range(0.82, 1.14);
         st.kind = rng.below(5);
         st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
         st.tiltX = rng.range(-0.25, 0.25);
@@ -851,6 +861,9 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         st.round = rng.range(1.8, 4.0);
         st.grain = rng.range(1.4, 4.5);
         st.flat = f.flatness * rng.range(0.7, 1.35);
+        // Most are well rounded; some are still blocky, a few are broken or knobbly.
+        st.lumpy = rng.chance(0.2) ? rng.range(0.12, 0.2) : rng.range(0.03, 0.1);
+        st.square = rng.chance(0.25) ? rng.range(2.6, 3.6) : rng.range(1.9, 2.3);
         grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
         stones.push_back(st);
     }
@@ -876,9 +889,12 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 const double w = (-dx * sa + dy * ca) / st.ry;
                 const double ang = std::atan2(w, u);
                 const double outline =
-                    1.0 + 0.09 * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
+                    1.0 + st.lumpy * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
                     0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1);
-                const double d = std::sqrt(u * u + w * w) / outline;
+                const double d =
+                    std::pow(std::pow(std::fabs(u), st.square) + std::pow(std::fabs(w), st.square),
+                             1 / st.square) /
+                    outline;
                 if (d >= 1)
                     return;
                 // Flattish on top, rounding off quickly at the edge.
@@ -947,6 +963,14 @@ QImage riverBed(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 91, Rgb{176, 166, 146}, Rgb{140, 130, 112}, 0.4);
+    // The falling flood combed the sand between the stones into small current ripples.
+    for (int py = 0; py < v.height; ++py)
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const double fade = smoothstep(-0.2, 0.3, fbm(x * 0.02, y * 0.02, 112, 2));
+            s.h(px, py) +=
+                static_cast<float>(0.25 * fade * rippleHeight(x + 400, y * 1.4, 6, 0.25));
+        }
     PebbleField big;
     big.x0 = -70;
     big.y0 = -80;
@@ -961,17 +985,34 @@ QImage riverBed(const View &v)
     big.density = [](double x, double y) {
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
-        const double margin = lerp(0.3, 1.0, smoothstep(0.9, 1.7, dc));
+        const double margin = lerp(0.5, 1.0, smoothstep(0.9, 1.7, dc));
         return clamp01(0.75 + bar * 1.6) * margin;
     };
+    // Granite, grey and red sandstone, limestone, quartz, schist, basalt, in the order the
+    // patches run through them.
     stampRiverStones(s, 9301, big,
                      {{150, 148, 142},
+                      {176, 160, 132},
+                      {150, 104, 82},
+                      {196, 186, 160},
                       {120, 114, 106},
-                      {170, 156, 134},
+                      {214, 210, 200},
+                      {112, 122, 112},
                       {136, 112, 90},
-                      {190, 186, 176},
-                      {96, 92, 88},
+                      {82, 80, 80},
                       {160, 130, 104}});
+    // A few boulders the flood could not move stand in the channel and break the current.
+    PebbleField boulders = big;
+    boulders.rmax = 10;
+    boulders.rmin = 4.5;
+    boulders.count = 16;
+    boulders.flatness = 1.7;
+    boulders.density = [](double x, double y) {
+        const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
+        return dc < 0.85 ? 1.0 : 0.0;
+    };
+    stampRiverStones(s, 9302, boulders,
+                     {{128, 126, 120}, {150, 140, 124}, {104, 100, 96}, {140, 118, 100}});
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
     const double level = -0.5;
@@ -982,7 +1023,7 @@ QImage riverBed(const View &v)
             const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
-            hh = static_cast<float>(hh * (1 - 0.55 * scour) - 5.0 * scour);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 4.2 * scour);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
@@ -990,11 +1031,13 @@ QImage riverBed(const View &v)
                 0.85 * smoothstep(1.45 + 0.15 * valueNoise(x * 0.2, y * 0.2, 101), 1.05, dc));
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
+            // Out of the water, stones and sand dry pale under a film of silt.
+            a = mix(a, Rgb{192, 184, 168}, 0.28 * (1 - wet));
             const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b;
             Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
                      static_cast<float>(lum + (a.g - lum) * 1.35),
                      static_cast<float>(lum + (a.b - lum) * 1.35)};
-            a = mix(a, deep * 0.6, wet);
+            a = mix(a, deep * 0.5, wet);
         }
     }
     Light light;
@@ -1004,6 +1047,9 @@ QImage riverBed(const View &v)
     light.cavity = 0.35;
     const QImage bed = shade(s, light);
     QImage img = bed;
+    // Seen through deeper water the bottom loses its fine detail.
+    const Planes soft =
+        blurredPlanes(bed, std::max(1, static_cast<int>(std::lround(1.5 * v.scale))));
     const int w = v.width, h = v.height;
     auto hAt = [&](int x, int y) {
         return s.height[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
@@ -1014,6 +1060,10 @@ QImage riverBed(const View &v)
                  hl = std::sqrt(hx0 * hx0 + hy0 * hy0 + hz0 * hz0);
     const double hx = hx0 / hl, hy = hy0 / hl, hz = hz0 / hl;
     const double e = 0.15; // world units, for the surface's slope
+    auto bedAt = [&](double wx, double wy) {
+        return hAt(static_cast<int>((wx - v.ox) * v.scale),
+                   static_cast<int>((wy - v.oy) * v.scale));
+    };
     for (int py = 0; py < h; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < w; ++px) {
@@ -1030,42 +1080,77 @@ QImage riverBed(const View &v)
                 const double gy = (hAt(px, py + 1) - hAt(px, py - 1)) * v.scale * 0.5;
                 const double nl = std::sqrt(gx * gx + gy * gy + 1);
                 const double specular =
-                    std::pow(std::max(0.0, (-gx * hx - gy * hy + hz) / nl), 60.0) * wet;
-                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.55 * specular));
+                    std::pow(std::max(0.0, (-gx * hx - gy * hy + hz) / nl), 24.0) * wet;
+                line[px] = toQRgb(fromQRgb(line[px]) + Rgb{230, 232, 228} * (0.16 * specular));
                 if (depth <= 0)
                     continue;
             }
+            // The current follows the channel, left to right.
+            const double slope = (channelCentre(x + 1) - channelCentre(x - 1)) * 0.5;
+            const double fl = 1 / std::sqrt(1 + slope * slope);
+            const double fx = fl, fy = slope * fl;
+            // Stones at or just under the surface upstream raise a wake: a widening V of
+            // choppy wavelets and, behind those that break the surface, streaks of white water.
+            double wake = 0, froth = 0;
+            for (int k = 1; k <= 6; ++k) {
+                const double d = 0.6 * k * k + 0.8;
+                for (int side = -1; side <= 1; ++side) {
+                    const double spread = 0.35 * d * side;
+                    const double hb = bedAt(x - fx * d - fy * spread, y - fy * d + fx * spread);
+                    wake = std::max(wake, smoothstep(level - 1.6, level + 0.2, hb) *
+                                              std::exp(-d / 9.0) * (side == 0 ? 1.0 : 0.75));
+                    froth = std::max(froth,
+                                     smoothstep(level - 0.1, level + 0.8, hb) * std::exp(-d / 4.5));
+                }
+            }
+            // Along the banks the water is too thin to stand up in waves.
+            wake *= smoothstep(0.2, 1.0, depth);
+            froth *= smoothstep(0.5, 1.4, depth);
+            const double down = x * fx + y * fy, across = -x * fy + y * fx;
             const double s0 = streamSurface(x, y);
-            const double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
-            const double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
+            double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
+            double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
+            nx += wake * 0.45 * valueNoise(down * 0.45, across * 0.6, 108);
+            ny += wake * 0.45 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
             // Refraction: the stones below are seen displaced by the tilted surface.
             const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
             Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
+            below = mix(below, soft.at(i), 0.8 * smoothstep(0.4, 3.0, depth));
             // Sunlight focused by the wavelets into a net of bright lines on the bottom.
             const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
                                    y * 0.5 + 0.35 * valueNoise(x * 0.06 + 5, y * 0.1, 103), 104);
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
-            below = below * (1.0 + 0.35 * caustic * std::exp(-depth * 0.25));
-            // Absorption: red goes first, the deeper water turns olive green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.24)),
-                         static_cast<float>(std::exp(-depth * 0.13)),
-                         static_cast<float>(std::exp(-depth * 0.15))};
-            const Rgb scatter{52, 66, 50};
+            below = below * (1.0 + 0.3 * caustic * std::exp(-depth * 0.25));
+            // Absorption: red goes first, the deeper water turns a brownish olive.
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.42)),
+                         static_cast<float>(std::exp(-depth * 0.24)),
+                         static_cast<float>(std::exp(-depth * 0.28))};
+            const Rgb scatter{46, 56, 50};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
-            // The surface mirrors a bright sky and the dark bank beyond by turns, as each
-            // wavelet tilts; it mirrors more where it tilts more.
+            // The surface mirrors a grey-blue sky with clouds and the dark bank beyond, by
+            // turns as each wavelet tilts, and more where it is deep or rough.
             const double tilt = std::sqrt(nx * nx + ny * ny);
-            // Gusts roughen the surface in patches; there it mirrors the sky most.
             const double gust = smoothstep(-0.25, 0.35, fbm(x * 0.025, y * 0.05, 105, 3));
-            const double fresnel = 0.08 + (0.12 + 0.3 * gust) * smoothstep(0.05, 0.45, tilt);
-            const double facing = smoothstep(-0.12, 0.2, -ny + 0.3 * nx);
-            const Rgb sky = mix(Rgb{74, 84, 76}, Rgb{214, 222, 228}, facing);
-            col = mix(col, sky, clamp01(fresnel));
+            // The current draws the reflections out into long lanes.
+            const double lane = fbm(down * 0.04, across * 0.5, 113, 2);
+            const double cloud =
+                smoothstep(-0.3, 0.5, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
+            const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
+            const Rgb sky =
+                mix(Rgb{62, 70, 64}, mix(Rgb{128, 146, 162}, Rgb{236, 238, 238}, cloud), facing);
+            const double fresnel =
+                clamp01(0.14 + 0.3 * smoothstep(0.5, 3.0, depth) + 0.32 * lane +
+                        (0.15 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
+            col = mix(col, sky, fresnel);
             const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
-            col = col + Rgb{255, 252, 240} * (1.6 * smoothstep(0.15, 0.6, specular));
+            col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.35, 0.9, specular) *
+                                              (0.25 + 0.75 * std::max(wake, gust)));
+            // White water drawn out downstream of the stones that break the surface.
+            const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
+            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.75);
             // A thin bright line where the water meets a stone or the bank.
             const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
             col = mix(col, Rgb{200, 204, 196}, meniscus);
@@ -1073,7 +1158,7 @@ QImage riverBed(const View &v)
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
     }
-    paintHammer(img, v, 48, 78, 28, 72);
+    paintHammer(img, v, 46, 76, 28, 84, &s);
     finish(img, v, 95, Finish{});
     return img;
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "props.h"
 
-#include <QLinearGradient>
-#include <QPainterPath>
-#include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace paint {
 
@@ -17,187 +16,371 @@ void setWorld(QPainter &p, const View &v)
 
 namespace {
 
-// Outlines in hammer units: the head spans x in [-0.33, 0.22] around the handle's axis,
-// which runs from y = 0 (head) to y = 1 (grip end). The head is seen a little from above:
-// its side, the top face above it and the square striking face at its right end.
-const QPointF kTop(0.014, -0.03); // how far the top face's far edge sits from the near one
+// The hammer is modelled in its own units: its length is 1, the handle's axis runs from the
+// head's centre (hy = 0) to the end of the grip (hy = 1), and hx runs along the head, the
+// pick towards -hx and the square striking face at +hx. It lies on its side, so seen from
+// above the head shows one flank and the handle the broad side of its oval section. Heights
+// are in the same units, from the ground it rests on.
 
-QPainterPath headSide()
+struct Knot {
+    double at, value;
+};
+
+// Piecewise linear through knots in increasing order of `at`.
+template <size_t N> double through(const Knot (&k)[N], double t)
 {
-    QPainterPath p;
-    p.moveTo(-0.33, 0.022); // pick point, bent a little down
-    p.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
-    p.lineTo(0.06, -0.036);
-    p.lineTo(0.075, -0.048); // the square poll swells out
-    p.lineTo(0.2, -0.048);
-    p.lineTo(0.2, 0.048);
-    p.lineTo(0.075, 0.048);
-    p.lineTo(0.06, 0.038);
-    p.lineTo(-0.04, 0.038);
-    p.cubicTo(-0.12, 0.038, -0.24, 0.035, -0.33, 0.022);
-    p.closeSubpath();
-    return p;
+    if (t <= k[0].at)
+        return k[0].value;
+    for (size_t i = 1; i < N; ++i) {
+        if (t <= k[i].at)
+            return lerp(k[i - 1].value, k[i].value, (t - k[i - 1].at) / (k[i].at - k[i - 1].at));
+    }
+    return k[N - 1].value;
 }
 
-QPainterPath headTop()
+// A forged head, dropped-forged in one piece: a square poll ending in a flat striking face,
+// a short neck, the swelling round the eye with its collar running down the handle, and a
+// pick tapering to a point and curving a little towards the handle.
+const double kPickEnd = -0.335, kFaceEnd = 0.215;
+const Knot kHeadHalfWidth[] = {{-0.335, 0.002}, {-0.3, 0.008},  {-0.22, 0.018}, {-0.12, 0.028},
+                               {-0.06, 0.034},  {-0.045, 0.05}, {0.03, 0.052},  {0.046, 0.038},
+                               {0.062, 0.038},  {0.078, 0.046}, {0.215, 0.046}};
+const Knot kHeadHalfThick[] = {{-0.335, 0.004}, {-0.3, 0.01},    {-0.2, 0.022},
+                               {-0.07, 0.034},  {-0.045, 0.044}, {0.215, 0.044}};
+const Knot kHeadCentre[] = {{-0.335, 0.03},  {-0.25, 0.016}, {-0.15, 0.005}, {-0.06, 0.0},
+                            {-0.045, 0.008}, {0.03, 0.008},  {0.046, 0.0}};
+const Knot kHeadSquareness[] = {{-0.2, 2.2}, {-0.06, 2.8}, {-0.04, 4.0}, {0.05, 4.0}, {0.08, 7.0}};
+const double kHeadRest = 0.044; // the head lies on its flank: its half thickness
+
+// A hickory handle, oval in section, thickening into the grip and flaring at the butt.
+const Knot kHandleHalfWidth[] = {{0.0, 0.036}, {0.1, 0.037},   {0.3, 0.041}, {0.55, 0.044},
+                                 {0.88, 0.05}, {0.975, 0.056}, {1.0, 0.05}};
+const double kHandleFlat = 0.8; // thickness over width of its section
+const double kHandleRest = 0.056 * kHandleFlat;
+
+double section(double a, double p)
 {
-    QPainterPath p;
-    p.moveTo(-0.33, 0.022);
-    p.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
-    p.lineTo(0.06, -0.036);
-    p.lineTo(0.075, -0.048);
-    p.lineTo(0.2, -0.048);
-    p.lineTo(0.2 + kTop.x(), -0.048 + kTop.y());
-    p.lineTo(0.075 + kTop.x(), -0.048 + kTop.y());
-    p.lineTo(0.06 + kTop.x(), -0.036 + kTop.y() * 0.8);
-    p.lineTo(-0.04 + kTop.x(), -0.036 + kTop.y() * 0.8);
-    p.cubicTo(-0.1 + kTop.x(), -0.035 + kTop.y() * 0.7, -0.22, -0.01 + kTop.y() * 0.3, -0.33,
-              0.022);
-    p.closeSubpath();
-    return p;
+    return std::pow(std::max(0.0, 1 - std::pow(std::fabs(a), p)), 1 / p);
 }
 
-QPainterPath headEnd()
+// Height of the head's upper surface; `a` gets the position across the flank (-1..1).
+double headTop(double hx, double hy, double *a = nullptr)
 {
-    QPainterPath p;
-    p.moveTo(0.2, -0.048);
-    p.lineTo(0.2 + kTop.x(), -0.048 + kTop.y());
-    p.lineTo(0.2 + kTop.x(), 0.048 + kTop.y());
-    p.lineTo(0.2, 0.048);
-    p.closeSubpath();
-    return p;
+    hx = std::clamp(hx, kPickEnd, kFaceEnd);
+    double w = through(kHeadHalfWidth, hx), t = through(kHeadHalfThick, hx);
+    if (hx > 0.2) { // the striking face's chamfered rim
+        const double s = (hx - 0.2) / (kFaceEnd - 0.2);
+        w *= 1 - 0.1 * s * s;
+        t *= 1 - 0.04 * s * s;
+    }
+    const double across = std::clamp((hy - through(kHeadCentre, hx)) / w, -0.995, 0.995);
+    if (a)
+        *a = across;
+    return kHeadRest + t * section(across, through(kHeadSquareness, hx));
 }
 
-QPainterPath headPath()
+double handleHalfWidth(double hy)
 {
-    return headSide().united(headTop()).united(headEnd());
+    double w = through(kHandleHalfWidth, hy);
+    if (hy > 0.985) { // the rounded end of the butt
+        const double s = std::min(1.0, (hy - 0.985) / 0.015);
+        w *= std::sqrt(std::max(0.0, 1 - s * s * 0.9));
+    }
+    return w;
 }
 
-QPainterPath handlePath()
+double handleTop(double hx, double hy, double *a = nullptr)
 {
-    QPainterPath p;
-    p.moveTo(-0.026, 0.03);
-    p.lineTo(0.026, 0.03);
-    p.lineTo(0.034, 0.75);
-    p.cubicTo(0.04, 0.9, 0.045, 0.98, 0.03, 1.0);
-    p.lineTo(-0.03, 1.0);
-    p.cubicTo(-0.045, 0.98, -0.04, 0.9, -0.034, 0.75);
-    p.closeSubpath();
-    return p;
+    hy = std::clamp(hy, 0.0, 1.0);
+    const double w = handleHalfWidth(hy);
+    const double across = std::clamp(hx / w, -0.995, 0.995);
+    if (a)
+        *a = across;
+    return kHandleRest + kHandleFlat * w * std::sqrt(1 - across * across);
 }
 
-void placeHammer(QPainter &p, const View &v, double x, double y, double angle, double length)
+struct Px {
+    float cover = 0;               // of the pixel by the hammer, before the ground hides any of it
+    float top = -1e9f, bottom = 0; // world heights of the hammer's surfaces
+    float ground = 0;
+    float hx = 0, hy = 0, across = 0;
+    uint8_t part = 0; // 1 head, 2 handle
+};
+
+// Light as the scene's: from the upper left, 38 degrees above the horizon.
+const double kElevation = 38 * M_PI / 180;
+const double kLx = -std::cos(kElevation) * M_SQRT1_2, kLy = kLx, kLz = std::sin(kElevation);
+const double kAmbient = 0.38, kDiffuse = 0.72;
+
+double percentile(std::vector<float> v, double q, double fallback)
 {
-    setWorld(p, v);
-    p.translate(x, y);
-    p.rotate(angle - 90);
-    p.scale(length, length);
+    if (v.empty())
+        return fallback;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * v.size()));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
 }
 
 } // namespace
 
-void paintHammer(QImage &img, const View &v, double x, double y, double angle, double length)
+void paintHammer(QImage &img, const View &v, double x, double y, double angle, double length,
+                 const Surface *ground)
 {
-    QImage mask(img.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter m(&mask);
-        placeHammer(m, v, x, y, angle, length);
-        m.fillPath(headPath(), Qt::black);
-        m.fillPath(handlePath(), Qt::black);
-    }
-    // The hammer lies a little above the rock on its head, so its shadow falls clear of it.
-    const int off = std::max(1, static_cast<int>(std::lround(2.4 * v.scale)));
-    castShadow(img, mask, off, off, std::max(1, static_cast<int>(std::lround(1.2 * v.scale))),
-               0.62);
-    castShadow(img, mask, off / 3, off / 3, std::max(1, static_cast<int>(0.4 * v.scale)), 0.3);
+    if (ground && (ground->view.width != img.width() || ground->view.height != img.height()))
+        ground = nullptr;
+    const double rad = angle * M_PI / 180;
+    const double exx = std::sin(rad), exy = -std::cos(rad); // along the head, towards the face
+    const double eyx = std::cos(rad), eyy = std::sin(rad);  // along the handle
+    const double L = length, sc = v.scale;
+    const double tanEl = std::tan(kElevation);
+    const double reach = 0.13 * L + 3; // world units a shadow can fall from the hammer
 
-    QPainter p(&img);
-    placeHammer(p, v, x, y, angle, length);
-    // Wooden handle: round, so lit along its upper-left edge; varnish worn off at the grip.
-    QLinearGradient wood(QPointF(-0.04, 0), QPointF(0.04, 0));
-    wood.setColorAt(0.0, QColor(150, 108, 64));
-    wood.setColorAt(0.18, QColor(220, 178, 120));
-    wood.setColorAt(0.3, QColor(204, 156, 98));
-    wood.setColorAt(0.7, QColor(160, 112, 64));
-    wood.setColorAt(1.0, QColor(96, 62, 34));
-    p.fillPath(handlePath(), wood);
-    p.setClipPath(handlePath());
-    Rng rng(404);
-    // Grain: many fine lines of varying darkness, wandering slowly along the handle.
-    for (int i = 0; i < 26; ++i) {
-        const double gx = rng.range(-0.036, 0.036);
-        QPen grain(QColor(100 + rng.below(30), 62 + rng.below(20), 32, 20 + rng.below(60)));
-        grain.setWidthF(rng.range(0.0015, 0.005));
-        p.setPen(grain);
-        QPainterPath line;
-        line.moveTo(gx, 0.03);
-        line.cubicTo(gx + rng.range(-0.012, 0.012), 0.3, gx + rng.range(-0.014, 0.014), 0.65,
-                     gx * 1.15 + rng.range(-0.005, 0.005), 1.0);
-        p.drawPath(line);
+    // The pixels that can change: the hammer's outline, its shadow down-right of it and the
+    // contact shadow round it.
+    double wx0 = 1e9, wy0 = 1e9, wx1 = -1e9, wy1 = -1e9;
+    for (double cx : {kPickEnd - 0.02, kFaceEnd + 0.02})
+        for (double cy : {-0.08, 1.02}) {
+            const double wx = x + (cx * exx + cy * eyx) * L, wy = y + (cx * exy + cy * eyy) * L;
+            wx0 = std::min(wx0, wx);
+            wy0 = std::min(wy0, wy);
+            wx1 = std::max(wx1, wx);
+            wy1 = std::max(wy1, wy);
+        }
+    const double margin = 0.08 * L;
+    // Beyond the top and left edges too: a part of the hammer out of the picture still
+    // throws its shadow into it.
+    const int bx0 = static_cast<int>(std::floor((wx0 - margin - v.ox) * sc));
+    const int by0 = static_cast<int>(std::floor((wy0 - margin - v.oy) * sc));
+    const int bx1 =
+        std::min(img.width() - 1, static_cast<int>(std::ceil((wx1 + reach - v.ox) * sc)));
+    const int by1 =
+        std::min(img.height() - 1, static_cast<int>(std::ceil((wy1 + reach - v.oy) * sc)));
+    if (bx1 < std::max(0, bx0) || by1 < std::max(0, by0))
+        return;
+    const int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
+    std::vector<Px> px(static_cast<size_t>(bw) * bh);
+    auto at = [&](int i, int j) -> Px & { return px[static_cast<size_t>(j) * bw + i]; };
+
+    // The hammer's shape: which part covers each pixel and how high its surface stands.
+    const double pxUnit = 1.0 / (L * sc); // an output pixel in hammer units
+    std::vector<float> headGround, gripGround;
+    for (int j = 0; j < bh; ++j)
+        for (int i = 0; i < bw; ++i) {
+            Px &p = at(i, j);
+            const double dx = v.wx(bx0 + i) - x, dy = v.wy(by0 + j) - y;
+            const double hx = (dx * exx + dy * exy) / L, hy = (dx * eyx + dy * eyy) / L;
+            p.hx = static_cast<float>(hx);
+            p.hy = static_cast<float>(hy);
+            if (ground)
+                p.ground =
+                    ground->height[static_cast<size_t>(std::max(0, by0 + j)) * ground->view.width +
+                                   std::max(0, bx0 + i)];
+            double z = -1, zb = 0, a = 0, cover = 0;
+            if (hx > kPickEnd - 2 * pxUnit && hx < kFaceEnd + 2 * pxUnit) {
+                const double cx = std::clamp(hx, kPickEnd, kFaceEnd);
+                const double off = std::fabs(hy - through(kHeadCentre, cx));
+                const double w = through(kHeadHalfWidth, cx);
+                const double c = clamp01(
+                    std::min(w - off, std::min(hx - kPickEnd, kFaceEnd - hx)) / pxUnit + 0.5);
+                if (c > 0) {
+                    z = headTop(hx, hy, &a);
+                    zb = 2 * kHeadRest - z;
+                    cover = c;
+                    p.part = 1;
+                }
+            }
+            if (hy > -2 * pxUnit && hy < 1 + 2 * pxUnit) {
+                const double w = handleHalfWidth(std::clamp(hy, 0.0, 1.0));
+                const double c =
+                    clamp01(std::min(w - std::fabs(hx), std::min(hy, 1 - hy)) / pxUnit + 0.5);
+                // The handle runs into the eye: wherever the head covers it, the head shows.
+                if (c > 0 && p.part == 1) {
+                    cover = cover + (1 - cover) * c;
+                } else if (c > 0) {
+                    z = handleTop(hx, hy, &a);
+                    zb = 2 * kHandleRest - z;
+                    cover = c;
+                    p.part = 2;
+                }
+            }
+            if (p.part == 0)
+                continue;
+            p.cover = static_cast<float>(cover);
+            p.top = static_cast<float>(z * L);
+            p.bottom = static_cast<float>(zb * L);
+            p.across = static_cast<float>(a);
+            if (ground && cover > 0.5) {
+                if (hy < 0.12)
+                    headGround.push_back(p.ground);
+                else if (hy > 0.6)
+                    gripGround.push_back(p.ground);
+            }
+        }
+    // It settles on the highest stones under the head and under the grip, and sinks between
+    // the others, so the ones that stand proud hide a little of it.
+    const double restHead = percentile(headGround, 0.96, 0.0);
+    const double restGrip = percentile(gripGround, 0.96, restHead);
+    for (Px &p : px) {
+        if (p.part == 0)
+            continue;
+        const double rest = lerp(restHead, restGrip, clamp01((p.hy - 0.05) / 0.8));
+        p.top += static_cast<float>(rest);
+        p.bottom += static_cast<float>(rest);
     }
-    // A knot, and the grip darkened by hands and soil.
-    QRadialGradient knot(QPointF(0.008, 0.46), 0.02);
-    knot.setColorAt(0, QColor(90, 54, 28, 170));
-    knot.setColorAt(1, QColor(90, 54, 28, 0));
-    p.fillRect(QRectF(-0.05, 0.42, 0.1, 0.08), knot);
-    QLinearGradient grime(QPointF(0, 0.7), QPointF(0, 1.0));
-    grime.setColorAt(0, QColor(60, 40, 24, 0));
-    grime.setColorAt(1, QColor(60, 40, 24, 110));
-    p.fillRect(QRectF(-0.06, 0.7, 0.12, 0.31), grime);
-    QPen shine(QColor(246, 222, 180, 90)); // varnish highlight
-    shine.setWidthF(0.005);
-    p.setPen(shine);
-    p.drawLine(QPointF(-0.017, 0.06), QPointF(-0.022, 0.72));
-    p.setClipping(false);
-    // Forged steel head: the top face catches the light, the side is in half-light with a
-    // bright streak along its upper edge, the striking face at the far end is in shade.
-    QLinearGradient side(QPointF(0, -0.048), QPointF(0, 0.048));
-    side.setColorAt(0.0, QColor(150, 156, 162));
-    side.setColorAt(0.15, QColor(112, 118, 124));
-    side.setColorAt(0.6, QColor(74, 78, 84));
-    side.setColorAt(1.0, QColor(46, 49, 54));
-    p.fillPath(headSide(), side);
-    QLinearGradient top(QPointF(-0.3, 0), QPointF(0.2, 0));
-    top.setColorAt(0.0, QColor(214, 218, 222));
-    top.setColorAt(0.5, QColor(196, 202, 206));
-    top.setColorAt(1.0, QColor(168, 174, 180));
-    p.fillPath(headTop(), top);
-    p.fillPath(headEnd(), QColor(86, 90, 96));
-    p.setClipPath(headPath());
-    for (int i = 0; i < 40; ++i) { // pits, scuffs and rust in the steel
-        const double hx = rng.range(-0.3, 0.2), hy = rng.range(-0.08, 0.05);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rng.chance(0.6) ? QColor(40, 36, 34, 60) : QColor(150, 96, 60, 60));
-        p.drawEllipse(QPointF(hx, hy), rng.range(0.002, 0.006), rng.range(0.001, 0.003));
+
+    // Sunlight: marched from each point towards the sun over the hammer's relief, the shadow
+    // softening the further it falls, as the scene's shadows do.
+    std::vector<float> shadow(px.size(), 0.0f);
+    const double step = M_SQRT2 / sc; // a pixel across and a pixel up at a time
+    const int steps = static_cast<int>(reach / step) + 1;
+    for (int j = 0; j < bh; ++j)
+        for (int i = 0; i < bw; ++i) {
+            const Px &p = at(i, j);
+            const bool onHammer = p.part != 0 && p.cover > 0.5;
+            const double h0 = onHammer ? p.top : p.ground;
+            double occ = 0;
+            for (int k = 1; k <= steps; ++k) {
+                const double t = k * step;
+                const int qi = i - k, qj = j - k;
+                if (qi < 0 || qj < 0)
+                    break;
+                const Px &q = at(qi, qj);
+                const double ray = h0 + t * tanEl;
+                const double soft = 0.2 + 0.1 * t;
+                if (q.part != 0) {
+                    const double o = q.cover * clamp01((q.top - ray) / soft + 0.5) *
+                                     clamp01((ray - q.bottom) / soft + 0.5);
+                    occ = std::max(occ, o);
+                }
+                if (onHammer && ground) // stones standing up beside it shade it too
+                    occ = std::max(occ, clamp01((q.ground - ray) / soft + 0.5));
+            }
+            shadow[static_cast<size_t>(j) * bw + i] = static_cast<float>(occ);
+        }
+
+    // Where it touches, the ground round it gets little sky: a dark rim that fades out.
+    std::vector<float> contact(px.size(), 0.0f), wide;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (px[i].part != 0)
+            contact[i] = px[i].cover * static_cast<float>(
+                                           clamp01(1 - (px[i].bottom - px[i].ground) / (0.05 * L)));
+    wide = contact;
+    boxBlur(contact, bw, bh, std::max(1, static_cast<int>(std::lround(0.02 * L * sc))));
+    boxBlur(wide, bw, bh, std::max(1, static_cast<int>(std::lround(0.07 * L * sc))));
+
+    // What the steel mirrors: an overcast sky overhead, the ground towards its sides.
+    Rgb groundTone{0, 0, 0};
+    {
+        int n = 0;
+        for (int j = std::max(0, -by0); j < bh; j += 2)
+            for (int i = std::max(0, -bx0); i < bw; i += 2) {
+                groundTone = groundTone + fromQRgb(img.pixel(bx0 + i, by0 + j));
+                ++n;
+            }
+        groundTone = groundTone * (1.0 / std::max(1, n));
     }
-    QLinearGradient tip(QPointF(-0.33, 0), QPointF(-0.22, 0)); // worn bright point
-    tip.setColorAt(0, QColor(228, 230, 232, 160));
-    tip.setColorAt(1, QColor(228, 230, 232, 0));
-    p.fillRect(QRectF(-0.34, -0.09, 0.12, 0.14), tip);
-    p.setClipping(false);
-    QPen rim(QColor(236, 238, 240, 150)); // the edge between top and side faces
-    rim.setWidthF(0.004);
-    p.setPen(rim);
-    p.setBrush(Qt::NoBrush);
-    QPainterPath upper;
-    upper.moveTo(-0.31, 0.016);
-    upper.cubicTo(-0.22, -0.01, -0.1, -0.035, -0.04, -0.036);
-    upper.lineTo(0.06, -0.036);
-    upper.lineTo(0.075, -0.048);
-    upper.lineTo(0.2, -0.048);
-    p.drawPath(upper);
-    // The handle's end and its wedge showing through the eye.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(150, 108, 62));
-    p.drawRect(QRectF(-0.022 + kTop.x() * 0.5, -0.036 + kTop.y() * 0.9, 0.044, 0.026));
-    p.setBrush(QColor(92, 92, 96));
-    p.drawRect(QRectF(-0.004 + kTop.x() * 0.5, -0.036 + kTop.y() * 0.9, 0.008, 0.026));
-    QPen edge(QColor(34, 36, 40, 170));
-    edge.setWidthF(0.005);
-    p.setPen(edge);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(headPath());
+    const Rgb sky{200, 206, 212};
+    const double flat = kAmbient + kDiffuse * kLz;
+    // Half vector between the sun and the camera looking straight down.
+    double hvx = kLx, hvy = kLy, hvz = kLz + 1;
+    {
+        const double n = std::sqrt(hvx * hvx + hvy * hvy + hvz * hvz);
+        hvx /= n;
+        hvy /= n;
+        hvz /= n;
+    }
+    const double e = std::max(0.0015, 0.6 * pxUnit);
+    for (int j = std::max(0, -by0); j < bh; ++j) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(by0 + j));
+        for (int i = std::max(0, -bx0); i < bw; ++i) {
+            const size_t idx = static_cast<size_t>(j) * bw + i;
+            const Px &p = px[idx];
+            Rgb g = fromQRgb(line[bx0 + i]);
+            g = g * ((1 - 0.55 * shadow[idx]) * (1 - 0.5 * contact[idx]) * (1 - 0.25 * wide[idx]));
+            if (p.part == 0 || p.cover <= 0) {
+                line[bx0 + i] = toQRgb(g);
+                continue;
+            }
+            const double hx = p.hx, hy = p.hy;
+            // The surface's slope, from its height either side, in world terms.
+            double dzx, dzy;
+            if (p.part == 1) {
+                dzx = (headTop(hx + e, hy) - headTop(hx - e, hy)) / (2 * e);
+                dzy = (headTop(hx, hy + e) - headTop(hx, hy - e)) / (2 * e);
+                // Forging left the flanks faintly dimpled.
+                dzx += 0.05 * valueNoise(hx * 90, hy * 90, 4041);
+                dzy += 0.05 * valueNoise(hx * 90 + 7, hy * 90, 4042);
+            } else {
+                dzx = (handleTop(hx + e, hy) - handleTop(hx - e, hy)) / (2 * e);
+                dzy = (handleTop(hx, hy + e) - handleTop(hx, hy - e)) / (2 * e);
+            }
+            double gx = dzx * exx + dzy * eyx, gy = dzx * exy + dzy * eyy;
+            const double gl = std::sqrt(gx * gx + gy * gy);
+            if (gl > 6) {
+                gx *= 6 / gl;
+                gy *= 6 / gl;
+            }
+            const double inv = 1 / std::sqrt(gx * gx + gy * gy + 1);
+            const double nx = -gx * inv, ny = -gy * inv, nz = inv;
+            const double sun = 1 - 0.85 * shadow[idx];
+            const double lam = std::max(0.0, nx * kLx + ny * kLy + nz * kLz) * sun;
+            // Skylight reaches the underside of a round form less, and the ground reflects
+            // a little of its own colour up into it.
+            const double skyLight = kAmbient * (0.45 + 0.55 * nz);
+            const double nh = std::max(0.0, nx * hvx + ny * hvy + nz * hvz);
+            Rgb c;
+            if (p.part == 1) {
+                const double a = std::fabs(p.across);
+                // Bright where use and the grinder have worn the forging skin off: the edges,
+                // the striking face and the pick's point.
+                const double scuff = 0.5 + 0.5 * valueNoise(hx * 160, hy * 30, 4043);
+                double wear = smoothstep(0.7, 0.97, a) * (0.55 + 0.45 * scuff) +
+                              smoothstep(0.17, 0.21, hx) + smoothstep(-0.23, -0.31, hx) * 0.8;
+                wear = clamp01(wear);
+                // Rust in freckles and in a bloom round the eye where the handle holds damp.
+                const double bloom = fbm(hx * 22, hy * 22, 4044, 3);
+                const double speck = valueNoise(hx * 140, hy * 140, 4045);
+                double rust = smoothstep(0.3, 0.6, bloom) * 0.35 +
+                              smoothstep(0.55, 0.8, speck) * 0.5 +
+                              0.35 * smoothstep(0.06, 0.0, std::fabs(hx)) *
+                                  smoothstep(0.02, 0.05, hy - through(kHeadCentre, 0.0));
+                rust = clamp01(rust) * (1 - wear);
+                const double f0 = lerp(0.16, 0.62, wear) * (1 - 0.8 * rust);
+                const double fres = f0 + (1 - f0) * std::pow(1 - nz, 5) * 0.6;
+                // The reflected view: sky overhead, the ground at grazing angles.
+                const double rz = 2 * nz * nz - 1;
+                const Rgb env = mix(groundTone * 0.75, sky, smoothstep(-0.2, 0.7, rz));
+                const double shine = lerp(30, 160, wear);
+                const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
+                const Rgb diffuseAlbedo =
+                    mix(mix(Rgb{58, 60, 64}, Rgb{74, 76, 78}, wear), Rgb{124, 70, 40}, rust);
+                c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
+                    Rgb{255, 250, 240} * (glint * f0 * 1.4);
+                c = c * (0.96 + 0.06 * valueNoise(hx * 20, hy * 320, 4046)); // grinding marks
+            } else {
+                // Straight-grained hickory: streaks along the handle wander and pinch,
+                // with fine fibres, a darker heart and the grip worn dark by hands.
+                const double wander = 3.5 * fbm(hy * 2.5, hx * 6, 4047, 3);
+                const double pitch = 190 + 80 * fbm(hy * 1.5, 3, 4052, 2);
+                const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
+                const double fibre = valueNoise(hx * 700, hy * 14, 4048);
+                Rgb alb = mix(Rgb{178, 130, 80}, Rgb{138, 94, 54},
+                              0.55 * std::pow(streak, 3) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
+                alb = alb * (0.96 + 0.06 * fibre);
+                const double grime =
+                    smoothstep(0.55, 0.95, hy) * (0.55 + 0.45 * fbm(hx * 40, hy * 10, 4050, 2));
+                alb = mix(alb, Rgb{96, 72, 50}, 0.4 * grime);
+                const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
+                alb = alb * (1 - 0.25 * ding);
+                const double gloss = std::pow(nh, 24) * 0.3 * (1 - 0.7 * grime) * sun;
+                c = alb * ((skyLight + kDiffuse * lam) / flat) + Rgb{240, 230, 210} * gloss;
+            }
+            // Where the stones stand above the hammer they hide it, softly at the rim.
+            const double hidden = clamp01((p.ground - p.top) / (0.25 + 0.5 / sc) + 0.5);
+            const double alpha = p.cover * (ground ? 1 - hidden : 1.0);
+            line[bx0 + i] = toQRgb(mix(g, c, alpha));
+        }
+    }
 }
 
 } // namespace paint

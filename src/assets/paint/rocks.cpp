@@ -501,7 +501,7 @@ QImage conglomerate(const View &v)
     light.shadowDepth = 0.7;
     light.cavity = 0.3;
     QImage img = shade(s, light);
-    paintHammer(img, v, 28, 16, 92, 96);
+    paintHammer(img, v, 34, 17, 92, 96);
     finish(img, v, 32, Finish{});
     return img;
 }
