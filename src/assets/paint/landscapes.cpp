@@ -135,6 +135,7 @@ struct Hide {
     Rgb back, belly;
     double dist; // water between the viewer and the animal, 0..1
     uint32_t seed;
+    double fine = 1; // 0 where the finest strokes and flecks would be smaller than a pixel
 };
 
 // Each channel scaled on its own: the hue of a light or of a shadow.
@@ -152,8 +153,8 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     const V3 &p = q.local;
     const bool paddle = q.part == Paddle || q.part == FarPaddle;
     // Strokes run along the body: long one way, short across.
-    const double stroke = 0.6 * valueNoise(p.x * 0.16, (p.y + p.z) * 1.1, h.seed + 5) +
-                          0.4 * valueNoise(p.x * 0.42, (p.y - p.z) * 2.4, h.seed + 6);
+    const double stroke = 0.6 * valueNoise(p.x * 0.16, (p.y + p.z) * 1.1, h.seed + 5) * h.fine +
+                          0.4 * valueNoise(p.x * 0.42, (p.y - p.z) * 2.4, h.seed + 6) * h.fine;
     const double n = fbm(p.x * 0.35, p.z * 0.35 + p.y * 0.2, h.seed, 3);
     const double up = q.normal.y + 0.14 * n + 0.1 * stroke + (paddle ? 0.3 : 0.0);
     Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
@@ -161,7 +162,7 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
     c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
     const double fleck = valueNoise(p.x * 0.9 + p.y * 0.3, p.z * 0.9 + p.y * 0.5, h.seed + 4);
-    c = c * (1.0 + 0.12 * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
+    c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
         c = c * 0.8;
     // The light in three planes of value, blended half back towards the smooth turn.
@@ -214,7 +215,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{70, 90, 94}, Rgb{226, 218, 190}, dist, 501};
+    const Hide hide{Rgb{70, 90, 94}, Rgb{226, 218, 190}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.25);
@@ -283,7 +284,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{46, 66, 98}, Rgb{228, 228, 214}, dist, 521};
+    const Hide hide{Rgb{46, 66, 98}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale / size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.2);
@@ -364,8 +365,9 @@ void paintReef(QImage &img, const View &v)
             line[px] = toQRgb(mix(here, c, smoothstep(0, 1.2, d)));
         }
     }
-    const Rgb tones[] = {{196, 124, 84},  {206, 168, 112}, {146, 118, 120},
-                         {204, 140, 116}, {146, 142, 104}, {214, 190, 146}};
+    const Rgb tones[] = {{178, 120, 74}, {188, 152, 96}, {128, 104, 110},
+                         {184, 118, 92}, {132, 132, 88}, {196, 170, 120}};
+    const Rgb sponges[] = {{138, 72, 104}, {196, 150, 64}, {164, 84, 56}, {112, 88, 132}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
@@ -424,8 +426,19 @@ void paintReef(QImage &img, const View &v)
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
             c.ridges = 15; // a painter's simpler maze
-            const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
-                return hazed(lit, q.wy, dist);
+            // Painted, not rendered: the light laid on in planes of value, a stroke's texture,
+            // a darker edge where the form turns away, then the water's haze.
+            const uint32_t brush = c.seed;
+            const WaterFn water = [dist, brush](Rgb lit, const BodyPoint &q) {
+                const double stroke =
+                    valueNoise(q.local.x * 0.9 + q.local.y * 0.4, q.local.z * 2.2, brush + 1);
+                const double l = clamp01(q.light + 0.1 * stroke);
+                const double s = l * 2.999, f = std::floor(s);
+                const double planes = (f + smoothstep(0.3, 0.7, s - f)) / 3.0;
+                Rgb c = lit * (0.88 + 0.34 * (planes - l) + 0.05 * stroke);
+                const double turn = 1.0 - std::abs(q.viewNrm.z);
+                c = mix(c, tinted(c, 0.5, 0.56, 0.66), 0.6 * smoothstep(0.66, 0.95, turn));
+                return hazed(c, q.wy, dist);
             };
             contactShade(img, v, QPointF(x, y), size * 0.6, size * 0.16, 0.35 * (1 - dist));
             switch (r.rng.below(7)) {
@@ -441,8 +454,8 @@ void paintReef(QImage &img, const View &v)
                 break;
             case 4:
                 c.size = size * 0.95;
-                c.colour = col * 1.05;
-                c.tip = col * 1.2;
+                c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
+                c.tip = c.colour * 1.25;
                 tubeSponges3(img, v, c, water);
                 break;
             case 5:
