@@ -367,7 +367,7 @@ void paintReef(QImage &img, const View &v)
     }
     const Rgb tones[] = {{178, 120, 74}, {188, 152, 96}, {128, 104, 110},
                          {184, 118, 92}, {132, 132, 88}, {196, 170, 120}};
-    const Rgb sponges[] = {{138, 72, 104}, {196, 150, 64}, {164, 84, 56}, {112, 88, 132}};
+    const Rgb sponges[] = {{128, 76, 100}, {176, 140, 72}, {150, 84, 60}, {108, 90, 120}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
@@ -455,7 +455,7 @@ void paintReef(QImage &img, const View &v)
             case 4:
                 c.size = size * 0.95;
                 c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
-                c.tip = c.colour * 1.25;
+                c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
                 break;
             case 5:
@@ -519,14 +519,20 @@ void fishSchool(QImage &img, const View &v, Rng &rng, QPointF centre, double rad
 
 QImage seaPainting(const View &v)
 {
-    QImage img = fillWorld(v, waterAt);
+    // The water laid on with long strokes slanting along the shafts of light.
+    const double fine = smoothstep(1.2, 3.0, v.scale);
+    QImage img = fillWorld(v, [fine](double x, double y) {
+        const double broad = brushGrain(x, y, 1.17, 0.09, 0.55, 141);
+        const double thin = brushGrain(x, y, 1.17, 0.2, 1.6, 142);
+        return waterAt(x, y) * (1.0 + 0.035 * broad + 0.025 * fine * thin);
+    });
     paintReef(img, v);
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
     paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
     paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
-    canvasFinish(img, v, 131, 0.012);
+    canvasFinish(img, v, 131, 0.025);
     return img;
 }
 

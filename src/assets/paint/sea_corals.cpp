@@ -271,7 +271,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
     };
     std::vector<Branch> todo;
     // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
-    const double thick = rng.range(0.022, 0.06);
+    const double thick = rng.range(0.018, 0.05);
     const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
     const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
     const int depthMax = thick > 0.045 ? 2 : 3;
@@ -412,12 +412,12 @@ void tubeSponges3(QImage &img, const View &v, const Colony3 &c, const WaterFn &w
     std::vector<double> mouthR;
     for (int i = 0; i < n; ++i) {
         const double x = rng.range(-0.25, 0.25), z = rng.range(-0.2, 0.2);
-        const double h = rng.range(0.35, 0.85), r = rng.range(0.1, 0.17);
+        const double h = rng.range(0.5, 1.0), r = rng.range(0.09, 0.15);
         const V3 top{x + rng.range(-0.15, 0.15), h, z + rng.range(-0.1, 0.1)};
         const V3 mid = V3{x, 0, z} * 0.5 + top * 0.5 + V3{rng.range(-0.04, 0.04), 0, 0};
-        b.chain({{x, 0, z}, mid, top}, {r * 0.55, r * 0.9, r * 1.3}, 0.05, 0);
+        b.chain({{x, 0, z}, mid, top}, {r * 0.7, r * 1.0, r * 1.15}, 0.05, 0);
         mouths.push_back(top);
-        mouthR.push_back(r * 1.3);
+        mouthR.push_back(r * 1.15);
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
@@ -446,9 +446,10 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
     // A sea whip clump: thin, flexible, gently curving rods.
     Rng rng(c.seed);
     Body b;
-    const int n = 5 + rng.below(5);
+    const int n = 6 + rng.below(8);
+    const double thick = rng.range(0.008, 0.016);
     for (int i = 0; i < n; ++i) {
-        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.5);
+        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.6);
         const double h = rng.range(0.6, 1.0);
         const V3 dir{lean * std::cos(a), 1, lean * std::sin(a)};
         std::vector<V3> pts;
@@ -458,7 +459,7 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
             pts.push_back(
                 V3{dir.x * t * h + 0.15 * t * t * lean * std::cos(a), t * h, dir.z * t * h} +
                 V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
-            radii.push_back(0.03 * (1.0 - 0.4 * t));
+            radii.push_back(thick * (1.0 - 0.4 * t));
         }
         b.curve(pts, radii, 0.01, 0, {0, 1, 0}, 1, 2);
     }
