@@ -521,10 +521,13 @@ QImage seaPainting(const View &v)
 {
     // The water laid on with long strokes slanting along the shafts of light.
     const double fine = smoothstep(1.2, 3.0, v.scale);
-    QImage img = fillWorld(v, [fine](double x, double y) {
-        const double broad = brushGrain(x, y, 1.17, 0.09, 0.55, 141);
-        const double thin = brushGrain(x, y, 1.17, 0.2, 1.6, 142);
-        return waterAt(x, y) * (1.0 + 0.035 * broad + 0.025 * fine * thin);
+    const double ca = std::cos(1.17), sa = std::sin(1.17);
+    QImage img = fillWorld(v, [fine, ca, sa](double x, double y) {
+        const double u = x * ca + y * sa, w = y * ca - x * sa;
+        double k = 1.0 + 0.035 * valueNoise(u * 0.09, w * 0.55, 141);
+        if (fine > 0)
+            k += 0.025 * fine * valueNoise(u * 0.2, w * 1.6, 142);
+        return waterAt(x, y) * k;
     });
     paintReef(img, v);
     Rng rng(1414);

@@ -110,7 +110,7 @@ Labyrinth growLabyrinth(uint32_t seed, int n, int narrow, int wide, double stret
             l.f[static_cast<size_t>(y * n + x)] = static_cast<float>(2 * hashUnit(x, y, seed) - 1);
     std::vector<float> a, b, tmp(l.f.size());
     const int wideX = std::max(wide, static_cast<int>(std::lround(wide * stretch)));
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 6; ++i) {
         a = l.f;
         b = l.f;
         wrapBlur(a, tmp, n, narrow, narrow);
@@ -176,7 +176,11 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
     // Too fine to resolve, the maze gives way to its average tone, and is not grown at all.
     const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
     // The unrolled dome spans about 1.4 across; the grid holds `count` valleys over that.
-    const int n = sharp > 0 ? std::clamp(static_cast<int>(count * wave / 1.4), 24, 160) : 0;
+    const int n =
+        sharp > 0
+            ? std::clamp(static_cast<int>(count * wave / 1.4), 24,
+                         std::max(24, std::min(160, static_cast<int>(2.0 * c.size * v.scale))))
+            : 0;
     const Labyrinth maze =
         sharp > 0 ? growLabyrinth(seed + 21, n, narrow, wide, stretch) : Labyrinth{};
     const double cells = n / 1.4, ca = std::cos(angle), sa = std::sin(angle);
