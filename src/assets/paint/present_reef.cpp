@@ -37,7 +37,8 @@ Rgb openWater(double x, double y)
 // What the water between the camera and a thing d metres away does to its colour.
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
-    const Rgb bg = openWater(x, y);
+    // The veil is the light the water scatters towards the lens: the blue seen level ahead.
+    const Rgb bg = openWater(x, std::min(y, kHorizon + 4));
     const double tr = std::exp(-d * 0.15), tg = std::exp(-d * 0.08), tb = std::exp(-d * 0.075);
     return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
             static_cast<float>(c.g * tg + bg.g * (1 - tg)),
@@ -205,8 +206,8 @@ QImage livingCorals(const View &v)
             }
             const double turf = smoothstep(0.1, 0.45, fbm(fx * 1.2, fz * 1.2, 319, 3));
             sand = mix(sand, Rgb{118, 112, 78} * (0.9 + 0.2 * valueNoise(fx * 20, fz * 20, 321)),
-                       turf * 0.65);
-            sand = sand * (0.86 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
+                       turf * 0.5);
+            sand = sand * (1.0 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
             const Rgb seen = throughWater(sand, d, x, y);
             c = mix(c, seen, smoothstep(kHorizon + 1, kHorizon + 4, y));
         }
@@ -351,8 +352,8 @@ QImage livingCorals(const View &v)
             rubble3(img, v, c3, water);
             continue;
         }
-        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.6, c3.size * 0.6 * flat + 0.3,
-                      0.5);
+        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45, c3.size * 0.45 * flat + 0.3,
+                      0.42);
         switch (c.kind) {
         case 0:
             brainCoral3(img, v, c3, water);
