@@ -284,7 +284,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{46, 66, 98}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{Rgb{58, 82, 114}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale / size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.2);
