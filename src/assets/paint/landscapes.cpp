@@ -135,35 +135,52 @@ struct Hide {
     Rgb back, belly;
     double dist; // water between the viewer and the animal, 0..1
     uint32_t seed;
+    double fine = 1; // 0 where the finest strokes and flecks would be smaller than a pixel
 };
 
-// Counter-shaded skin lit through the water: dark back, pale belly, the net of light from the
-// waves on the back, light bounced up from the sand on the belly, the water's blue at the rim.
+// Each channel scaled on its own: the hue of a light or of a shadow.
+Rgb tinted(Rgb c, double r, double g, double b)
+{
+    return {static_cast<float>(c.r * r), static_cast<float>(c.g * g), static_cast<float>(c.b * b)};
+}
+
+// Counter-shaded skin painted as a reconstruction painter models a form: dark back, pale belly,
+// the light laid on in a few broad planes of value whose edges the brush breaks, warm light on
+// the lit side and blue in the shadow, the sand's glow reflected up into the belly, the net of
+// light from the waves on the back, a dark edge where the form turns away.
 Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
 {
-    const double n = fbm(q.local.x * 0.35, q.local.z * 0.35 + q.local.y * 0.2, h.seed, 3);
+    const V3 &p = q.local;
     const bool paddle = q.part == Paddle || q.part == FarPaddle;
-    const double up = q.normal.y + 0.14 * n + (paddle ? 0.25 : 0.0);
-    Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.5, 0.05, up));
-    // Fine mottling of small pale and dark flecks over the whole hide.
-    const double fleck = valueNoise(q.local.x * 0.9 + q.local.y * 0.3,
-                                    q.local.z * 0.9 + q.local.y * 0.5, h.seed + 4);
-    c = c * (1.0 + 0.1 * fleck * smoothstep(-0.6, 0.2, up));
+    // Strokes run along the body: long one way, short across.
+    const double stroke = 0.6 * valueNoise(p.x * 0.16, (p.y + p.z) * 1.1, h.seed + 5) * h.fine +
+                          0.4 * valueNoise(p.x * 0.42, (p.y - p.z) * 2.4, h.seed + 6) * h.fine;
+    const double n = fbm(p.x * 0.35, p.z * 0.35 + p.y * 0.2, h.seed, 3);
+    const double up = q.normal.y + 0.14 * n + 0.1 * stroke + (paddle ? 0.3 : 0.0);
+    Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
+    // Darker blotches and pale flecks on the back, as many living sea animals show.
+    const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
+    c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
+    const double fleck = valueNoise(p.x * 0.9 + p.y * 0.3, p.z * 0.9 + p.y * 0.5, h.seed + 4);
+    c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
-        c = c * 0.72;
-    // Darker blotches on the back, as many living sea animals show.
-    const double spot = smoothstep(0.35, 0.6, fbm(q.local.x * 0.5, q.local.z * 0.5, h.seed + 1, 2));
-    c = c * (1.0 - 0.22 * spot * smoothstep(-0.2, 0.4, q.normal.y));
-    const double sky = 0.5 + 0.5 * (-q.viewNrm.y);
-    double k = (0.34 + 0.26 * sky) * q.occlusion + 0.95 * q.light;
-    const Cell net =
-        voronoi(q.local.x * 0.28 + 0.4 * n, q.local.z * 0.28 + q.local.y * 0.2, h.seed + 2);
-    k += 0.16 * smoothstep(0.1, 0.0, net.d2 - net.d1) * q.light * smoothstep(0.0, 0.6, q.normal.y);
-    k *= 1.0 + 0.06 * brushGrain(q.local.x, q.local.y + q.local.z, 0.0, 0.4, 2.5, h.seed + 3);
-    c = c * k;
-    c = c + Rgb{46, 64, 50} * (0.28 * clamp01(q.viewNrm.y) * q.occlusion);
-    const double rim = std::pow(1.0 - std::abs(q.viewNrm.z), 3.0);
-    c = mix(c, Rgb{70, 150, 158}, 0.35 * rim);
+        c = c * 0.8;
+    // The light in three planes of value, blended half back towards the smooth turn.
+    double L = smoothstep(0.25, 0.92, q.light * (0.6 + 0.4 * q.occlusion) + 0.12 * stroke);
+    const double s = L * 2.999, f = std::floor(s);
+    L = lerp(L, (f + smoothstep(0.3, 0.7, s - f)) / 3.0, 0.6);
+    const Rgb shadow = tinted(c, 0.36, 0.46, 0.58) * (0.75 + 0.25 * q.occlusion);
+    const Rgb sunny = tinted(c, 1.34, 1.32, 1.14);
+    c = mix(shadow, sunny, L);
+    // The sand's warm light bounced into the underside, strongest in the shade.
+    const double below = clamp01(q.viewNrm.y + 0.1);
+    c = c + Rgb{74, 66, 44} * (0.5 * below * (1.0 - L) * q.occlusion);
+    const Cell net = voronoi(p.x * 0.28 + 0.4 * n, p.z * 0.28 + p.y * 0.2, h.seed + 2);
+    c = c * (1.0 + 0.18 * smoothstep(0.1, 0.0, net.d2 - net.d1) * q.light *
+                       smoothstep(0.0, 0.6, q.normal.y));
+    // The edge where the form turns away, a darker line the brush leaves.
+    const double turn = 1.0 - std::abs(q.viewNrm.z) + 0.05 * stroke;
+    c = mix(c, tinted(c, 0.45, 0.52, 0.6), 0.7 * smoothstep(0.62, 0.93, turn));
     return c;
 }
 
@@ -172,53 +189,55 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
 void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double dist)
 {
     Body b;
-    b.curve({{-16, 0.3, 0}, {-6, 0, 0}, {5, 0.2, 0}, {13, 1.2, 0}}, {5.0, 10.0, 10.0, 6.6}, 2.0,
-            Trunk, {0, 1, 0}, 1.6, 3);
-    // The neck rises from the shoulders and bends forward again, turning a little towards us.
-    b.curve({{12, 1.2, 0},
-             {19, 3.6, -0.4},
+    // Skeleton proportions: the head a sixth of the neck, the trunk shorter than the neck and
+    // broad, the tail short.
+    b.curve({{-14, 0.3, 0}, {-5, 0, 0}, {5, 0.3, 0}, {12, 1.4, 0}}, {5.5, 10.5, 10.0, 6.2}, 2.0,
+            Trunk, {0, 1, 0}, 1.4, 3);
+    // The neck rises from the shoulders and bends forward again, turning a little away.
+    b.curve({{11, 1.4, 0},
+             {19, 3.8, -0.4},
              {27, 6.6, -1.4},
              {35, 8.4, -2.6},
              {43, 8.6, -3.6},
              {50, 7.6, -4.2},
              {54, 7.0, -4.4}},
-            {5.4, 4.0, 3.1, 2.6, 2.2, 1.95, 1.9}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
-    b.curve({{53.5, 7.0, -4.4}, {56.5, 7.2, -4.5}, {60.5, 6.5, -4.6}, {65, 5.6, -4.7}},
-            {2.3, 3.3, 2.2, 0.9}, 1.2, Head, {0, 1, 0}, 1.25, 3);
-    b.curve({{-15, 0.3, 0}, {-26, -0.4, 0}, {-35, -1.0, 0}, {-42, -1.2, 0}}, {5.0, 2.7, 1.2, 0.25},
+            {4.6, 3.3, 2.7, 2.3, 1.95, 1.75, 1.7}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
+    b.curve({{53.5, 7.0, -4.4}, {55.8, 7.2, -4.5}, {58.8, 6.6, -4.6}, {62, 5.9, -4.7}},
+            {2.1, 2.9, 1.9, 0.8}, 1.1, Head, {0, 1, 0}, 1.25, 3);
+    b.curve({{-13, 0.3, 0}, {-21, -0.3, 0}, {-28, -0.8, 0}, {-34, -1.0, 0}}, {5.0, 2.6, 1.1, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
     // Fore paddles longer than the hind ones, all four set low on the flanks at the shoulder
     // and the hip and swept back and a little down; the far pair mostly behind the trunk.
     addPaddle(b, {10, -3.6, 6.0}, 1, 0.8, -0.34, 31, 8.4, Paddle, 1.6, -0.6);
-    addPaddle(b, {9, -4.2, -5.0}, -1, 1.0, -0.6, 28, 7.6, FarPaddle, 1.6, 0.3);
+    addPaddle(b, {9, -4.0, -4.6}, -1, 0.25, -1.2, 27, 7.6, FarPaddle, 1.6, 0.3);
     addPaddle(b, {-11, -3.4, 5.6}, 1, 1.0, -0.3, 25, 7.0, Paddle, 1.4, -0.55);
-    addPaddle(b, {-12, -4.0, -4.6}, -1, 1.3, -0.45, 22, 6.4, FarPaddle, 1.4, 0.3);
+    addPaddle(b, {-12, -4.0, -4.2}, -1, 0.45, -1.15, 22, 6.4, FarPaddle, 1.4, 0.3);
     scaleBody(b, size);
-    b.pose = posed(0.26, -0.12, -0.04, 0.08);
+    b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{56, 74, 80}, Rgb{226, 218, 190}, dist, 501};
+    const Hide hide{Rgb{70, 90, 94}, Rgb{226, 218, 190}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.25);
         const V3 l = q.local * (1.0 / size);
         if (q.part == Head || q.part == Neck) {
             // Small eye high on the head, the mouth line with a few teeth showing.
-            const double de = std::hypot(l.x - 58.2, l.y - 7.9);
-            const double eyeR = 0.85;
+            const double de = std::hypot(l.x - 56.4, l.y - 7.75);
+            const double eyeR = 0.72;
             const double eye = smoothstep(eyeR + px / size, eyeR - px / size, de) *
                                smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
             c = mix(c, Rgb{22, 24, 26} + Rgb{60, 70, 64} * (0.4 * q.light), eye);
-            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 57.9, l.y - 8.25));
+            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 56.15, l.y - 8.05));
             c = mix(c, Rgb{210, 226, 220}, glint * eye * 0.8);
-            if (l.x > 56.5) {
-                const double ym = 6.5 - (l.x - 56.5) * 0.1;
+            if (l.x > 55.2) {
+                const double ym = 6.6 - (l.x - 55.2) * 0.12;
                 const double mouth =
-                    smoothstep(0.22, 0.06, std::abs(l.y - ym)) * smoothstep(65.2, 64.0, l.x);
+                    smoothstep(0.22, 0.06, std::abs(l.y - ym)) * smoothstep(62.2, 61.2, l.x);
                 c = mix(c, Rgb{40, 30, 32}, 0.8 * mouth);
                 const double tooth = std::abs(std::fmod(l.x * 1.6, 1.0) - 0.5) * 2.0;
                 const double fang = smoothstep(0.5, 0.2, std::abs(l.y - ym) / (1.0 - tooth + 0.05));
                 c = mix(c, Rgb{236, 228, 206},
-                        0.7 * fang * smoothstep(64.5, 63.0, l.x) *
+                        0.7 * fang * smoothstep(61.6, 60.4, l.x) *
                             smoothstep(0.06, 0.12, std::abs(l.y - ym)));
             }
         }
@@ -237,8 +256,8 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     b.chain({{9, 0.6, 0}, {14, 0.6, 0}, {17.5, -0.3, 0}}, {5.0, 3.7, 1.7}, 2.5, Head);
     // The rounded forehead swelling above the eye, then a long slender beak of a jaw.
     b.pieces.push_back({{11.5, 2.0, 0}, {15.5, 1.0, 0}, 3.3, 1.9, side, 1, 1.6, Head});
-    b.curve({{17.0, -0.4, 0}, {22, -0.75, 0}, {28, -1.0, 0}, {34, -1.15, 0}},
-            {1.55, 0.95, 0.65, 0.3}, 1.0, Snout, side, 1.0, 3);
+    b.curve({{17.0, -0.4, 0}, {22, -0.75, 0}, {27.5, -1.0, 0}, {32.5, -1.15, 0}},
+            {1.9, 1.3, 0.95, 0.45}, 1.0, Snout, side, 1.0, 3);
     for (double s : {-1.0, 1.0})
         b.pieces.push_back(
             {{12.2, 1.5, s * 2.3}, {12.2, 1.5, s * 2.31}, 2.1, 2.1, side, 1, 0.8, Eye});
@@ -250,7 +269,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
         p.part = Tail;
         b.plates.push_back(p);
     };
-    outline({5, 3.5, 0.5, 6.2, -4, 8.6, -8.4, 9.8, -7.4, 7.6, -6.6, 5.4, -6, 3.5}, 1.2, 1.6);
+    outline({6, 3.5, 1.0, 6.8, -3.8, 10.0, -8.8, 11.6, -7.6, 8.6, -6.8, 5.6, -6, 3.5}, 1.2, 1.6);
     // The crescent tail: the backbone turns down into the lower lobe.
     b.curve({{-20, 0.6, 0}, {-25, -1.4, 0}, {-29, -4.2, 0}}, {1.6, 1.2, 0.7}, 1.0, Tail, side, 1.3,
             2);
@@ -265,7 +284,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{46, 66, 98}, Rgb{228, 228, 214}, dist, 521};
+    const Hide hide{Rgb{58, 82, 114}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale / size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.2);
@@ -290,11 +309,11 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
         if (l.x > 10.5 && std::abs(l.z) > 0.15) {
             const double ym = -1.0 - (l.x - 10.5) * 0.012;
             const double off = l.y - ym;
-            const double fade = smoothstep(33.5, 31.5, l.x);
+            const double fade = smoothstep(32.2, 30.4, l.x);
             c = mix(c, Rgb{38, 28, 32}, 0.85 * fade * smoothstep(0.16, 0.05, std::abs(off)));
             const double phase = std::fmod(l.x * 1.45 + (off > 0 ? 0.5 : 0.0), 1.0);
             const double tri = 1.0 - std::abs(phase - 0.5) * 2.0; // 1 at a tooth's middle
-            const double tip = 0.08 + 0.3 * tri * smoothstep(33.0, 16.0, l.x);
+            const double tip = 0.08 + 0.3 * tri * smoothstep(32.0, 16.0, l.x);
             const double t = smoothstep(tip + 0.04, tip - 0.04, std::abs(off)) *
                              smoothstep(0.04, 0.09, std::abs(off));
             c = mix(c, Rgb{238, 232, 214} * (0.7 + 0.4 * q.light), 0.85 * fade * t);
@@ -346,8 +365,9 @@ void paintReef(QImage &img, const View &v)
             line[px] = toQRgb(mix(here, c, smoothstep(0, 1.2, d)));
         }
     }
-    const Rgb tones[] = {{196, 124, 84},  {206, 168, 112}, {146, 118, 120},
-                         {204, 140, 116}, {146, 142, 104}, {214, 190, 146}};
+    const Rgb tones[] = {{178, 120, 74}, {188, 152, 96}, {128, 104, 110},
+                         {184, 118, 92}, {132, 132, 88}, {196, 170, 120}};
+    const Rgb sponges[] = {{128, 76, 100}, {176, 140, 72}, {150, 84, 60}, {108, 90, 120}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
@@ -406,8 +426,19 @@ void paintReef(QImage &img, const View &v)
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
             c.ridges = 15; // a painter's simpler maze
-            const WaterFn water = [dist](Rgb lit, const BodyPoint &q) {
-                return hazed(lit, q.wy, dist);
+            // Painted, not rendered: the light laid on in planes of value, a stroke's texture,
+            // a darker edge where the form turns away, then the water's haze.
+            const uint32_t brush = c.seed;
+            const WaterFn water = [dist, brush](Rgb lit, const BodyPoint &q) {
+                const double stroke =
+                    valueNoise(q.local.x * 0.9 + q.local.y * 0.4, q.local.z * 2.2, brush + 1);
+                const double l = clamp01(q.light + 0.1 * stroke);
+                const double s = l * 2.999, f = std::floor(s);
+                const double planes = (f + smoothstep(0.3, 0.7, s - f)) / 3.0;
+                Rgb c = lit * (0.88 + 0.34 * (planes - l) + 0.05 * stroke);
+                const double turn = 1.0 - std::abs(q.viewNrm.z);
+                c = mix(c, tinted(c, 0.5, 0.56, 0.66), 0.6 * smoothstep(0.66, 0.95, turn));
+                return hazed(c, q.wy, dist);
             };
             contactShade(img, v, QPointF(x, y), size * 0.6, size * 0.16, 0.35 * (1 - dist));
             switch (r.rng.below(7)) {
@@ -423,8 +454,8 @@ void paintReef(QImage &img, const View &v)
                 break;
             case 4:
                 c.size = size * 0.95;
-                c.colour = col * 1.05;
-                c.tip = col * 1.2;
+                c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
+                c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
                 break;
             case 5:
@@ -488,14 +519,23 @@ void fishSchool(QImage &img, const View &v, Rng &rng, QPointF centre, double rad
 
 QImage seaPainting(const View &v)
 {
-    QImage img = fillWorld(v, waterAt);
+    // The water laid on with long strokes slanting along the shafts of light.
+    const double fine = smoothstep(1.2, 3.0, v.scale);
+    const double ca = std::cos(1.17), sa = std::sin(1.17);
+    QImage img = fillWorld(v, [fine, ca, sa](double x, double y) {
+        const double u = x * ca + y * sa, w = y * ca - x * sa;
+        double k = 1.0 + 0.035 * valueNoise(u * 0.09, w * 0.55, 141);
+        if (fine > 0)
+            k += 0.025 * fine * valueNoise(u * 0.2, w * 1.6, 142);
+        return waterAt(x, y) * k;
+    });
     paintReef(img, v);
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
     paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
     paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
-    canvasFinish(img, v, 131, 0.012);
+    canvasFinish(img, v, 131, 0.025);
     return img;
 }
 

@@ -37,7 +37,8 @@ Rgb openWater(double x, double y)
 // What the water between the camera and a thing d metres away does to its colour.
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
-    const Rgb bg = openWater(x, y);
+    // The veil is the light the water scatters towards the lens: the blue seen level ahead.
+    const Rgb bg = openWater(x, std::min(y, kHorizon + 4));
     const double tr = std::exp(-d * 0.15), tg = std::exp(-d * 0.08), tb = std::exp(-d * 0.075);
     return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
             static_cast<float>(c.g * tg + bg.g * (1 - tg)),
@@ -82,6 +83,7 @@ struct FishKind {
     double depthRatio; // body depth over length
     Rgb back, belly, fin;
     bool forked;
+    int bars = 0; // dark bands across the body
 };
 
 void fish(QPainter &p, QPointF at, double len, double dir, double turn, const FishKind &kind,
@@ -137,6 +139,16 @@ void fish(QPainter &p, QPointF at, double len, double dir, double turn, const Fi
     g.setColorAt(1.0, faded(kind.belly * 0.85, 255));
     p.setBrush(g);
     p.drawPath(body);
+    if (kind.bars > 0) {
+        p.save();
+        p.setClipPath(body);
+        p.setBrush(faded(kind.back * 0.35, 190));
+        for (int i = 0; i < kind.bars; ++i) {
+            const double x = -0.28 + 0.56 * (i + 0.5) / kind.bars;
+            p.drawRect(QRectF(x - 0.035, -d, 0.07, 2 * d));
+        }
+        p.restore();
+    }
     // The gill cover and the light along the back.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(faded(kind.back * 0.7, 90), 0.012));
@@ -194,8 +206,8 @@ QImage livingCorals(const View &v)
             }
             const double turf = smoothstep(0.1, 0.45, fbm(fx * 1.2, fz * 1.2, 319, 3));
             sand = mix(sand, Rgb{118, 112, 78} * (0.9 + 0.2 * valueNoise(fx * 20, fz * 20, 321)),
-                       turf * 0.65);
-            sand = sand * (0.86 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
+                       turf * 0.5);
+            sand = sand * (1.0 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
             const Rgb seen = throughWater(sand, d, x, y);
             c = mix(c, seen, smoothstep(kHorizon + 1, kHorizon + 4, y));
         }
@@ -204,11 +216,13 @@ QImage livingCorals(const View &v)
     // Colonies scattered over the floor, denser in patches, none on top of another.
     Rng rng(2020);
     std::vector<Colony> colonies;
-    const Rgb brains[] = {{176, 124, 76}, {196, 156, 94}, {156, 128, 74}, {182, 110, 88}};
-    const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {176, 120, 122}};
+    const Rgb brains[] = {{176, 124, 76}, {196, 156, 94}, {150, 140, 84},
+                          {182, 110, 88}, {140, 116, 92}, {204, 184, 130}};
+    const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {150, 140, 96}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
     const Rgb boulders[] = {{208, 184, 136}, {186, 150, 110}, {200, 170, 120}, {170, 150, 104}};
-    const Rgb softs[] = {{160, 90, 154}, {214, 172, 84}, {126, 84, 146}};
+    const Rgb softs[] = {{150, 100, 130}, {196, 160, 90}, {124, 100, 120}, {176, 124, 84}};
+    const Rgb sponges[] = {{150, 80, 110}, {204, 160, 70}, {176, 96, 64}, {120, 96, 140}};
     for (int tries = 0; tries < 9000 && colonies.size() < 280; ++tries) {
         const double fz = 1.3 + 13 * std::pow(rng.uniform(), 0.9);
         const double fx = rng.range(-1.15, 1.15) * fz * 75 / kFocal;
@@ -218,6 +232,8 @@ QImage livingCorals(const View &v)
         Colony c;
         const double pick = rng.uniform();
         c.kind = pick < 0.25 ? 0 : (pick < 0.55 ? 1 : (pick < 0.67 ? 2 : (pick < 0.87 ? 3 : 4)));
+        if (c.kind == 3 && hashUnit(static_cast<int>(tries), 7, 322) < 0.2)
+            c.kind = 6;              // a clump of vase sponges instead of a boulder
         if (c.kind == 2 && fz < 2.6) // plates up close would hide the reef
             c.kind = 0;
         c.size =
@@ -237,20 +253,26 @@ QImage livingCorals(const View &v)
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
         switch (c.kind) {
         case 0:
-            c.colour = brains[rng.below(4)] * rng.range(0.9, 1.1);
+            c.colour = brains[rng.below(6)] * rng.range(0.85, 1.1);
             c.tip = Rgb{214, 204, 160};
             break;
         case 1:
             c.colour = branches[rng.below(4)] * rng.range(0.9, 1.1);
-            c.tip = rng.chance(0.4) ? Rgb{176, 170, 226} : Rgb{240, 230, 210};
+            // Growing tips pale cream, now and then blue or violet.
+            c.tip =
+                rng.chance(0.15) ? Rgb{170, 168, 214} : Rgb{236, 226, 204} * rng.range(0.9, 1.0);
             break;
         case 2:
             c.colour = plates[rng.below(3)] * rng.range(0.9, 1.1);
             c.tip = Rgb{214, 214, 190};
             break;
         case 4:
-            c.colour = softs[rng.below(3)] * rng.range(0.9, 1.1);
+            c.colour = softs[rng.below(4)] * rng.range(0.9, 1.1);
             c.tip = Rgb{236, 220, 200};
+            break;
+        case 6:
+            c.colour = sponges[rng.below(4)] * rng.range(0.9, 1.1);
+            c.tip = c.colour * 1.2;
             break;
         default:
             c.colour = boulders[rng.below(4)] * rng.range(0.9, 1.1);
@@ -290,8 +312,8 @@ QImage livingCorals(const View &v)
         left.fz = 1.1;
         left.size = 0.8;
         left.seed = 90125;
-        left.colour = Rgb{200, 160, 120};
-        left.tip = Rgb{176, 170, 226};
+        left.colour = Rgb{178, 136, 96};
+        left.tip = Rgb{232, 222, 196};
         Colony right;
         right.kind = 0;
         right.fx = 1.0;
@@ -330,8 +352,8 @@ QImage livingCorals(const View &v)
             rubble3(img, v, c3, water);
             continue;
         }
-        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.6, c3.size * 0.6 * flat + 0.3,
-                      0.5);
+        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45, c3.size * 0.45 * flat + 0.3,
+                      0.42);
         switch (c.kind) {
         case 0:
             brainCoral3(img, v, c3, water);
@@ -345,6 +367,10 @@ QImage livingCorals(const View &v)
         case 4:
             softCoral3(img, v, c3, water);
             break;
+        case 6:
+            c3.size *= 0.8;
+            tubeSponges3(img, v, c3, water);
+            break;
         default:
             boulderCoral3(img, v, c3, water);
             break;
@@ -356,6 +382,9 @@ QImage livingCorals(const View &v)
     setWorld(p, v);
     const FishKind chromis{0.42, {96, 176, 184}, {214, 238, 230}, {170, 220, 220}, true};
     const FishKind anthias{0.36, {246, 128, 70}, {246, 184, 160}, {250, 160, 110}, true};
+    const FishKind tang{0.62, {236, 200, 60}, {246, 222, 110}, {240, 210, 90}, false};
+    const FishKind sergeant{0.5, {150, 170, 120}, {226, 230, 200}, {200, 210, 190}, true, 5};
+    const FishKind wrasse{0.26, {70, 150, 120}, {150, 200, 170}, {120, 180, 170}, false};
     struct Swimmer {
         double z, x, y;
         const FishKind *kind;
@@ -375,6 +404,17 @@ QImage livingCorals(const View &v)
         school.push_back({z, rng.range(95, 145), kHorizon + (kFloor - h * kFocal) / z, &anthias,
                           0.09 * kFocal / z});
     }
+    // A few others about the reef on their own, each kind its own size.
+    const FishKind *loners[] = {&tang,     &tang,     &tang,   &sergeant, &sergeant,
+                                &sergeant, &sergeant, &wrasse, &wrasse};
+    const double lengths[] = {0.16, 0.15, 0.13, 0.12, 0.12, 0.11, 0.1, 0.14, 0.12};
+    for (int i = 0; i < 9; ++i) {
+        const double z = rng.range(1.6, 6.0);
+        const double h = rng.range(0.15, 0.8);
+        school.push_back({z, 75 + rng.range(-1.0, 1.0) * kFocal * 0.9 / z * (0.6 + 0.2 * z),
+                          kHorizon + (kFloor - h * kFocal) / z, loners[i],
+                          lengths[i] * kFocal / z});
+    }
     std::sort(school.begin(), school.end(),
               [](const Swimmer &a, const Swimmer &b) { return a.z > b.z; });
     for (const Swimmer &f : school) {
@@ -393,7 +433,7 @@ QImage livingCorals(const View &v)
     }
     p.end();
     Finish f;
-    f.desaturate = 0.04;
+    f.desaturate = 0.12;
     f.grain = 5;
     f.mottle = 0.03;
     f.vignette = 0.3;

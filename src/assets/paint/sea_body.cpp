@@ -52,7 +52,7 @@ void Body::curve(const std::vector<V3> &pts, const std::vector<double> &radii, d
             const double c2 = -1.5 * t3 + 2 * t2 + 0.5 * t, c3 = 0.5 * t3 - 0.5 * t2;
             p.push_back(at(i - 1) * c0 + at(i) * c1 + at(i + 1) * c2 + at(i + 2) * c3);
             r.push_back(
-                std::max(0.02, rad(i - 1) * c0 + rad(i) * c1 + rad(i + 1) * c2 + rad(i + 2) * c3));
+                std::max(0.002, rad(i - 1) * c0 + rad(i) * c1 + rad(i + 1) * c2 + rad(i + 2) * c3));
         }
     }
     p.push_back(pts.back());

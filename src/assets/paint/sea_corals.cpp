@@ -43,6 +43,85 @@ Rgb lit(Rgb albedo, const BodyPoint &q)
     return albedo * k + Rgb{20, 40, 44} * (0.3 * q.occlusion);
 }
 
+// Two passes of a box blur along each axis of a square grid that wraps round at its edges.
+void wrapBlur(std::vector<float> &f, std::vector<float> &tmp, int n, int rx, int ry)
+{
+    const auto wrap = [n](int i) { return i < 0 ? i + n : (i >= n ? i - n : i); };
+    for (int pass = 0; pass < 2; ++pass) {
+        const float kx = 1.0f / static_cast<float>(2 * rx + 1);
+        for (int y = 0; y < n; ++y) {
+            const float *row = &f[static_cast<size_t>(y * n)];
+            float *out = &tmp[static_cast<size_t>(y * n)];
+            float acc = 0;
+            for (int k = -rx; k <= rx; ++k)
+                acc += row[wrap(k)];
+            for (int x = 0; x < n; ++x) {
+                out[x] = acc * kx;
+                acc += row[wrap(x + rx + 1)] - row[wrap(x - rx)];
+            }
+        }
+        const float ky = 1.0f / static_cast<float>(2 * ry + 1);
+        std::vector<float> acc(static_cast<size_t>(n), 0.0f);
+        for (int k = -ry; k <= ry; ++k) {
+            const float *row = &tmp[static_cast<size_t>(wrap(k) * n)];
+            for (int x = 0; x < n; ++x)
+                acc[static_cast<size_t>(x)] += row[x];
+        }
+        for (int y = 0; y < n; ++y) {
+            float *out = &f[static_cast<size_t>(y * n)];
+            const float *in = &tmp[static_cast<size_t>(wrap(y + ry + 1) * n)];
+            const float *gone = &tmp[static_cast<size_t>(wrap(y - ry) * n)];
+            for (int x = 0; x < n; ++x) {
+                out[x] = acc[static_cast<size_t>(x)] * ky;
+                acc[static_cast<size_t>(x)] += in[x] - gone[x];
+            }
+        }
+    }
+}
+
+// A maze grown the way a brain coral's valleys settle: noise sharpened again and again by the
+// difference of a narrow and a wide blur turns into meandering bands of one width that fork,
+// end and join; a wide blur stretched one way lines them up. The grid wraps round.
+struct Labyrinth {
+    int n = 0;
+    std::vector<float> f;
+    // Bilinear, in cells.
+    double at(double x, double y) const
+    {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+        const double tx = x - fx, ty = y - fy;
+        const auto g = [this](int i, int j) {
+            return static_cast<double>(
+                f[static_cast<size_t>(((j % n + n) % n) * n + (i % n + n) % n)]);
+        };
+        return lerp(lerp(g(x0, y0), g(x0 + 1, y0), tx), lerp(g(x0, y0 + 1), g(x0 + 1, y0 + 1), tx),
+                    ty);
+    }
+};
+
+Labyrinth growLabyrinth(uint32_t seed, int n, int narrow, int wide, double stretch)
+{
+    Labyrinth l;
+    l.n = n;
+    l.f.resize(static_cast<size_t>(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            l.f[static_cast<size_t>(y * n + x)] = static_cast<float>(2 * hashUnit(x, y, seed) - 1);
+    std::vector<float> a, b, tmp(l.f.size());
+    const int wideX = std::max(wide, static_cast<int>(std::lround(wide * stretch)));
+    for (int i = 0; i < 6; ++i) {
+        a = l.f;
+        b = l.f;
+        wrapBlur(a, tmp, n, narrow, narrow);
+        wrapBlur(b, tmp, n, wideX, wide);
+        for (size_t k = 0; k < l.f.size(); ++k)
+            l.f[k] = std::clamp((a[k] - b[k]) * 6.0f, -1.0f, 1.0f);
+    }
+    wrapBlur(l.f, tmp, n, narrow, narrow); // rounded ridges
+    return l;
+}
+
 } // namespace
 
 void contactShade(QImage &img, const View &v, QPointF at, double rx, double ry, double depth)
@@ -60,14 +139,15 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
 {
     Rng rng(c.seed);
     Body b;
-    const double h = rng.range(0.42, 0.6);
+    const double h = rng.range(0.36, 0.66);
     b.pieces.push_back({{0, 0, 0}, {0, 0.001, 0}, 0.5, 0.5, {0, 1, 0}, 1.0 / h, 0, 0});
-    // One or two lobes make it lumpy rather than a perfect dome.
-    for (int i = 0; i < 2; ++i) {
-        const double a = rng.range(0, 2 * M_PI);
-        b.pieces.push_back({{0.22 * std::cos(a), 0.02, 0.22 * std::sin(a)},
-                            {0.22 * std::cos(a), 0.021, 0.22 * std::sin(a)},
-                            rng.range(0.25, 0.35),
+    // Up to three lobes make it lumpy rather than a perfect dome.
+    const int lobes = rng.below(4);
+    for (int i = 0; i < lobes; ++i) {
+        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.15, 0.3);
+        b.pieces.push_back({{out * std::cos(a), 0.02, out * std::sin(a)},
+                            {out * std::cos(a), 0.021, out * std::sin(a)},
+                            rng.range(0.22, 0.36),
                             0.3,
                             {0, 1, 0},
                             1.0 / h,
@@ -75,47 +155,70 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
                             0});
     }
     placeAndScale(b, c, rng.range(0, 6.28));
-    // The maze: valleys that meander, fork and end, each between two rounded ridges, all about
-    // the same width. They run parallel to the zero lines of a smooth noise, at whole steps of
-    // the distance from them, so where two families meet the valleys join like a labyrinth.
+    // Every colony grows its own maze: finer or coarser, its valleys narrow or wide, lined up
+    // along a direction of its own or wandering.
+    const double count = c.ridges * rng.range(0.8, 1.6);
+    const double level = rng.range(-0.45, 0.35); // where ridge gives way to valley
+    const double angle = rng.range(0, M_PI);
+    const double stretch = rng.chance(0.5) ? rng.range(1.2, 2.0) : 1.0;
+    const int kind = rng.below(3);
+    const int narrow = kind == 2 ? 2 : 1, wide = kind == 0 ? 3 : (kind == 1 ? 4 : 6);
+    const double wave = kind == 0 ? 7.0 : (kind == 1 ? 9.0 : 14.0); // cells between valleys
+    // The valleys' floor a colour of their own: greener, browner or greyer than the ridges.
+    const Rgb valleys[] = {{110, 120, 70}, {96, 70, 48}, {120, 112, 100}, {140, 104, 70}};
+    const Rgb valleyTone = valleys[rng.below(4)];
+    const double valleyMix = rng.range(0.15, 0.6);
+    // Part of some old colonies has died back under a turf of algae.
+    const double deadAt = rng.chance(0.3) ? rng.range(0.0, 0.35) : -2.0;
+    const double deadAngle = rng.range(0, 2 * M_PI);
     const uint32_t seed = c.seed;
     const double inv = 1.0 / c.size;
-    const double count = c.ridges;
-    const auto height = [inv, seed, count](V3 p) {
+    // Too fine to resolve, the maze gives way to its average tone, and is not grown at all.
+    const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
+    // The unrolled dome spans about 1.4 across; the grid holds `count` valleys over that.
+    const int n =
+        sharp > 0
+            ? std::clamp(static_cast<int>(count * wave / 1.4), 24,
+                         std::max(24, std::min(160, static_cast<int>(2.0 * c.size * v.scale))))
+            : 0;
+    const Labyrinth maze =
+        sharp > 0 ? growLabyrinth(seed + 21, n, narrow, wide, stretch) : Labyrinth{};
+    const double cells = n / 1.4, ca = std::cos(angle), sa = std::sin(angle);
+    const double ox = rng.range(0, n), oz = rng.range(0, n);
+    const auto height = [&](V3 p) {
         // Unrolled over the dome, so the valleys keep their width down its flanks.
         const double lift = std::max(0.0, p.y * inv) + 0.12;
         const double x = 0.5 * std::atan2(p.x * inv, lift), z = 0.5 * std::atan2(p.z * inv, lift);
-        const double f = count * 0.35;
-        const auto field = [&](double u, double w) {
-            return valueNoise(u * f, w * f, seed + 3) +
-                   0.5 * valueNoise(u * f * 1.9 + 3.1, w * f * 1.9 - 1.7, seed + 4);
-        };
-        const double n = field(x, z), e = 0.02 / f;
-        const double gx = (field(x + e, z) - n) / e, gz = (field(x, z + e) - n) / e;
-        const double dist = std::abs(n) / std::max(std::hypot(gx, gz), 0.4 * f);
-        const double ph = std::min(dist * count, 3.0) + 0.06 * valueNoise(x * f, z * f, seed + 7);
-        const double t = std::abs(ph - std::round(ph)); // 0 mid-valley, 0.5 on a ridge
-        return smoothstep(0.08, 0.42, t);
+        const double u = maze.at(ox + (x * ca + z * sa) * cells, oz + (z * ca - x * sa) * cells);
+        return smoothstep(level - 0.75, level + 0.75, u);
     };
-    // Too fine to resolve, the maze gives way to its average tone.
-    const double sharp = smoothstep(2.0, 4.5, c.size / count * v.scale);
     const Rgb col = c.colour, tip = c.tip;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         // The maze is cut into the surface: its slope tilts the light across each ridge, less
         // so towards the silhouette where the grooves crowd together.
         const double graze = smoothstep(0.15, 0.55, std::abs(q.viewNrm.z));
-        const double k = sharp * (0.35 + 0.65 * graze);
-        const double r = lerp(0.55, height(q.local), k);
+        const double ang = std::atan2(q.local.z, q.local.x);
+        const double dead =
+            smoothstep(0.05, -0.05,
+                       q.local.y * inv - deadAt - 0.08 * std::cos(ang - deadAngle) -
+                           0.05 * valueNoise(std::cos(ang) * 2, std::sin(ang) * 2, seed + 12));
+        const double k = n > 0 ? sharp * (0.35 + 0.65 * graze) * (1.0 - dead) : 0.0;
+        const double r = k > 0 ? lerp(0.55, height(q.local), k) : 0.55;
         const double e = 0.012 * c.size;
-        const double gx = (height(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.009;
-        const double gz = (height(q.local + V3{0, 0, e}) - r) / e * c.size * 0.009;
+        const double gx = k > 0 ? (height(q.local + V3{e, 0, 0}) - r) / e * c.size * 0.009 : 0.0;
+        const double gz = k > 0 ? (height(q.local + V3{0, 0, e}) - r) / e * c.size * 0.009 : 0.0;
         const double tilt = k * std::clamp(-0.4 * gx + 0.35 * gz, -1.0, 1.0);
         // Colour drifts over the colony: greener or browner patches, paler towards the top.
         const double drift = fbm(q.local.x * 3 * inv, q.local.z * 3 * inv, seed + 11, 2);
         Rgb base = mix(col, mix(col, Rgb{150, 150, 96}, 0.5), clamp01(0.5 + drift));
-        Rgb a = mix(base * 0.74, base, smoothstep(0.0, 0.5, r)); // the valleys' floors
-        a = mix(a, tip, 0.22 * smoothstep(0.7, 1.0, r));         // paler ridge crests
+        const Rgb floorTone = mix(base * 0.74, valleyTone, valleyMix);
+        Rgb a = mix(floorTone * 0.8, base, smoothstep(0.05, 0.6, r)); // the valleys' floors
+        a = mix(a, tip, 0.22 * smoothstep(0.7, 1.0, r));              // paler ridge crests
         a = a * (0.93 + 0.08 * valueNoise(q.local.x * 40 * inv, q.local.z * 40 * inv, seed + 9));
+        const Rgb turf =
+            Rgb{112, 104, 70} *
+            (0.85 + 0.2 * valueNoise(q.local.x * 25 * inv, q.local.z * 25 * inv, seed + 13));
+        a = mix(a, turf, 0.85 * dead);
         const double foot = smoothstep(0.06 * c.size, 0.0, q.local.y);
         a = mix(a, Rgb{150, 140, 110}, 0.35 * foot); // silt and turf at the foot
         return water(lit(a, q) * (1.0 + 0.45 * tilt * (0.3 + q.light)), q);
@@ -172,7 +275,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
     };
     std::vector<Branch> todo;
     // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
-    const double thick = rng.range(0.022, 0.06);
+    const double thick = rng.range(0.018, 0.05);
     const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
     const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
     const int depthMax = thick > 0.045 ? 2 : 3;
@@ -304,25 +407,32 @@ void tableCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
 
 void tubeSponges3(QImage &img, const View &v, const Colony3 &c, const WaterFn &water)
 {
+    // A clump of vase sponges: narrow at the foot, flaring to a thick lip round a dark mouth,
+    // each leaning its own way, the wall pitted with pores.
     Rng rng(c.seed);
     Body b;
-    const int n = 2 + rng.below(3);
+    const int n = 1 + rng.below(4);
     std::vector<V3> mouths;
     std::vector<double> mouthR;
     for (int i = 0; i < n; ++i) {
         const double x = rng.range(-0.25, 0.25), z = rng.range(-0.2, 0.2);
-        const double h = rng.range(0.5, 1.0), r = rng.range(0.09, 0.14);
-        const V3 top{x + rng.range(-0.1, 0.1), h, z};
-        b.pieces.push_back({{x, 0, z}, top, r * 0.85, r * 1.08, {0, 1, 0}, 1, 0.06, 0});
+        const double h = rng.range(0.5, 1.0), r = rng.range(0.09, 0.15);
+        const V3 top{x + rng.range(-0.15, 0.15), h, z + rng.range(-0.1, 0.1)};
+        const V3 mid = V3{x, 0, z} * 0.5 + top * 0.5 + V3{rng.range(-0.04, 0.04), 0, 0};
+        b.chain({{x, 0, z}, mid, top}, {r * 0.7, r * 1.0, r * 1.15}, 0.05, 0);
         mouths.push_back(top);
-        mouthR.push_back(r * 1.08);
+        mouthR.push_back(r * 1.15);
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
+    const double pores = 34.0 / c.size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb a = c.colour *
-                (0.9 + 0.15 * valueNoise(q.local.x * 40 / c.size, q.local.y * 12 / c.size, seed));
-        // The open mouth at the top of each tube: dark inside a paler lip.
+                (0.9 + 0.15 * valueNoise(q.local.x * 30 / c.size, q.local.y * 9 / c.size, seed));
+        const Cell pore = voronoi(q.local.x * pores + q.local.z * pores * 0.5,
+                                  q.local.y * pores * 0.8, seed + 1, 0.85);
+        a = a * (1.0 - 0.22 * smoothstep(0.28, 0.12, pore.d1));
+        // The open mouth at the top of each vase: dark inside a paler lip.
         for (size_t i = 0; i < mouths.size(); ++i) {
             const V3 d = q.local - mouths[i] * c.size;
             const double rad = std::hypot(d.x, d.z) / (mouthR[i] * c.size);
@@ -340,9 +450,10 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
     // A sea whip clump: thin, flexible, gently curving rods.
     Rng rng(c.seed);
     Body b;
-    const int n = 5 + rng.below(5);
+    const int n = 6 + rng.below(8);
+    const double thick = rng.range(0.008, 0.016);
     for (int i = 0; i < n; ++i) {
-        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.5);
+        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.6);
         const double h = rng.range(0.6, 1.0);
         const V3 dir{lean * std::cos(a), 1, lean * std::sin(a)};
         std::vector<V3> pts;
@@ -352,7 +463,7 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
             pts.push_back(
                 V3{dir.x * t * h + 0.15 * t * t * lean * std::cos(a), t * h, dir.z * t * h} +
                 V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
-            radii.push_back(0.03 * (1.0 - 0.4 * t));
+            radii.push_back(thick * (1.0 - 0.4 * t));
         }
         b.curve(pts, radii, 0.01, 0, {0, 1, 0}, 1, 2);
     }
