@@ -218,8 +218,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         }
     // It settles on the highest stones under the head and under the grip, and sinks between
     // the others, so the ones that stand proud hide a little of it.
-    const double restHead = percentile(headGround, 0.96, 0.0);
-    const double restGrip = percentile(gripGround, 0.96, restHead);
+    const double restHead = percentile(headGround, 0.88, 0.0);
+    const double restGrip = percentile(gripGround, 0.82, restHead);
     for (Px &p : px) {
         if (p.part == 0)
             continue;
