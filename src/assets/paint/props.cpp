@@ -303,7 +303,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             const size_t idx = static_cast<size_t>(j) * bw + i;
             const Px &p = px[idx];
             Rgb g = fromQRgb(line[bx0 + i]);
-            g = g * ((1 - 0.55 * shadow[idx]) * (1 - 0.62 * contact[idx]) * (1 - 0.3 * wide[idx]));
+            g = g * ((1 - 0.62 * shadow[idx]) * (1 - 0.62 * contact[idx]) * (1 - 0.35 * wide[idx]));
             if (p.part == 0 || p.cover <= 0) {
                 line[bx0 + i] = toQRgb(g);
                 continue;
