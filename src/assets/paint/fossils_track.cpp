@@ -221,7 +221,7 @@ QImage paintClay(const View &v)
 QImage crackedClay(const View &v)
 {
     QImage img = paintFine(v, 2.0, paintClay);
-    paintHammer(img, v, 13, 14, 97, 74); // the head at the left edge, handle down the side
+    paintHammer(img, v, 25, 17, 72, 74); // the head at the left edge, the handle slanting down
     lensFalloff(img, v, 0.35);
     Finish f;
     f.desaturate = 0.18;

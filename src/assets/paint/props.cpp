@@ -42,9 +42,9 @@ template <size_t N> double through(const Knot (&k)[N], double t)
 // a short neck, the swelling round the eye with its collar running down the handle, and a
 // pick tapering to a point and curving a little towards the handle.
 const double kPickEnd = -0.335, kFaceEnd = 0.215;
-const Knot kHeadHalfWidth[] = {{-0.335, 0.002}, {-0.3, 0.008},  {-0.22, 0.018}, {-0.12, 0.028},
-                               {-0.06, 0.034},  {-0.045, 0.05}, {0.03, 0.052},  {0.046, 0.038},
-                               {0.062, 0.038},  {0.078, 0.046}, {0.215, 0.046}};
+const Knot kHeadHalfWidth[] = {{-0.335, 0.003}, {-0.3, 0.011},  {-0.22, 0.023}, {-0.12, 0.034},
+                               {-0.06, 0.041},  {-0.045, 0.06}, {0.03, 0.062},  {0.046, 0.046},
+                               {0.062, 0.046},  {0.078, 0.056}, {0.215, 0.056}};
 const Knot kHeadHalfThick[] = {{-0.335, 0.004}, {-0.3, 0.01},    {-0.2, 0.022},
                                {-0.07, 0.034},  {-0.045, 0.044}, {0.215, 0.044}};
 const Knot kHeadCentre[] = {{-0.335, 0.03},  {-0.25, 0.016}, {-0.15, 0.005}, {-0.06, 0.0},
@@ -218,8 +218,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         }
     // It settles on the highest stones under the head and under the grip, and sinks between
     // the others, so the ones that stand proud hide a little of it.
-    const double restHead = percentile(headGround, 0.96, 0.0);
-    const double restGrip = percentile(gripGround, 0.96, restHead);
+    const double restHead = percentile(headGround, 0.88, 0.0);
+    const double restGrip = percentile(gripGround, 0.82, restHead);
     for (Px &p : px) {
         if (p.part == 0)
             continue;
@@ -265,8 +265,13 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             contact[i] = px[i].cover * static_cast<float>(
                                            clamp01(1 - (px[i].bottom - px[i].ground) / (0.05 * L)));
     wide = contact;
-    boxBlur(contact, bw, bh, std::max(1, static_cast<int>(std::lround(0.02 * L * sc))));
-    boxBlur(wide, bw, bh, std::max(1, static_cast<int>(std::lround(0.07 * L * sc))));
+    boxBlur(contact, bw, bh, std::max(1, static_cast<int>(std::lround(0.012 * L * sc))));
+    boxBlur(wide, bw, bh, std::max(1, static_cast<int>(std::lround(0.05 * L * sc))));
+    // Right at the edge the ground sees almost no sky: a tight dark line hugging the outline.
+    for (float &c : contact)
+        c = static_cast<float>(clamp01(1.8 * c));
+    for (float &c : wide)
+        c = static_cast<float>(clamp01(1.4 * c));
 
     // What the steel mirrors: an overcast sky overhead, the ground towards its sides.
     Rgb groundTone{0, 0, 0};
@@ -290,13 +295,15 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         hvz /= n;
     }
     const double e = std::max(0.0015, 0.6 * pxUnit);
+    // Which flank of the head, across it, is turned towards the sun.
+    const double sunSide = std::clamp((eyx * kLx + eyy * kLy) / std::cos(kElevation), -1.0, 1.0);
     for (int j = std::max(0, -by0); j < bh; ++j) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(by0 + j));
         for (int i = std::max(0, -bx0); i < bw; ++i) {
             const size_t idx = static_cast<size_t>(j) * bw + i;
             const Px &p = px[idx];
             Rgb g = fromQRgb(line[bx0 + i]);
-            g = g * ((1 - 0.55 * shadow[idx]) * (1 - 0.5 * contact[idx]) * (1 - 0.25 * wide[idx]));
+            g = g * ((1 - 0.62 * shadow[idx]) * (1 - 0.62 * contact[idx]) * (1 - 0.35 * wide[idx]));
             if (p.part == 0 || p.cover <= 0) {
                 line[bx0 + i] = toQRgb(g);
                 continue;
@@ -357,6 +364,15 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
                     Rgb{255, 250, 240} * (glint * f0 * 1.4);
                 c = c * (0.96 + 0.06 * valueNoise(hx * 20, hy * 320, 4046)); // grinding marks
+                // The bevelled edges: the one turned to the sun catches it in a bright line,
+                // the one turned away goes dark.
+                const double nh2 = std::sqrt(nx * nx + ny * ny) + 1e-9;
+                const double facing = (nx * kLx + ny * kLy) / (nh2 * std::cos(kElevation));
+                const double rim = smoothstep(0.6, 0.93, a) * smoothstep(0.05, 0.3, nh2);
+                c = mix(c, Rgb{226, 228, 230}, 0.8 * rim * smoothstep(0.0, 0.6, facing) * sun);
+                c = c * (1 - 0.45 * rim * smoothstep(0.0, 0.6, -facing));
+                // The flank mirrors the bright sky more towards its sunward side.
+                c = mix(c, sky, 0.14 * (0.5 + 0.5 * p.across * sunSide));
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.

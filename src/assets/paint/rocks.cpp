@@ -493,7 +493,7 @@ QImage conglomerate(const View &v)
             a = mix(a, Rgb{150, 110, 88},
                     0.35 * smoothstep(0.2, 0.6, fbm(x * 0.07, y * 0.07, 3121, 3)));
         }
-    stampClasts(s, 3101, QRectF(-12, 0, 44, 120)); // room for the hammer
+    stampClasts(s, 3101, QRectF(8, 4, 56, 34)); // room for the hammer's head
     dustHollows(s, Rgb{150, 92, 70}, 2.0, 0.4, 0.35);
     Light light;
     light.relief = 1.2;
@@ -501,7 +501,7 @@ QImage conglomerate(const View &v)
     light.shadowDepth = 0.7;
     light.cavity = 0.3;
     QImage img = shade(s, light);
-    paintHammer(img, v, 34, 17, 92, 96);
+    paintHammer(img, v, 36, 24, 68, 96, &s);
     finish(img, v, 32, Finish{});
     return img;
 }
