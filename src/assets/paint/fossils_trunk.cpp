@@ -345,7 +345,7 @@ QImage paintTrunk(const View &v)
             // The bands are lenses: a bright band dulls and comes back along the seam.
             const double b =
                 band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
-            c = mix(Rgb{44, 42, 38}, Rgb{22, 22, 23}, b);
+            c = mix(Rgb{50, 47, 43}, Rgb{20, 20, 22}, b);
             c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
             // Each block's face turns its own way: those facing the light stand out pale.
             c = c * (1.0 + 1.1 * std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6));
@@ -361,6 +361,12 @@ QImage paintTrunk(const View &v)
             c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
             // The face breaks into small facets; on the bright bands they glint here and there.
             hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            // Hackly fracture: small facets, each tilted its own way and lit accordingly.
+            const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
+            const int fid = static_cast<int>(fac.id);
+            const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
+            hgt += 0.5 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
                 c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
                 hgt -= 0.25;
@@ -397,9 +403,10 @@ QImage paintTrunk(const View &v)
             // Washed down from the seam: a dark stain of coal dust just below it.
             // Rain washes it further down in streaks.
             const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
-            c = mix(c, Rgb{60, 58, 54},
-                    0.55 * smoothstep(bot + 5 + wash, bot, y) *
-                        clamp01(0.6 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2)));
+            const double soot = 0.85 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
+                                clamp01(0.7 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2));
+            c = mix(c, Rgb{46, 44, 41}, soot);
+            coal = soot; // the pale dust of the hollows does not hide the black
             const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
             c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
             hgt -= (0.7 - 0.5 * clamp01(0.5 + lump)) * smoothstep(bot + 2.5, bot, y);
