@@ -47,7 +47,8 @@ struct Trunk {
                       }};
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                     1.0 * fbm(w * 0.3, 3.1, 432, 2);
+                                     3.0 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     0.8 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
     const Curve plunge{-40, 40, 0.05, [](double w) {
@@ -464,7 +465,7 @@ QImage paintTrunk(const View &v)
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 0.8, breakAt - 1.2, u) *
+                smoothstep(breakAt + 1.5, breakAt - 2.0, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
