@@ -500,7 +500,7 @@ QImage paintTrunk(const View &v)
             // Broken end: the fresh, rough sandstone of the cast's interior.
             const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
+            double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the swellings.
