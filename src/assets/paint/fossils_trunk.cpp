@@ -202,7 +202,7 @@ QImage paintTrunk(const View &v)
     const SmoothField botF(v, 0.5, [](double x, double) {
         // The seam swells and pinches along the outcrop.
         return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
-               4.5 * fbm(x * 0.016, 6.1, 531, 2) + 2.2 * fbm(x * 0.06, 1.9, 532, 2) +
+               7.0 * fbm(x * 0.022, 6.1, 531, 2) + 2.2 * fbm(x * 0.06, 1.9, 532, 2) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(
@@ -311,7 +311,7 @@ QImage paintTrunk(const View &v)
             const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
             const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
                               0.25 * valueNoise(x * 0.4, y * 0.8, 473) -
-                              (0.12 + 0.6 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
+                              (0.12 + 0.9 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
             // Nearest cleat to the left and right that cuts this row.
             auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
             size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
