@@ -47,7 +47,8 @@ struct Trunk {
                       }};
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                     1.0 * fbm(w * 0.3, 3.1, 432, 2);
+                                     3.0 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     0.8 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
     const Curve plunge{-40, 40, 0.05, [](double w) {
@@ -109,7 +110,7 @@ const std::vector<double> &cleatLines()
     static const std::vector<double> lines = [] {
         std::vector<double> out;
         Rng rng(470);
-        for (double x = -20; x < 200; x += rng.range(4.0, 14.0))
+        for (double x = -20; x < 200; x += 2.5 + 17.0 * std::pow(rng.range(0.0, 1.0), 1.8))
             out.push_back(x);
         return out;
     }();
@@ -177,10 +178,15 @@ QImage paintTrunk(const View &v)
                              [](double x, double y) { return fbm(x * 0.03, y * 0.03, 410, 4); });
     const SmoothField midF(v, 0.5,
                            [](double x, double y) { return fbm(x * 0.14, y * 0.14, 411, 3); });
-    const SmoothField lamF(v, 0.4, [](double x, double y) {
-        // Fine bedding: laminae a world unit or two thick, gently undulating.
+    const SmoothField lamF(v, 0.4, [&trunk](double x, double y) {
+        // Fine bedding: laminae a world unit or two thick, gently undulating, bowed round the
+        // stem where the sand settled over it and was pressed down on either side.
+        double u, w;
+        trunk.local(x, y, u, w);
+        const double drape = -1.8 * w / 15.0 * std::exp(-std::pow(std::fabs(w) / 22.0, 2.0)) *
+                             smoothstep(5.0, 25.0, u) * smoothstep(150.0, 130.0, u);
         const double yy = y - 0.07 * (x - 75) + 1.5 * fbm(x * 0.02, 0.5, 412, 2) +
-                          0.4 * fbm(x * 0.1, y * 0.05, 413, 2);
+                          0.4 * fbm(x * 0.1, y * 0.05, 413, 2) + drape;
         // Laminae of uneven thickness: a few crisp, most faint and fading along the bed.
         const double sets = std::sin(yy * 1.1 + 3.0 * fbm(yy * 0.15, 0.7, 482, 2));
         return 0.35 * sets * (0.4 + 0.6 * clamp01(0.5 + fbm(x * 0.03, yy * 0.1, 483, 2))) +
@@ -190,10 +196,13 @@ QImage paintTrunk(const View &v)
         // The seam dips gently to the right and thins that way.
         return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
                0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
+               2.4 * fbm(x * 0.05, 2.9, 530, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
+        // The seam swells and pinches along the outcrop.
         return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+               7.0 * fbm(x * 0.022, 6.1, 531, 2) + 2.2 * fbm(x * 0.06, 1.9, 532, 2) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(
@@ -203,7 +212,7 @@ QImage paintTrunk(const View &v)
     });
     // Large stretches of the bark kept their skin of coal, others lost it.
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
-        return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.1;
+        return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -301,7 +310,8 @@ QImage paintTrunk(const View &v)
             const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
             const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
             const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
-                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) - 0.12 * depth;
+                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) -
+                              (0.12 + 0.9 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
             // Nearest cleat to the left and right that cuts this row.
             auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
             size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
@@ -320,8 +330,8 @@ QImage paintTrunk(const View &v)
             const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
             const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
                                        : 0.35 * smoothstep(0.12, 0.0, nearCleat);
-            const double tiltX = -0.22 + 0.3 * hashUnit(blockId, 1, 427);
-            const double tiltY = -0.2 + 0.22 * hashUnit(blockId, 2, 428);
+            const double tiltX = -0.42 + 0.6 * hashUnit(blockId, 1, 427);
+            const double tiltY = -0.38 + 0.42 * hashUnit(blockId, 2, 428);
             // Conchoidal fracture: shallow ripples round a point of each block's face.
             const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
             const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
@@ -333,9 +343,13 @@ QImage paintTrunk(const View &v)
                  smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
             hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
                   conch - 0.9 * cleat + 0.02 * fine;
-            const double b = band.brightness;
-            c = mix(Rgb{27, 26, 25}, Rgb{15, 15, 17}, b);
+            // The bands are lenses: a bright band dulls and comes back along the seam.
+            const double b =
+                band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
+            c = mix(Rgb{50, 47, 43}, Rgb{20, 20, 22}, b);
             c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
+            // Each block's face turns its own way: those facing the light stand out pale.
+            c = c * (1.0 + 1.1 * std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6));
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
             shine = (0.02 + 1.5 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
@@ -348,6 +362,12 @@ QImage paintTrunk(const View &v)
             c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
             // The face breaks into small facets; on the bright bands they glint here and there.
             hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            // Hackly fracture: small facets, each tilted its own way and lit accordingly.
+            const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
+            const int fid = static_cast<int>(fac.id);
+            const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
+            hgt += 0.5 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
                 c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
                 hgt -= 0.25;
@@ -382,9 +402,12 @@ QImage paintTrunk(const View &v)
             hgt += 0.14 * clodH * (0.4 + hashUnit(static_cast<int>(clod.id), 0, 504));
             c = c * (0.97 + 0.05 * clodH * hashUnit(static_cast<int>(clod.id), 1, 505));
             // Washed down from the seam: a dark stain of coal dust just below it.
-            c = mix(c, Rgb{60, 58, 54},
-                    0.5 * smoothstep(bot + 7, bot, y) *
-                        clamp01(0.6 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2)));
+            // Rain washes it further down in streaks.
+            const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
+            const double soot = 0.85 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
+                                clamp01(0.7 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2));
+            c = mix(c, Rgb{46, 44, 41}, soot);
+            coal = soot; // the pale dust of the hollows does not hide the black
             const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
             c = mix(c, Rgb{86, 80, 70}, 0.35 * smoothstep(0.05, 0.0, root));
             hgt -= (0.7 - 0.5 * clamp01(0.5 + lump)) * smoothstep(bot + 2.5, bot, y);
@@ -396,7 +419,9 @@ QImage paintTrunk(const View &v)
                 const Cell chip = voronoi(x * f + 3.1 * k, y * f, 460 + k, 0.95);
                 const int id = static_cast<int>(chip.id);
                 const double chipY = chip.cy / f;
-                const double keep = std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0));
+                const double keep =
+                    std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0)) *
+                    (0.1 + smoothstep(-0.05, 0.35, fbm(chip.cx / f * 0.06, chipY * 0.12, 535, 2)));
                 if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
                     continue;
                 const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
@@ -433,24 +458,31 @@ QImage paintTrunk(const View &v)
         const double Re =
             trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
         const double rel = std::fabs(w) / Re;
+        // The margin is no clean outline: sand laps over it in tongues, the cast fades into it.
+        const double relS = rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537);
+        const double relE = relS + 0.05 * valueNoise(u * 1.1, w * 1.1, 538);
         // At the left the stem dips into the bed and the sandstone closes over it.
         const double plunge = trunk.plunge.at(w);
-        if (layer == 0 && rel < 1.3 && u > plunge - 2 && u < breakAt + 4) {
+        if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 0.8, breakAt - 1.2, u) *
+                smoothstep(breakAt + 1.5, breakAt - 2.0, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
-            // Crushed flat: a broad top and short flanks, the lower one banked with sand.
-            const double flankPow = w > 0 ? 2.0 : 2.6;
+            // Crushed flat, but still rounded: it rises gently out of the bed, its flanks
+            // running down under the sand that banks against them.
+            const double flankPow = w > 0 ? 2.0 : 2.4;
+            const double round = std::max(0.0, 1 - std::pow(std::min(relS, 1.0), flankPow));
             const double body =
-                trunk.relief.at(u) * sink *
-                std::pow(std::max(0.0, 1 - std::pow(r, flankPow)), w > 0 ? 0.5 : 0.8) *
-                std::sqrt(std::max(0.0, endK));
+                trunk.relief.at(u) * sink * std::sqrt(std::max(0.0, endK)) *
+                (1.0 * std::pow(round, 1.3) +
+                 (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS));
             // Sand lapped over the edges in places: the stem sinks into its bed.
-            const double lap = smoothstep(
-                0.9, 1.0, rel + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)));
-            double inside = smoothstep(1.0, 0.9, rel) * endK * (1 - lap);
+            const double lap =
+                smoothstep(0.82, 1.0,
+                           relE + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)) +
+                               0.12 * valueNoise(u * 0.45, w * 0.2, 539));
+            double inside = smoothstep(1.02, 0.78, relE) * endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
             const Bark bark = barkAt(u, arc, trunk.length);
@@ -468,7 +500,7 @@ QImage paintTrunk(const View &v)
             // Broken end: the fresh, rough sandstone of the cast's interior.
             const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            double th = body * (1 - 0.85 * lap) + pattern * bark.height * (1 - face) +
+            double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the swellings.
@@ -477,7 +509,10 @@ QImage paintTrunk(const View &v)
                 0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
             const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
             th += 0.07 * film;
-            Rgb cast = mix(Rgb{118, 114, 104}, Rgb{102, 99, 90}, clamp01(0.5 + 1.2 * broad));
+            // The cast is the same sand as the bed, a little darker with the plant's carbon.
+            Rgb cast = mix(c * 0.86, Rgb{110, 107, 97}, 0.4);
+            // Modelled in broad light: the upper flank towards the light, the lower in shade.
+            cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
             cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
@@ -486,7 +521,7 @@ QImage paintTrunk(const View &v)
             const double scarK =
                 bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
             col = mix(col, cast * 1.08, (0.4 + 0.4 * film) * bark.rim * pattern);
-            col = mix(col, Rgb{30, 28, 26} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.65 * scarK);
+            col = mix(col, Rgb{26, 24, 22} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.85 * scarK);
             col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
             col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
                       0.6 * bark.filled * bark.scar * pattern);
@@ -495,7 +530,7 @@ QImage paintTrunk(const View &v)
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
             const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
                                   smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
-            col = mix(col, coal * 0.8, 0.75 * margin);
+            col = mix(col, coal * 0.8, 0.45 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
@@ -510,8 +545,12 @@ QImage paintTrunk(const View &v)
             const double f = 0.4;
             const Cell chip = voronoi(x * f + 7.7, y * f, 520, 0.95);
             const int id = static_cast<int>(chip.id);
-            if (hashUnit(id, 0, 521) < 0.05 * smoothstep(-0.35, 0.15, broad + 0.4 * mid)) {
-                const double size = 0.15 + 0.55 * std::pow(hashUnit(id, 1, 522), 2.0);
+            const double cy = chip.cy / f, bed = cy - 0.07 * (x - 75);
+            const double strand =
+                smoothstep(0.25, 0.6, valueNoise(chip.cx / f * 0.035, bed * 0.45, 536));
+            const double hollow = smoothstep(0.3, -0.4, broad + 0.5 * mid);
+            if (hashUnit(id, 0, 521) < 0.004 + 0.22 * strand * (0.25 + hollow)) {
+                const double size = 0.1 + 0.4 * std::pow(hashUnit(id, 1, 522), 2.5);
                 const double gap = 0.5 - 0.5 * size;
                 const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
                 if (body > 0) {
