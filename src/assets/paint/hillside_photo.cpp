@@ -115,19 +115,28 @@ double headlandAt(double X)
     return 46.5 + 0.85 * X + 4.5 * valueNoise(X * 0.3, 1.5, 301) +
            1.5 * valueNoise(X * 1.1, 1.5, 316);
 }
+// Fans of red debris spreading down from the outcrop's gullies into the vines, in metres.
+double talusFan(double X)
+{
+    double fan = 0;
+    for (const double c : {-13.0, 6.0, 19.0})
+        fan = std::max(fan, std::exp(-std::pow((X - c) / (2.5 + 0.12 * std::fabs(c)), 2)));
+    return 11 * fan;
+}
 double vinesTopAt(double X)
 {
     // The vines reach higher on the left; on the right the red talus runs down into them.
-    return 226 - 0.7 * X + 11 * fbm(X * 0.03, 2.5, 302, 3) + 9 * valueNoise(X * 0.15, 2.5, 314) +
-           4 * valueNoise(X * 0.6, 2.5, 317) + 4 * smoothstep(10, 40, X);
+    return 226 - 0.7 * std::min(X, 0.0) - 0.35 * std::max(X, 0.0) +
+           11 * fbm(X * 0.03, 2.5, 302, 3) + 9 * valueNoise(X * 0.15, 2.5, 314) +
+           4 * valueNoise(X * 0.6, 2.5, 317) + 4 * smoothstep(10, 40, X) - talusFan(X);
 }
 double woodFootAt(double X)
 {
     // The outcrop swells up the slope on the right, where the stage windows point at it; on
     // the left the wood comes down it in tongues along the gullies.
-    return 303 + 0.3 * X + 24 * fbm(X * 0.035, 3.5, 303, 3) + 8 * valueNoise(X * 0.13, 3.5, 311) +
-           3 * valueNoise(X * 0.5, 3.5, 313) + 8 * smoothstep(-5, 25, X) -
-           16 * smoothstep(-25, -50, X) -
+    return 303 + 0.3 * (X - 25) + 24 * fbm(X * 0.035, 3.5, 303, 3) +
+           8 * valueNoise(X * 0.13, 3.5, 311) + 3 * valueNoise(X * 0.5, 3.5, 313) +
+           8 * smoothstep(-5, 25, X) - 16 * smoothstep(-25, -50, X) -
            22 * std::pow(std::max(0.0, valueNoise(X * 0.09, 3.5, 310)), 2) * smoothstep(8, -8, X);
 }
 double screeFootAt(double X)
@@ -356,10 +365,12 @@ void outcrop(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
     const double base = vinesTop(X), top = woodFoot(X);
-    const double up = clamp01((s - base) / std::max(10.0, top - base));
+    // The ledges stand at the same height above and between the debris fans.
+    const double foot = base + talusFan(X);
+    const double up = clamp01((s - foot) / std::max(10.0, top - foot));
     const double spur = spurAt(X, s);
     // Beds of uneven thickness: the count of beds runs faster and slower up the slope.
-    const double bu = s + 0.28 * X + 2.5 * fbm(X * 0.04, s * 0.04, 322, 2);
+    const double bu = s + 0.2 * X + 2.5 * fbm(X * 0.04, s * 0.04, 322, 2);
     const double bedCoord = bu / 2.6 + 0.7 * valueNoise(bu * 0.12, 0.5, 336);
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
