@@ -143,16 +143,17 @@ double screeFootAt(double X)
 {
     // Fans of scree spread down into the wood below the cliff's gullies.
     double fan = 0;
-    for (const double c : {-41.0, -12.0, 17.0, 44.0})
+    for (const double c : {-41.0, -12.0, 17.0, 33.0, 51.0})
         fan = std::max(fan, std::exp(-std::pow((X - c) / (6 + 0.1 * std::fabs(c)), 2)));
-    return 524 + 0.15 * X + 8 * fbm(X * 0.05, 4.5, 304, 3) - 26 * fan;
+    return 524 - 0.1 * X + 8 * fbm(X * 0.05, 4.5, 304, 3) + 9 * valueNoise(X * 0.11, 4.5, 318) +
+           3 * valueNoise(X * 0.4, 4.5, 319) - 32 * fan;
 }
 double cliffFootAt(double X)
 {
     // The scree climbs highest into the recesses between the buttresses (see cliff()).
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
-    return 550 - 0.2 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
+    return 550 - 0.35 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
            4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
 }
 // Height of the cliff's rim above the field; it dips to the left, where the sky shows.
