@@ -755,7 +755,7 @@ std::vector<Tree> plantTrees(const Slope &slope)
     place(kHouseX + 15, kHouseS + 3, 4.0, Rgb{74, 94, 50}, 379, Crown::Umbrella);
     place(trackX(118) + 3, 118, 2.2, Rgb{112, 118, 84}, 380, Crown::Oak);
     // Bushes along the wall at the foot of the vineyard: bramble, fig, broom.
-    for (const double X : {-5.6, -4.9, -1.9, 1.2, 2.3, 5.4}) {
+    for (const double X : {-5.6, -4.9, -3.3, -1.9, 0.2, 1.2, 2.3, 4.7, 5.4}) {
         const uint32_t seed = static_cast<uint32_t>(rng.next());
         place(X + rng.range(-0.3, 0.3), headland(X) + 0.8, rng.range(0.45, 1.1),
               species[rng.below(7)] * 1.05, seed, Crown::Oak);
