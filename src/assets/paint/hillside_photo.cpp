@@ -110,36 +110,50 @@ double fbmFiltered(double u, double v, uint32_t seed, int octaves, double fu, do
 // The places the ground changes along the slope, in metres of arc, wandering across it.
 double headlandAt(double X)
 {
-    return 46 + 0.8 * valueNoise(X * 0.05, 1.5, 301);
+    // The field's far edge climbs to the right along the foot of the slope, bulging where the
+    // wall bends round a bank.
+    return 46.5 + 0.85 * X + 4.5 * valueNoise(X * 0.3, 1.5, 301) +
+           1.5 * valueNoise(X * 1.1, 1.5, 316);
+}
+// Fans of red debris spreading down from the outcrop's gullies into the vines, in metres.
+double talusFan(double X)
+{
+    double fan = 0;
+    for (const double c : {-13.0, 6.0, 19.0})
+        fan = std::max(fan, std::exp(-std::pow((X - c) / (2.5 + 0.12 * std::fabs(c)), 2)));
+    return 11 * fan;
 }
 double vinesTopAt(double X)
 {
-    return 226 + 11 * fbm(X * 0.03, 2.5, 302, 3) + 5 * valueNoise(X * 0.15, 2.5, 314) +
-           4 * smoothstep(10, 40, X);
+    // The vines reach higher on the left; on the right the red talus runs down into them.
+    return 226 - 0.7 * std::min(X, 0.0) - 0.35 * std::max(X, 0.0) +
+           11 * fbm(X * 0.03, 2.5, 302, 3) + 9 * valueNoise(X * 0.15, 2.5, 314) +
+           4 * valueNoise(X * 0.6, 2.5, 317) + 4 * smoothstep(10, 40, X) - talusFan(X);
 }
 double woodFootAt(double X)
 {
     // The outcrop swells up the slope on the right, where the stage windows point at it; on
     // the left the wood comes down it in tongues along the gullies.
-    return 303 + 24 * fbm(X * 0.035, 3.5, 303, 3) + 8 * valueNoise(X * 0.13, 3.5, 311) +
-           3 * valueNoise(X * 0.5, 3.5, 313) + 8 * smoothstep(-5, 25, X) -
-           16 * smoothstep(-25, -50, X) -
+    return 303 + 0.3 * (X - 25) + 24 * fbm(X * 0.035, 3.5, 303, 3) +
+           8 * valueNoise(X * 0.13, 3.5, 311) + 3 * valueNoise(X * 0.5, 3.5, 313) +
+           8 * smoothstep(-5, 25, X) - 16 * smoothstep(-25, -50, X) -
            22 * std::pow(std::max(0.0, valueNoise(X * 0.09, 3.5, 310)), 2) * smoothstep(8, -8, X);
 }
 double screeFootAt(double X)
 {
     // Fans of scree spread down into the wood below the cliff's gullies.
     double fan = 0;
-    for (const double c : {-41.0, -12.0, 17.0, 44.0})
+    for (const double c : {-41.0, -12.0, 17.0, 33.0, 51.0})
         fan = std::max(fan, std::exp(-std::pow((X - c) / (6 + 0.1 * std::fabs(c)), 2)));
-    return 524 + 8 * fbm(X * 0.05, 4.5, 304, 3) - 26 * fan;
+    return 524 - 0.1 * X + 8 * fbm(X * 0.05, 4.5, 304, 3) + 9 * valueNoise(X * 0.11, 4.5, 318) +
+           3 * valueNoise(X * 0.4, 4.5, 319) - 32 * fan;
 }
 double cliffFootAt(double X)
 {
     // The scree climbs highest into the recesses between the buttresses (see cliff()).
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
-    return 550 + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
+    return 550 - 0.35 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
            4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
 }
 // Height of the cliff's rim above the field; it dips to the left, where the sky shows.
@@ -216,6 +230,8 @@ double trackX(double s)
     return -9.5 + 0.07 * (s - 50) + 1.2 * fbm(s * 0.02, 8.5, 309, 2);
 }
 const double kHouseS = 158, kHouseX = 2.5;
+// The vine rows of the parcel facing the camera, and the field's furrows, which follow them.
+const double kRowSpacing = 2.3, kRowBearing = -0.04;
 
 const Rgb kHaze{196, 208, 222};
 
@@ -350,10 +366,12 @@ void outcrop(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
     const double base = vinesTop(X), top = woodFoot(X);
-    const double up = clamp01((s - base) / std::max(10.0, top - base));
+    // The ledges stand at the same height above and between the debris fans.
+    const double foot = base + talusFan(X);
+    const double up = clamp01((s - foot) / std::max(10.0, top - foot));
     const double spur = spurAt(X, s);
     // Beds of uneven thickness: the count of beds runs faster and slower up the slope.
-    const double bu = s + 0.12 * X + 1.8 * fbm(X * 0.04, s * 0.04, 322, 2);
+    const double bu = s + 0.2 * X + 2.5 * fbm(X * 0.04, s * 0.04, 322, 2);
     const double bedCoord = bu / 2.6 + 0.7 * valueNoise(bu * 0.12, 0.5, 336);
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
@@ -436,10 +454,10 @@ void vineyard(const Px &p, float &h, Rgb &c)
     }
     const bool left = X < tx;
     // Rows 2.3 m apart; each parcel has its own bearing, slightly across the line of sight.
-    const double bearing = left ? 0.11 : -0.04;
-    const double row = (X - bearing * (s - 100)) / 2.3 + (left ? 0.35 : 0.0);
+    const double bearing = left ? 0.11 : kRowBearing;
+    const double row = (X - bearing * (s - 100)) / kRowSpacing + (left ? 0.35 : 0.0);
     const int rowNo = static_cast<int>(std::floor(row));
-    const double across = (frac(row) - 0.5) * 2.3; // metres from the row's middle
+    const double across = (frac(row) - 0.5) * kRowSpacing; // metres from the row's middle
     // Seen along the slope, the farther rows hide more of the ground between them.
     const double halfWidth = 0.42 + 0.62 * smoothstep(70, 230, p.z);
     // Each stock is its own bush, a metre apart along the row.
@@ -489,7 +507,10 @@ void field(const Px &p, float &h, Rgb &c)
     // Ground coordinates scaled so a clod looks as a lump does from eye height: half as tall
     // as it is wide on the picture, whatever its distance.
     const double lnz = -std::log(z) * kEye;
-    const double furrow = (X - 0.09 * z) / 0.85 + 0.12 * valueNoise(z * 0.12, X * 0.1, 177);
+    // The plough followed the vine rows' line: three furrows to a row, on the same bearing,
+    // so each row of vines runs on from the field's furrows beyond the wall.
+    const double furrow = (X - kRowBearing * (p.s - 100)) / (kRowSpacing / 3) + 0.8 +
+                          0.12 * valueNoise(z * 0.12, X * 0.1, 177);
     const int ridgeNo = static_cast<int>(std::floor(furrow));
     const double across = frac(furrow);
     // The plough turns each slice over to the right: a steep face on the left, a long back.
@@ -527,7 +548,7 @@ void field(const Px &p, float &h, Rgb &c)
     {
         const Cell st = voronoi(X / 0.6, lnz / 0.3, 183, 0.7);
         if (st.id % 9 == 0) {
-            const double r = 0.03 + 0.09 * ((st.id >> 4) % 89) / 89.0;
+            const double r = 0.025 + 0.05 * ((st.id >> 4) % 89) / 89.0;
             const double ang = std::atan2(lnz / 0.3 - st.cy, X / 0.6 - st.cx);
             const double edge =
                 r * (1 + 0.25 * std::cos(3 * ang + st.id % 7) + 0.12 * std::cos(5 * ang));
@@ -535,8 +556,9 @@ void field(const Px &p, float &h, Rgb &c)
             if (d < edge) {
                 const double k = std::sqrt(1 - d * d / (edge * edge));
                 const double see = smoothstep(1.0, 0.35, p.fx / r);
-                const Rgb tone = Rgb{164, 156, 140} * (0.75 + 0.3 * ((st.id >> 9) % 53) / 53.0);
-                col = mix(col, tone, see * smoothstep(0.0, 0.35, k));
+                // Earth-stained stones, a little paler than the clods; their relief does the rest.
+                const Rgb tone = Rgb{118, 102, 84} * (0.8 + 0.25 * ((st.id >> 9) % 53) / 53.0);
+                col = mix(col, tone, 0.8 * see * smoothstep(0.0, 0.35, k));
                 hm += see * 0.45 * r * k;
             }
         }
@@ -733,7 +755,7 @@ std::vector<Tree> plantTrees(const Slope &slope)
     place(kHouseX + 15, kHouseS + 3, 4.0, Rgb{74, 94, 50}, 379, Crown::Umbrella);
     place(trackX(118) + 3, 118, 2.2, Rgb{112, 118, 84}, 380, Crown::Oak);
     // Bushes along the wall at the foot of the vineyard: bramble, fig, broom.
-    for (const double X : {-5.6, -4.9, -1.9, 1.2, 2.3, 5.4}) {
+    for (const double X : {-5.6, -4.9, -3.3, -1.9, 0.2, 1.2, 2.3, 4.7, 5.4}) {
         const uint32_t seed = static_cast<uint32_t>(rng.next());
         place(X + rng.range(-0.3, 0.3), headland(X) + 0.8, rng.range(0.45, 1.1),
               species[rng.below(7)] * 1.05, seed, Crown::Oak);
@@ -892,12 +914,19 @@ void weeds(QImage &img, const View &v, const Slope &slope)
     Rng rng(179);
     for (int i = 0; i < 90; ++i) {
         const bool verge = i < 60;
-        const double s = verge ? rng.range(42, 46) : rng.range(9, 40);
+        const double u = rng.range(-72, 72); // picture units from the axis
+        const double back = rng.range(0, 4);
+        double s = verge ? 46 : rng.range(9, 40);
+        for (int k = 0; verge && k < 3; ++k)
+            s = headland(u * slope.distAt(s) / kFocal) - back;
         const double z = slope.distAt(s), ppm = kFocal / z;
-        const double X = rng.range(-72, 72) * z / kFocal;
+        const double X = u * z / kFocal;
         const double x = kAxis + X * ppm, y = slope.rowAt(s);
         const double len = rng.range(0.15, 0.4) * ppm;
-        const QColor col = rng.chance(0.5) ? QColor(156, 144, 96, 210) : QColor(104, 110, 62, 210);
+        // Dry stalks on the verge; in the field, stubble darkened by the turned earth.
+        const QColor col = rng.chance(0.5)
+                               ? (verge ? QColor(156, 144, 96, 210) : QColor(122, 108, 80, 200))
+                               : QColor(104, 110, 62, 210);
         QPen pen(col);
         pen.setWidthF(std::max(0.25, 0.006 * ppm));
         pen.setCapStyle(Qt::RoundCap);
