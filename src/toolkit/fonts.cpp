@@ -64,7 +64,7 @@ struct Classic {
 // stems, whole-pixel advances, and each glyph rasterised once instead of at several sub-pixel
 // offsets (5 M of the 75 M instructions to the start window's first paint). Its lines stay
 // within 3.5 % of their designed widths there. At 18 and 24 pixels full hinting widens lines by 2
-// to 3 %, and the course sheets' drop-down lists, which sit over words of their 18-pixel paragraph,
+// to 4 %, and the course sheets' drop-down lists, which sit over words of their 18-pixel paragraph,
 // would miss them.
 constexpr Classic kClassic[] = {{11, 13, 112, true},
                                 {13, 16, 103, true},
