@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photographs of today's world that explain the fossils: drying mud, a reconstructed raptor,
-// tree ferns in an equatorial forest (the living reef has its own file).
+// Photographs of today's world that explain the fossils: a reconstructed raptor, tree ferns in
+// an equatorial forest (the living reef and the drying mud have their own files).
 #include "forest_plants.h"
 #include "pictures.h"
 #include "present_body.h"
@@ -13,70 +13,6 @@
 #include <vector>
 
 namespace paint {
-
-QImage dryingMud(const View &v)
-{
-    Surface s(v);
-    const double cellSize = 30, fineSize = 9;
-    for (int py = 0; py < v.height; ++py) {
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
-            const double qx = x / cellSize + 0.2 * fbm(x * 0.05, y * 0.05, 211, 3);
-            const double qy = y / cellSize + 0.2 * fbm(x * 0.05 + 3, y * 0.05, 212, 3);
-            const Cell c = voronoi(qx, qy, 213, 0.85);
-            const double edge = (c.d2 - c.d1) * cellSize;
-            // Each plate dried its own way: its tone, how much its rim curled up, its tilt.
-            const double plateHash = hashUnit(static_cast<int>(c.id), 0, 218);
-            const double curlAmount = hashUnit(static_cast<int>(c.id), 1, 218);
-            const double tiltA = hashUnit(static_cast<int>(c.id), 2, 218) * 2 * M_PI;
-            // The crack's width changes along it; its wall drops steeply to a sandy floor.
-            const double width = std::max(0.5, 1.5 + 1.1 * fbm(x * 0.05, y * 0.05, 214, 2) +
-                                                   0.3 * valueNoise(x * 0.4, y * 0.4, 219));
-            const double crack = smoothstep(width * 0.5 + 0.35, width * 0.5 - 0.15, edge);
-            // A second, younger set of thin shallow cracks inside each plate, ending on the
-            // first (only where the plate split further).
-            const double young =
-                smoothstep(-0.1, 0.25, fbm(x * 0.03, y * 0.03, 223, 2) + 0.3 * (plateHash - 0.5)) *
-                smoothstep(1.5, 5, edge);
-            double fine = 0;
-            if (young > 0) {
-                const double fx = x / fineSize + 0.35 * fbm(x * 0.12, y * 0.12, 220, 3);
-                const double fy = y / fineSize + 0.35 * fbm(x * 0.12 + 7, y * 0.12, 221, 3);
-                const Cell f = voronoi(fx, fy, 222, 0.9);
-                fine = smoothstep(0.45, 0.1, (f.d2 - f.d1) * fineSize) * young;
-            }
-            // Rims curl up near the crack, more on some plates than others.
-            const double curl =
-                smoothstep(9 + 4 * curlAmount, 1.0, edge) * (0.3 + 1.7 * curlAmount * curlAmount);
-            const double dish = 0.25 *
-                                ((x - c.cx * cellSize) * std::cos(tiltA) +
-                                 (y - c.cy * cellSize) * std::sin(tiltA)) /
-                                cellSize;
-            const double broad = fbm(x * 0.03, y * 0.03, 215, 3);
-            const double floorSand = 0.4 * valueNoise(x * 0.7, y * 0.7, 224);
-            double hgt = 3.0 + curl * 1.3 + dish + broad * 0.3 +
-                         valueNoise(x * 1.4, y * 1.4, 216) * 0.05 - fine * 0.8;
-            hgt = lerp(hgt, -1.5 + floorSand, crack);
-            s.h(px, py) = static_cast<float>(hgt);
-            Rgb col = mix(Rgb{172, 152, 122}, Rgb{138, 118, 94}, clamp01(0.5 + broad));
-            col = col * (0.9 + 0.2 * plateHash);
-            // Drier rims go pale; a little wind-blown silt gathers in the lows.
-            col = mix(col, Rgb{200, 186, 160}, clamp01(curl * 0.35));
-            col = mix(col, Rgb{120, 102, 80}, fine * 0.5);
-            const Rgb floor = mix(Rgb{150, 132, 104}, Rgb{176, 160, 130}, 0.5 + floorSand);
-            col = mix(col, floor, crack);
-            s.a(px, py) = col;
-        }
-    }
-    Light light;
-    light.relief = 1.1;
-    light.shadowReach = 7;
-    light.shadowDepth = 0.7;
-    light.cavity = 0.18;
-    QImage img = shade(s, light);
-    finish(img, v, 217, Finish{});
-    return img;
-}
 
 // Paints one part of the animal as a rounded, lit volume: the height is the part's
 // silhouette rounded off towards its edges, the colour darker along the back and paler
