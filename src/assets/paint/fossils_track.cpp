@@ -2,6 +2,7 @@
 // Red clayey sandstone: a bed of mud that dried into polygons after a three-toed reptile
 // walked across it.
 #include "fossils_kit.h"
+#include "mud_kit.h"
 #include "pictures.h"
 #include "props.h"
 
@@ -29,6 +30,8 @@ struct Track {
     double size = 1.3;                // all lengths below are multiplied by it
     double heading = -M_PI / 2 + 0.2; // towards the top of the slab, turned a little right
     std::vector<Toe> toes;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9; // bounds of what near() reports
+    static constexpr double margin = 16;
 
     Track()
     {
@@ -38,9 +41,9 @@ struct Track {
         };
         // spread (radians from the heading), base position along and across the foot,
         // length, tip curvature, base half-width, depth, pads.
-        const ToeShape shapes[3] = {{-0.46, 10.5, -1.2, 23.0, 0.14, 3.9, 1.5, 2},
-                                    {0.03, 11.5, 0.2, 32.0, -0.05, 4.2, 1.9, 3},
-                                    {0.47, 8.0, 1.5, 26.5, -0.18, 3.8, 1.6, 4}};
+        const ToeShape shapes[3] = {{-0.53, 10.5, -1.4, 22.0, 0.16, 3.0, 1.4, 2},
+                                    {0.02, 11.5, 0.1, 32.0, -0.06, 3.4, 1.9, 3},
+                                    {0.5, 8.0, 1.6, 26.5, -0.2, 2.9, 1.6, 4}};
         const double cx = std::cos(heading), cy = std::sin(heading);
         for (const ToeShape &sp : shapes) {
             Toe t;
@@ -63,8 +66,21 @@ struct Track {
                 }
             }
             toes.push_back(t);
+            for (size_t i = 0; i < t.xs.size(); ++i) {
+                x0 = std::min(x0, t.xs[i]);
+                x1 = std::max(x1, t.xs[i]);
+                y0 = std::min(y0, t.ys[i]);
+                y1 = std::max(y1, t.ys[i]);
+            }
         }
+        x0 = std::min(x0, hx) - margin;
+        y0 = std::min(y0, hy) - margin;
+        x1 = std::max(x1, hx) + margin;
+        y1 = std::max(y1, hy) + margin;
     }
+
+    // Whether (x, y) is close enough to the print for its outline or rim to matter.
+    bool near(double x, double y) const { return x > x0 && x < x1 && y > y0 && y < y1; }
 
     // Signed distance to the print's outline (negative inside) and how deep the foot pressed
     // there, blended between the heel and the toes as smoothly as the outline.
@@ -108,63 +124,121 @@ struct Track {
             const double weight = std::exp(-sd / 0.6);
             blend += weight;
             weighted += weight * t.depth * (1.0 + 0.3 * smoothstep(0.75, 0.95, umin)) * 2.5 *
-                        (1.0 - 0.4 * crease);
+                        (1.0 - 0.25 * crease);
         }
         depth = weighted / blend;
         return -0.6 * std::log(blend); // a smooth union: the toes run into the sole
     }
 };
 
+double unit(uint32_t id, int k, uint32_t seed)
+{
+    return hashUnit(static_cast<int32_t>(id & 0x7fffffffu), k, seed);
+}
+
 QImage paintClay(const View &v)
 {
     const Track track;
+    MudNetwork net;
+    net.seed = 353;
+    net.cell = 25;
+    net.width = 1.5;
+    net.splitWidth = 0.65;
+    net.split = 0.55;
+    net.curling = 0.3;
+    net.curlReach = 0.22;
+    net.hairs = 0.08;
+    net.hairCell = 5;
+    net.prepare(v, 6);
     Surface s(v);
     const SmoothField broadF(v, 1.5,
                              [](double x, double y) { return fbm(x * 0.03, y * 0.03, 356, 4); });
     const SmoothField midF(v, 0.5,
                            [](double x, double y) { return fbm(x * 0.15, y * 0.15, 357, 3); });
     const SmoothField warpX(v, 0.5, [](double x, double y) {
-        return 0.2 * fbm(x * 0.06, y * 0.06, 351, 3) + 0.03 * fbm(x * 0.3, y * 0.3, 358, 2);
+        return 5.0 * fbm(x * 0.06, y * 0.06, 351, 3) + 0.75 * fbm(x * 0.3, y * 0.3, 358, 2);
     });
     const SmoothField warpY(v, 0.5, [](double x, double y) {
-        return 0.2 * fbm(x * 0.06 + 3, y * 0.06, 352, 3) + 0.03 * fbm(x * 0.3 + 5, y * 0.3, 359, 2);
+        return 5.0 * fbm(x * 0.06 + 3, y * 0.06, 352, 3) + 0.75 * fbm(x * 0.3 + 5, y * 0.3, 359, 2);
     });
-    const SmoothField widthF(v, 0.5, [](double x, double y) {
-        return 0.7 + 0.9 * clamp01(0.5 + valueNoise(x * 0.08, y * 0.08, 354));
-    });
-    const double big = 25, small = 12.5;
+    const SmoothField sandF(v, 1.0,
+                            [](double x, double y) { return fbm(x * 0.07, y * 0.07, 362, 2); });
+    const SmoothField hueF(v, 1.0,
+                           [](double x, double y) { return fbm(x * 0.02 + 31, y * 0.02, 370, 3); });
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
             const double broad = broadF.at(x, y), mid = midF.at(x, y);
             const double fine = valueNoise(x * 1.4, y * 1.4, 355);
-            const double wx = warpX.at(x, y), wy = warpY.at(x, y);
-            // First-generation cracks bound large polygons; younger, thinner ones split some.
-            const Cell c = voronoi(x / big + wx, y / big + wy, 353, 0.85);
-            const double edge = (c.d2 - c.d1) * big;
-            const double width = widthF.at(x, y);
-            const Cell c2 = voronoi(x / small + 2 * wx, y / small + 2 * wy, 360, 0.9);
-            const double edge2 = (c2.d2 - c2.d1) * small;
-            // Some polygons split again, each along cracks that run from edge to edge.
-            const double young = (c.id % 5 == 1) ? 1.0 : 0.0;
-            const double crack1 = smoothstep(width, width * 0.35, edge);
-            const double crack2 = young * smoothstep(width * 0.5, width * 0.15, edge2);
-            const double crack = std::max(crack1, crack2);
-            const double lip = smoothstep(width + 6.0, width, edge) * (1 - crack1);
-            // Sand washed into the open cracks here and there.
-            const double sandFill = smoothstep(0.1, 0.5, fbm(x * 0.07, y * 0.07, 362, 2));
+            const MudPoint m = net.at(x, y, warpX.at(x, y), warpY.at(x, y));
+            double gap = m.gap, crackDepth = m.depth;
 
-            // Each polygon settled on its own tilt as it dried.
-            const double tx = (x / big + wx - c.cx) * big, ty = (y / big + wy - c.cy) * big;
-            const double tilt = 0.12 * (hashUnit(static_cast<int>(c.id), 1, 371) - 0.5) * tx +
-                                0.12 * (hashUnit(static_cast<int>(c.id), 2, 372) - 0.5) * ty;
-            double hgt = 2.0 + 0.5 * broad + 0.2 * mid + 0.005 * fine + 0.4 * lip * lip + tilt -
-                         crack * (2.4 - 1.2 * sandFill);
+            // The footprint, and how the cracks met it: the mud the foot pushed up dried as a
+            // rim of its own, so the old cracks die out against it or turn along it, and the
+            // thin film on the print's floor split into a finer net.
+            double depth = 0, sd = 1e9;
+            if (track.near(x, y))
+                sd = track.distance(x, y, depth) + 0.25 * valueNoise(x * 0.35, y * 0.35, 380) +
+                     0.08 * valueNoise(x * 1.2, y * 1.2, 381);
+            if (sd < 10) {
+                const double ringD = 3.4 + 1.0 * valueNoise(x * 0.15, y * 0.15, 382);
+                gap += 1.3 * std::max(0.0, ringD + 0.8 - sd);
+                const double ringW =
+                    0.9 * smoothstep(-0.25, 0.25, valueNoise(x * 0.09, y * 0.09, 383) + 0.1);
+                const double ringGap = std::abs(sd - ringD) - 0.5 * ringW;
+                if (ringW > 0.05 && ringGap < gap) {
+                    gap = ringGap;
+                    crackDepth = 0.7;
+                }
+                if (sd < -0.8) {
+                    // The floor's film split into a finer net of its own.
+                    const double fx =
+                        x / 7.0 + 0.06 * mid + 0.12 * valueNoise(x * 0.3, y * 0.3, 392);
+                    const double fy = y / 7.0 + 0.12 * valueNoise(x * 0.3 + 7, y * 0.3, 393);
+                    const BorderCell f = borderCell(fx, fy, 384, 0.9);
+                    const double fgap = f.border * 7.0 - 0.14 +
+                                        0.3 * std::max(0.0, valueNoise(x * 0.15, y * 0.15, 385)) +
+                                        2.0 * smoothstep(-2.0, -0.8, sd);
+                    if (fgap < gap) {
+                        gap = fgap;
+                        crackDepth = 0.22;
+                    }
+                } else if (sd < ringD + 0.5) {
+                    // The rim stretched as it rose: short cracks across it, fanning out from
+                    // the print, a few to each stretch.
+                    const double ax = x - track.hx - std::cos(track.heading) * 20.0;
+                    const double ay = y - track.hy - std::sin(track.heading) * 20.0;
+                    const double r = std::hypot(ax, ay);
+                    const double turn = std::atan2(ay, ax) * 30.0 / (2 * M_PI) +
+                                        0.25 * valueNoise(x * 0.3, y * 0.3, 394);
+                    const int k = static_cast<int>(std::floor(turn));
+                    if (hashUnit(k, 0, 395) < 0.45) {
+                        const double across = std::abs(turn - k - 0.5) * 2 * M_PI * r / 30.0;
+                        const double rgap = across - 0.2 +
+                                            2.0 * std::max(0.0, std::abs(sd - 0.55 * ringD) - 0.9 -
+                                                                    1.0 * hashUnit(k, 1, 395));
+                        if (rgap < gap) {
+                            gap = rgap;
+                            crackDepth = 0.3;
+                        }
+                    }
+                }
+            }
+
+            // Each piece settled on its own tilt as it dried; the tops are otherwise flat.
+            const double tilt = 0.025 * (unit(m.piece, 1, 371) - 0.5) * (x - m.px) +
+                                0.025 * (unit(m.piece, 2, 371) - 0.5) * (y - m.py);
+            double top =
+                2.0 + 0.5 * broad + 0.2 * mid + 0.01 * fine + tilt + 0.7 * m.lift - 0.15 * m.hair;
+            top -= 0.12 * smoothstep(0.3, 0.0, gap); // edges worn a little round
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
-            clay = mix(clay, Rgb{156, 96, 74}, 0.5 * (c.id % 5) / 5.0); // each polygon its tone
-            clay = clay * (0.95 + 0.07 * mid + 0.04 * fine);
+            // Each piece its own tone, a little redder, browner or paler.
+            const double tone = unit(m.piece, 3, 371);
+            clay = mix(clay, Rgb{158, 98, 76}, 0.5 * smoothstep(0.6, 1.0, tone));
+            clay = mix(clay, Rgb{146, 82, 64}, 0.5 * smoothstep(0.35, 0.0, tone));
+            clay = clay * (0.93 + 0.08 * mid + 0.04 * fine + 0.06 * unit(m.piece, 4, 371));
             // Red beds are variegated: purplish and ochre patches across the slab.
-            const double hue = fbm(x * 0.02 + 31, y * 0.02, 370, 3);
+            const double hue = hueF.at(x, y);
             clay = mix(clay, Rgb{128, 82, 80}, 0.5 * smoothstep(0.1, 0.45, hue));
             clay = mix(clay, Rgb{176, 122, 82}, 0.4 * smoothstep(-0.1, -0.45, hue));
             // Pale green reduction spots, a few, each its own size.
@@ -174,33 +248,39 @@ QImage paintClay(const View &v)
                 clay = mix(clay, Rgb{160, 150, 122},
                            0.3 * smoothstep(spotR, spotR * 0.5, spot.d1 + 0.04 * mid));
 
-            // The footprint.
-            double depth = 0;
-            const double sd = track.distance(x, y, depth);
-            if (sd < 6) {
+            if (sd < 8) {
                 const double cx = std::cos(track.heading), cy = std::sin(track.heading);
                 const double fwd = ((x - track.hx) * cx + (y - track.hy) * cy) / 45.0;
-                depth *= 0.9 + 0.2 * valueNoise(x * 0.3, y * 0.3, 365);
+                depth *= 0.85 + 0.3 * valueNoise(x * 0.3, y * 0.3, 365);
                 // Rounded walls and floor, so the light runs across the whole print.
                 const double inside =
                     0.75 * smoothstep(0.4, -0.9, sd) + 0.25 * smoothstep(-0.8, -3.5, sd);
-                // Mud squeezed out round the foot, most in front of the toes.
-                const double rim = (0.55 + 0.6 * smoothstep(0.2, 0.7, fwd)) *
-                                   std::exp(-(sd - 1.5) * (sd - 1.5) / 3.0) *
-                                   (0.8 + 0.4 * valueNoise(x * 0.4, y * 0.4, 366));
-                hgt += rim * (1 - crack) - depth * inside;
+                // Mud squeezed out round the foot, most in front of the toes and on the outer
+                // side, where the weight rolled.
+                const double side = -(x - track.hx) * cy + (y - track.hy) * cx;
+                const double rim =
+                    (0.45 + 0.6 * smoothstep(0.2, 0.7, fwd) + 0.25 * smoothstep(0.0, 12.0, side)) *
+                    std::exp(-(sd - 1.6) * (sd - 1.6) / 3.5) *
+                    (0.75 + 0.5 * valueNoise(x * 0.4, y * 0.4, 366));
+                top += rim - 1.25 * depth * inside;
                 // The floor kept a film of finer, darker mud.
-                clay = mix(clay, Rgb{92, 50, 40} * (1.0 + 0.08 * valueNoise(x * 0.8, y * 0.8, 369)),
-                           0.8 * smoothstep(0.1, 0.7, inside));
-                clay = mix(clay, Rgb{190, 126, 96}, 0.45 * rim);
+                clay = mix(clay, Rgb{90, 48, 38} * (1.0 + 0.1 * valueNoise(x * 0.8, y * 0.8, 369)),
+                           0.85 * smoothstep(0.1, 0.7, inside));
+                clay = mix(clay, Rgb{180, 118, 90}, 0.2 * rim);
             }
-            clay = mix(clay, Rgb{58, 32, 26}, crack * (1 - 0.55 * sandFill));
-            clay = mix(clay, Rgb{150, 118, 88}, crack * sandFill * 0.55);
+
+            // Sand washed into the open cracks here and there; elsewhere they stayed dark.
+            const double sandFill =
+                smoothstep(0.1, 0.5, sandF.at(x, y) + 0.4 * (unit(m.border, 5, 389) - 0.5));
+            const double floorH = top - crackDepth * (2.4 - 1.3 * sandFill);
+            const double wall = smoothstep(-0.12, 0.1, gap);
+            s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
+            const Rgb floor = mix(Rgb{58, 32, 26}, Rgb{164, 128, 94}, sandFill * 0.8);
+            clay = mix(floor * (0.9 + 0.1 * fine), clay, wall);
             // Scattered grains of mica and dark mineral, round rather than on a grid.
             const double speck = valueNoise(x * 2.4, y * 2.4, 367);
             clay = clay * (1.0 + 0.1 * smoothstep(0.55, 0.75, speck) -
                            0.1 * smoothstep(-0.55, -0.75, speck));
-            s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = clay;
         }
     }
