@@ -113,7 +113,7 @@ struct Track {
                 }
             }
             // Pads bulge, the claw narrows to a point.
-            const double pads = 1.0 + 0.16 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
+            const double pads = 1.0 + 0.18 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
             const double claw = umin > 0.74 ? clamp01((1.0 - umin) / 0.26) : 1.0;
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
                               (1.0 - 0.2 * umin) * pads * (0.06 + 0.94 * std::pow(claw, 0.9));
@@ -212,14 +212,16 @@ QImage paintClay(const View &v)
                     const double turn = std::atan2(ay, ax) * 30.0 / (2 * M_PI) +
                                         0.25 * valueNoise(x * 0.3, y * 0.3, 394);
                     const int k = static_cast<int>(std::floor(turn));
-                    if (hashUnit(k, 0, 395) < 0.45) {
-                        const double across = std::abs(turn - k - 0.5) * 2 * M_PI * r / 30.0;
-                        const double rgap = across - 0.2 +
+                    if (hashUnit(k, 0, 395) < 0.5) {
+                        const double across =
+                            std::abs(turn - k - 0.5 - 0.5 * (hashUnit(k, 3, 395) - 0.5)) * 2 *
+                            M_PI * r / 30.0;
+                        const double rgap = across - 0.1 - 0.2 * hashUnit(k, 2, 395) +
                                             2.0 * std::max(0.0, std::abs(sd - 0.55 * ringD) - 0.9 -
                                                                     1.0 * hashUnit(k, 1, 395));
                         if (rgap < gap) {
                             gap = rgap;
-                            crackDepth = 0.3;
+                            crackDepth = 0.45;
                         }
                     }
                 }
@@ -230,12 +232,13 @@ QImage paintClay(const View &v)
                                 0.025 * (unit(m.piece, 2, 371) - 0.5) * (y - m.py);
             double top =
                 2.0 + 0.5 * broad + 0.2 * mid + 0.01 * fine + tilt + 0.7 * m.lift - 0.15 * m.hair;
-            top -= 0.12 * smoothstep(0.3, 0.0, gap); // edges worn a little round
+            top -= 0.12 * smoothstep(0.3, 0.0, gap);          // edges worn a little round
+            top += 0.035 * valueNoise(x * 1.8, y * 1.8, 398); // the grain of the silt
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
             // Each piece its own tone, a little redder, browner or paler.
             const double tone = unit(m.piece, 3, 371);
-            clay = mix(clay, Rgb{158, 98, 76}, 0.5 * smoothstep(0.6, 1.0, tone));
-            clay = mix(clay, Rgb{146, 82, 64}, 0.5 * smoothstep(0.35, 0.0, tone));
+            clay = mix(clay, Rgb{162, 104, 80}, 0.7 * smoothstep(0.6, 1.0, tone));
+            clay = mix(clay, Rgb{138, 76, 60}, 0.7 * smoothstep(0.35, 0.0, tone));
             clay = clay * (0.93 + 0.08 * mid + 0.04 * fine + 0.06 * unit(m.piece, 4, 371));
             // Red beds are variegated: purplish and ochre patches across the slab.
             const double hue = hueF.at(x, y);
@@ -247,6 +250,11 @@ QImage paintClay(const View &v)
             if (spot.id % 7 == 0)
                 clay = mix(clay, Rgb{160, 150, 122},
                            0.3 * smoothstep(spotR, spotR * 0.5, spot.d1 + 0.04 * mid));
+            // Water that seeped down some of the old cracks bleached the clay beside them.
+            if (unit(m.border, 6, 389) < 0.3 && sd > 4)
+                clay =
+                    mix(clay, Rgb{150, 132, 110},
+                        0.35 * smoothstep(2.2 + 1.5 * mid, 0.3, m.gap1) * smoothstep(4.0, 8.0, sd));
 
             if (sd < 8) {
                 const double cx = std::cos(track.heading), cy = std::sin(track.heading);
@@ -259,9 +267,11 @@ QImage paintClay(const View &v)
                 // side, where the weight rolled.
                 const double side = -(x - track.hx) * cy + (y - track.hy) * cx;
                 const double rim =
-                    (0.45 + 0.6 * smoothstep(0.2, 0.7, fwd) + 0.25 * smoothstep(0.0, 12.0, side)) *
+                    (0.3 + 0.5 * smoothstep(0.2, 0.7, fwd) + 0.25 * smoothstep(0.0, 12.0, side)) *
                     std::exp(-(sd - 1.6) * (sd - 1.6) / 3.5) *
-                    (0.75 + 0.5 * valueNoise(x * 0.4, y * 0.4, 366));
+                    (0.7 + 0.45 * valueNoise(x * 0.4, y * 0.4, 366) +
+                     0.3 * valueNoise(x * 1.1, y * 1.1, 397)) *
+                    (0.35 + 0.65 * smoothstep(-0.5, 0.4, valueNoise(x * 0.12, y * 0.12, 396)));
                 top += rim - 1.25 * depth * inside;
                 // The floor kept a film of finer, darker mud.
                 clay = mix(clay, Rgb{90, 48, 38} * (1.0 + 0.1 * valueNoise(x * 0.8, y * 0.8, 369)),
