@@ -168,7 +168,9 @@ MudPoint MudNetwork::at(double x, double y, double wx, double wy) const
 
     // The plate's own character: whether it split, whether and how much it curls.
     const double curlsAt = unitOf(c.id, 1, seed + 13);
-    const double curlAmount = curlsAt < curling ? 0.25 + 0.75 * unitOf(c.id, 2, seed + 13) : 0.0;
+    const double strength = unitOf(c.id, 2, seed + 13);
+    const double curlAmount =
+        curlsAt < curling ? 0.2 + 0.6 * strength + 0.8 * strength * strength * strength : 0.0;
     const double reach = cell * curlReach * (0.55 + 0.9 * unitOf(c.id, 3, seed + 13));
     // Curl comes and goes along the plate's rim.
     const double curlHere = curlAmount * smoothstep(-0.45, 0.35, along + 0.6 * (curlAmount - 0.5));
