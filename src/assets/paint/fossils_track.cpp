@@ -82,6 +82,27 @@ struct Track {
     // Whether (x, y) is close enough to the print for its outline or rim to matter.
     bool near(double x, double y) const { return x > x0 && x < x1 && y > y0 && y < y1; }
 
+    // How deep a claw cut as the foot slid in: a narrow groove running on from the tip of a
+    // toe, shallowing out; 0 away from one.
+    double clawMark(double x, double y) const
+    {
+        double mark = 0;
+        for (size_t k = 0; k < toes.size(); ++k) {
+            const Toe &t = toes[k];
+            const size_t n = t.xs.size() - 1;
+            const double dx = t.xs[n] - t.xs[n - 1], dy = t.ys[n] - t.ys[n - 1];
+            const double len = std::hypot(dx, dy);
+            const double reach = (2.0 + 1.5 * k) * size; // digit IV dragged furthest
+            const double u = ((x - t.xs[n]) * dx + (y - t.ys[n]) * dy) / len / reach;
+            if (u < -0.3 || u > 1.0)
+                continue;
+            const double w = std::abs((x - t.xs[n]) * dy - (y - t.ys[n]) * dx) / len;
+            const double half = 0.55 * size * (1.0 - 0.7 * clamp01(u));
+            mark = std::max(mark, smoothstep(half, 0.2 * half, w) * (1.0 - clamp01(u)));
+        }
+        return mark;
+    }
+
     // Signed distance to the print's outline (negative inside) and how deep the foot pressed
     // there, blended between the heel and the toes as smoothly as the outline.
     double distance(double x, double y, double &depth) const
@@ -113,7 +134,8 @@ struct Track {
                 }
             }
             // Pads bulge, the claw narrows to a point.
-            const double pads = 1.0 + 0.18 * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
+            const double bulge = k == 2 ? 0.1 : (k == 1 ? 0.15 : 0.2); // IV's pads are small
+            const double pads = 1.0 + bulge * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
             const double claw = umin > 0.74 ? clamp01((1.0 - umin) / 0.26) : 1.0;
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
                               (1.0 - 0.2 * umin) * pads * (0.06 + 0.94 * std::pow(claw, 0.9));
@@ -272,7 +294,10 @@ QImage paintClay(const View &v)
                     (0.7 + 0.45 * valueNoise(x * 0.4, y * 0.4, 366) +
                      0.3 * valueNoise(x * 1.1, y * 1.1, 397)) *
                     (0.35 + 0.65 * smoothstep(-0.5, 0.4, valueNoise(x * 0.12, y * 0.12, 396)));
-                top += rim - 1.25 * depth * inside;
+                // The floor is not smooth: the sole's skin and the mud's give left it lumpy.
+                top += rim - 1.25 * depth * inside +
+                       inside * 0.35 * valueNoise(x * 0.55, y * 0.55, 399) -
+                       1.6 * track.clawMark(x, y);
                 // The floor kept a film of finer, darker mud.
                 clay = mix(clay, Rgb{90, 48, 38} * (1.0 + 0.1 * valueNoise(x * 0.8, y * 0.8, 369)),
                            0.85 * smoothstep(0.1, 0.7, inside));
