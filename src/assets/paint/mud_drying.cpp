@@ -37,7 +37,7 @@ struct Bit {
 
 std::vector<Bit> scatterBits(const View &v)
 {
-    Rng rng(250);
+    Rng rng(257);
     const double w = v.width / v.scale, h = v.height / v.scale;
     std::vector<Bit> bits;
     for (int i = 0; i < 13; ++i) {
