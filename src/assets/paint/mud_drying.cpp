@@ -110,7 +110,7 @@ QImage dryingMud(const View &v)
                                 0.03 * (unit(m.piece, 2, 232) - 0.5) * (y - m.py);
             const double tex = 0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
                                0.012 * valueNoise(x * 3.1, y * 3.1, 233);
-            double top = 3.0 + 0.3 * broad + tilt + 2.6 * m.lift + tex - 0.25 * m.hair;
+            double top = 3.0 + 0.3 * broad + tilt + 2.6 * m.lift + tex - 0.18 * m.hair;
             // The sharp edge wore round a little.
             top -= 0.15 * smoothstep(0.35, 0.0, m.gap);
             // Flakes broke off some edges, leaving a lower step.
@@ -161,7 +161,7 @@ QImage dryingMud(const View &v)
             // Curled rims dry first and go palest; fresh breaks are darker than the crust.
             col = mix(col, Rgb{204, 192, 168}, clamp01(0.3 * m.lift));
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
-            col = mix(col, Rgb{112, 96, 78}, 0.35 * m.hair);
+            col = mix(col, Rgb{112, 96, 78}, 0.3 * m.hair);
             col =
                 col * (0.96 + 0.05 * tex / 0.04 + 0.03 * grain +
                        0.08 * smoothstep(0.6, 0.8, speck) - 0.14 * smoothstep(-0.62, -0.8, speck));
