@@ -218,8 +218,12 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         }
     // It settles on the highest stones under the head and under the grip, and sinks between
     // the others, so the ones that stand proud hide a little of it.
-    const double restHead = percentile(headGround, 0.7, 0.0);
-    const double restGrip = percentile(gripGround, 0.66, restHead);
+    // On loose gravel it beds down among the stones as far as their relief lets it: the
+    // rougher the ground, the deeper, never more than half its thickness.
+    const double rough = percentile(headGround, 0.95, 0.0) - percentile(headGround, 0.3, 0.0);
+    const double sink = std::clamp(0.6 * rough, 0.0, 0.5 * kHeadRest * L);
+    const double restHead = percentile(headGround, 0.6, 0.0) - sink;
+    const double restGrip = percentile(gripGround, 0.55, restHead) - sink;
     for (Px &p : px) {
         if (p.part == 0)
             continue;

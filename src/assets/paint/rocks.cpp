@@ -329,7 +329,7 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
     const uint32_t sd = c.seed;
     const double tex = fbm(wx * 0.6, wy * 0.6, sd, 3);
     const double fine = valueNoise(wx * 2.6, wy * 2.6, sd + 7);
-    relief = c.rough * (0.6 * tex + 0.4 * fine);
+    relief = c.rough * (0.75 * tex + 0.25 * fine);
     Rgb col = c.colour * (0.9 + 0.16 * tex + 0.05 * fine);
     switch (c.kind) {
     case Clast::Quartz: { // milky, with rusty cracks
@@ -460,7 +460,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         c.cutAngle = rng.range(0, 2 * M_PI);
         c.sawn = r > 2.5 && rng.chance(0.22) ? rng.range(0.3, 0.65) : 2.0;
         c.socket = r > 3 && rng.chance(0.06);
-        c.rough = rng.range(0.08, 0.3) * std::min(1.0, r / 4);
+        c.rough = rng.range(0.06, 0.22) * std::min(1.0, r / 4);
         c.gloss = 0;
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
         const double pick = rng.uniform();
@@ -480,7 +480,6 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         } else if (pick < 0.72) {
             c.kind = Clast::RedSandstone;
             c.colour = rng.chance(0.5) ? Rgb{150, 86, 66} : Rgb{172, 112, 84};
-            c.rough *= 1.3;
         } else if (pick < 0.88) {
             c.kind = Clast::Limestone;
             c.colour = rng.chance(0.5) ? Rgb{184, 160, 116} : Rgb{196, 184, 160};
