@@ -405,16 +405,16 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double pitch = 190 + 80 * fbm(hy * 1.5, 3, 4052, 2);
                 const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
                 const double fibre = valueNoise(hx * 700, hy * 14, 4048);
-                Rgb alb = mix(Rgb{178, 130, 80}, Rgb{138, 94, 54},
+                Rgb alb = mix(Rgb{164, 122, 80}, Rgb{120, 84, 52},
                               0.55 * std::pow(streak, 3) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
                 alb = alb * (0.96 + 0.06 * fibre);
                 const double grime =
                     smoothstep(0.55, 0.95, hy) * (0.55 + 0.45 * fbm(hx * 40, hy * 10, 4050, 2));
                 alb = mix(alb, Rgb{96, 72, 50}, 0.4 * grime);
                 // Dried mud and sweat in patches along its length, darker along the sides.
-                const double dirt = smoothstep(0.1, 0.6, fbm(hx * 30, hy * 12, 4059, 3)) *
+                const double dirt = smoothstep(-0.15, 0.45, fbm(hx * 30, hy * 12, 4059, 3)) *
                                     (0.5 + 0.5 * std::fabs(p.across));
-                alb = mix(alb, Rgb{104, 84, 64}, 0.45 * dirt);
+                alb = mix(alb, Rgb{100, 80, 62}, 0.5 * dirt);
                 const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
                 alb = alb * (1 - 0.25 * ding);
                 const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;

@@ -371,11 +371,11 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
     case Clast::Limestone: { // white calcite veins, dissolution pits
         const double vein = std::fabs(valueNoise(wx * 0.25, wy * 0.25 + 4, sd + 4));
         col = mix(col, Rgb{232, 226, 212}, 0.7 * smoothstep(0.04, 0.0, vein));
-        const Cell pit = voronoi(wx * 1.1, wy * 1.1, sd + 5, 0.8);
+        const Cell pit = voronoi(wx * 1.9, wy * 1.9, sd + 5, 0.8);
         if (pit.id % 3 == 0 && !face) {
-            const double k = smoothstep(0.28, 0.12, pit.d1);
-            relief -= 0.3 * k;
-            col = mix(col, col * 0.62, k);
+            const double k = smoothstep(0.24, 0.08, pit.d1) * (0.5 + 0.5 * ((pit.id >> 4) % 2));
+            relief -= 0.2 * k;
+            col = mix(col, col * 0.74, k);
         }
         break;
     }
