@@ -1025,7 +1025,9 @@ QImage riverBed(const View &v)
             const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
-            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 3.6 * scour);
+            // Pools and riffles follow one another down the channel.
+            const double pool = 1 + 0.5 * fbm(x * 0.025, y * 0.01 + 7, 116, 2);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 3.6 * scour * pool);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
@@ -1146,7 +1148,7 @@ QImage riverBed(const View &v)
                 smoothstep(-0.1, 0.45, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
             const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
             const Rgb sky =
-                mix(Rgb{58, 64, 58}, mix(Rgb{112, 128, 142}, Rgb{226, 230, 230}, cloud), facing);
+                mix(Rgb{58, 64, 58}, mix(Rgb{120, 130, 140}, Rgb{226, 230, 230}, cloud), facing);
             // The camera looks down on the near water and across the far water, which
             // mirrors the sky more.
             const double far = smoothstep(0.85, 0.0, static_cast<double>(py) / h);
@@ -1169,6 +1171,9 @@ QImage riverBed(const View &v)
             // A thin bright line where the water meets a stone or the bank.
             const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
             col = mix(col, Rgb{200, 204, 196}, meniscus);
+            // Silt in the water greys its colour.
+            const float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+            col = mix(Rgb{grey, grey, grey}, col, 0.72);
             const double edge = smoothstep(0.0, 0.2, depth);
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
