@@ -348,11 +348,11 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
         break;
     }
     case Clast::Chert: { // dark flint; its pale rind shows where it is broken, or all over
-        const double rind = smoothstep(0.7, 0.92, d);
+        const double rind = smoothstep(0.8 + 0.12 * tex, 0.97, d);
         const Rgb inner = Rgb{66, 64, 68} * (0.95 + 0.1 * tex);
         const Rgb cortex = Rgb{192, 182, 164} * (0.9 + 0.15 * tex);
         if (face)
-            col = mix(inner, cortex, rind);
+            col = mix(inner, mix(cortex, inner, 0.3), rind);
         else
             col = (c.seed & 1) ? mix(c.colour * (0.95 + 0.1 * tex), cortex, 0.2 * rind)
                                : mix(cortex, c.colour, 0.35 * smoothstep(0.2, -0.3, tex));
@@ -423,7 +423,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         const double r = lerp(rmax, 0.5, std::pow(t, 0.42)) * bedSize(x, y) * rng.range(0.6, 1.0) *
                          (rng.chance(0.04) ? 1.3 : 1.0);
         const double pk = packed(x, y);
-        if (rng.uniform() > 0.3 + 0.7 * pk + 0.5 * (1 - smoothstep(0.8, 3.0, r)))
+        if (rng.uniform() > 0.4 + 0.6 * pk + 0.5 * (1 - smoothstep(0.8, 3.0, r)))
             continue;
         if (r > 4 && keepOut.contains(x, y))
             continue;
@@ -436,7 +436,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
                     const ClastSpec &o = clasts[static_cast<size_t>(n)];
                     // Neighbours touch and overlap a little, as in a packed gravel; grit
                     // wedges right into the gaps between cobbles.
-                    const double tight = r < 0.35 * o.r ? 0.8 : lerp(1.02, 0.9, pk);
+                    const double tight = r < 0.35 * o.r ? 0.8 : lerp(1.0, 0.86, pk);
                     const double reach = (o.r * (0.55 + 0.3 * o.elong) + r * 0.85) * tight;
                     if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
                         free = false;
