@@ -420,6 +420,21 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
                 c = alb * ((skyLight + kDiffuse * lam) / flat) + Rgb{240, 230, 210} * gloss;
             }
+            // Dust of the ground it lies on, thicker low down its flanks, and a few grains
+            // of grit stuck to it.
+            {
+                const double lowSide = smoothstep(0.3, 0.95, std::fabs(p.across));
+                const double dust =
+                    clamp01(0.06 + 0.22 * lowSide +
+                            0.18 * smoothstep(0.1, 0.6, fbm(hx * 16, hy * 16, 4060, 2)));
+                const double lit = (skyLight + kDiffuse * lam) / flat;
+                c = mix(c, groundTone * (1.05 * lit), dust * (p.part == 1 ? 0.7 : 0.5));
+                const double gsz = 0.5; // world units
+                const double grit = hashUnit(static_cast<int>(std::floor(hx * L / gsz)),
+                                             static_cast<int>(std::floor(hy * L / gsz)), 4061);
+                if (grit < 0.05 * lowSide)
+                    c = groundTone * (lit * (0.75 + 8 * grit));
+            }
             // Where the stones stand above the hammer they hide it, softly at the rim.
             const double hidden = clamp01((p.ground - p.top) / (0.25 + 0.5 / sc) + 0.5);
             const double alpha = p.cover * (ground ? 1 - hidden : 1.0);
