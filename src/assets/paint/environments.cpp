@@ -902,7 +902,10 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 const double prof = std::pow(1 - std::pow(d, st.round), 0.5);
                 const double hgt = prof * st.ry * st.flat * (1 - st.sink) + 0.3 -
                                    st.sink * st.ry * 0.3 + base +
-                                   (st.tiltX * dx + st.tiltY * dy) * prof;
+                                   (st.tiltX * dx + st.tiltY * dy) * prof +
+                                   // a matte, weathered skin, not a polished dome
+                                   0.1 * std::min(1.0, st.ry / 3) * prof *
+                                       valueNoise(wx * 1.4, wy * 1.4, st.seed + 9);
                 float &cur = s.h(px, py);
                 if (hgt <= cur)
                     return;
@@ -912,7 +915,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                                             static_cast<int>(std::floor(wy * st.grain)), st.seed);
                 switch (st.kind) {
                 case 0: // granite: black and white crystals
-                    c = c * (dot < 0.12 ? 0.6 : (dot > 0.9 ? 1.25 : 1.0));
+                    c = c * (dot < 0.12 ? 0.74 : (dot > 0.9 ? 1.15 : 1.0));
                     break;
                 case 1: { // schist: fine dark bands
                     const double band =
@@ -934,7 +937,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                     break;
                 }
                 default: // fine-grained, with a few pits
-                    c = c * (dot < 0.04 ? 0.75 : 1.0);
+                    c = c * (dot < 0.04 ? 0.84 : 1.0);
                     break;
                 }
                 // A film of dried silt on the lower sides.
