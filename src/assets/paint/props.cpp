@@ -221,7 +221,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     // On loose gravel it beds down among the stones as far as their relief lets it: the
     // rougher the ground, the deeper, never more than half its thickness.
     const double rough = percentile(headGround, 0.95, 0.0) - percentile(headGround, 0.3, 0.0);
-    const double sink = std::clamp(0.6 * rough, 0.0, 0.5 * kHeadRest * L);
+    const double sink = std::clamp(1.0 * rough, 0.0, 0.7 * kHeadRest * L);
     const double restHead = percentile(headGround, 0.6, 0.0) - sink;
     const double restGrip = percentile(gripGround, 0.55, restHead) - sink;
     for (Px &p : px) {
