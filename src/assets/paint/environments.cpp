@@ -787,12 +787,13 @@ double channelHalfWidth(double x)
     return 28 + 6 * fbm(x * 0.02, 9, 97, 3);
 }
 
-// Ripples of the running water: short wavelets drawn out across the current, with the
-// standing waves a stone raises just downstream of it.
-double streamSurface(double x, double y)
+// Ripples of the running water, at a point `down` the current and `across` it: short
+// wavelets whose crests run across the current, broken up into a choppy net.
+double streamSurface(double down, double across)
 {
-    return 0.6 * fbm(x * 0.1, y * 0.3, 98, 3) + 0.16 * valueNoise(x * 0.3, y * 0.75, 99) +
-           0.035 * valueNoise(x * 0.9, y * 1.6, 100);
+    return 0.6 * fbm(down * 0.28, across * 0.1, 98, 3) +
+           0.16 * valueNoise(down * 0.75, across * 0.35, 99) +
+           0.035 * valueNoise(down * 1.6, across * 1.1, 100);
 }
 
 // River stones, each its own rock: an irregular rounded outline, a flattish top, a texture
@@ -901,7 +902,10 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 const double prof = std::pow(1 - std::pow(d, st.round), 0.5);
                 const double hgt = prof * st.ry * st.flat * (1 - st.sink) + 0.3 -
                                    st.sink * st.ry * 0.3 + base +
-                                   (st.tiltX * dx + st.tiltY * dy) * prof;
+                                   (st.tiltX * dx + st.tiltY * dy) * prof +
+                                   // a matte, weathered skin, not a polished dome
+                                   0.1 * std::min(1.0, st.ry / 3) * prof *
+                                       valueNoise(wx * 1.4, wy * 1.4, st.seed + 9);
                 float &cur = s.h(px, py);
                 if (hgt <= cur)
                     return;
@@ -911,7 +915,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                                             static_cast<int>(std::floor(wy * st.grain)), st.seed);
                 switch (st.kind) {
                 case 0: // granite: black and white crystals
-                    c = c * (dot < 0.12 ? 0.6 : (dot > 0.9 ? 1.25 : 1.0));
+                    c = c * (dot < 0.12 ? 0.74 : (dot > 0.9 ? 1.15 : 1.0));
                     break;
                 case 1: { // schist: fine dark bands
                     const double band =
@@ -933,7 +937,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                     break;
                 }
                 default: // fine-grained, with a few pits
-                    c = c * (dot < 0.04 ? 0.75 : 1.0);
+                    c = c * (dot < 0.04 ? 0.84 : 1.0);
                     break;
                 }
                 // A film of dried silt on the lower sides.
@@ -985,8 +989,9 @@ QImage riverBed(const View &v)
     big.density = [](double x, double y) {
         const double bar = fbm(x * 0.02, y * 0.02, 92, 3);
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
-        const double margin = lerp(0.5, 1.0, smoothstep(0.9, 1.7, dc));
-        return clamp01(0.75 + bar * 1.6) * margin;
+        const double margin = lerp(0.75, 1.0, smoothstep(0.9, 1.7, dc));
+        // The current rolls cobbles along the channel's floor, so its bed is stony too.
+        return std::max(clamp01(0.75 + bar * 1.6) * margin, dc < 1.1 ? 0.7 : 0.0);
     };
     // Granite, grey and red sandstone, limestone, quartz, schist, basalt, in the order the
     // patches run through them.
@@ -1023,7 +1028,9 @@ QImage riverBed(const View &v)
             const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
-            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 4.2 * scour);
+            // Pools and riffles follow one another down the channel.
+            const double pool = 1 + 0.5 * fbm(x * 0.025, y * 0.01 + 7, 116, 2);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 3.6 * scour * pool);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
@@ -1037,7 +1044,7 @@ QImage riverBed(const View &v)
             Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
                      static_cast<float>(lum + (a.g - lum) * 1.35),
                      static_cast<float>(lum + (a.b - lum) * 1.35)};
-            a = mix(a, deep * 0.5, wet);
+            a = mix(a, deep * lerp(0.5, 0.72, smoothstep(level, level - 1.0, hh)), wet);
         }
     }
     Light light;
@@ -1098,7 +1105,7 @@ QImage riverBed(const View &v)
                     const double spread = 0.35 * d * side;
                     const double hb = bedAt(x - fx * d - fy * spread, y - fy * d + fx * spread);
                     wake = std::max(wake, smoothstep(level - 1.6, level + 0.2, hb) *
-                                              std::exp(-d / 9.0) * (side == 0 ? 1.0 : 0.75));
+                                              std::exp(-d / 9.0) * (side == 0 ? 1.0 : 0.5));
                     froth = std::max(froth,
                                      smoothstep(level - 0.1, level + 0.8, hb) * std::exp(-d / 4.5));
                 }
@@ -1107,26 +1114,30 @@ QImage riverBed(const View &v)
             wake *= smoothstep(0.2, 1.0, depth);
             froth *= smoothstep(0.5, 1.4, depth);
             const double down = x * fx + y * fy, across = -x * fy + y * fx;
-            const double s0 = streamSurface(x, y);
-            double nx = -(streamSurface(x + e, y) - s0) / e * 0.6;
-            double ny = -(streamSurface(x, y + e) - s0) / e * 0.6;
+            // Choppy over the shallow riffles, smoother over the deeper runs.
+            const double chop = 0.6 * lerp(1.25, 0.55, smoothstep(0.6, 3.0, depth));
+            const double s0 = streamSurface(down, across);
+            const double sd = (streamSurface(down + e, across) - s0) / e * chop;
+            const double sa = (streamSurface(down, across + e) - s0) / e * chop;
+            double nx = -(sd * fx - sa * fy);
+            double ny = -(sd * fy + sa * fx);
             nx += wake * 0.45 * valueNoise(down * 0.45, across * 0.6, 108);
             ny += wake * 0.45 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
             // Refraction: the stones below are seen displaced by the tilted surface.
             const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
             Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
-            below = mix(below, soft.at(i), 0.8 * smoothstep(0.4, 3.0, depth));
+            below = mix(below, soft.at(i), 0.35 * smoothstep(0.8, 3.5, depth));
             // Sunlight focused by the wavelets into a net of bright lines on the bottom.
             const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
                                    y * 0.5 + 0.35 * valueNoise(x * 0.06 + 5, y * 0.1, 103), 104);
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.3 * caustic * std::exp(-depth * 0.25));
-            // Absorption: red goes first, the deeper water turns a brownish olive.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.42)),
-                         static_cast<float>(std::exp(-depth * 0.24)),
-                         static_cast<float>(std::exp(-depth * 0.28))};
-            const Rgb scatter{46, 56, 50};
+            // Absorption: red goes first, the deeper water turns a dark blue-green.
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.55)),
+                         static_cast<float>(std::exp(-depth * 0.27)),
+                         static_cast<float>(std::exp(-depth * 0.36))};
+            const Rgb scatter{28, 46, 42};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
@@ -1137,23 +1148,35 @@ QImage riverBed(const View &v)
             // The current draws the reflections out into long lanes.
             const double lane = fbm(down * 0.04, across * 0.5, 113, 2);
             const double cloud =
-                smoothstep(-0.3, 0.5, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
+                smoothstep(-0.1, 0.45, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
             const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
             const Rgb sky =
-                mix(Rgb{62, 70, 64}, mix(Rgb{128, 146, 162}, Rgb{236, 238, 238}, cloud), facing);
+                mix(Rgb{58, 64, 58}, mix(Rgb{120, 130, 140}, Rgb{226, 230, 230}, cloud), facing);
+            // The camera looks down on the near water and across the far water, which
+            // mirrors the sky more.
+            const double far = smoothstep(0.85, 0.0, static_cast<double>(py) / h);
             const double fresnel =
-                clamp01(0.14 + 0.3 * smoothstep(0.5, 3.0, depth) + 0.32 * lane +
-                        (0.15 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
+                clamp01(0.04 + (0.2 + 0.22 * cloud) * far + 0.1 * smoothstep(0.5, 3.0, depth) +
+                        0.12 * lane * (0.4 + far) +
+                        (0.1 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
             col = mix(col, sky, fresnel);
             const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
-            col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.35, 0.9, specular) *
+            col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.25, 0.8, specular) *
                                               (0.25 + 0.75 * std::max(wake, gust)));
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
             col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.75);
+            // Lines of foam drifting down the riffles, where the water runs shallow.
+            const double foam = smoothstep(0.72, 0.92, valueNoise(down * 0.05, across * 0.8, 114)) *
+                                smoothstep(2.6, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
+                                (0.5 + 0.5 * valueNoise(down * 0.6, across * 2.5, 115));
+            col = mix(col, Rgb{214, 218, 212}, 0.55 * foam);
             // A thin bright line where the water meets a stone or the bank.
             const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
             col = mix(col, Rgb{200, 204, 196}, meniscus);
+            // Silt in the water greys its colour.
+            const float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+            col = mix(Rgb{grey, grey, grey}, col, 0.72);
             const double edge = smoothstep(0.0, 0.2, depth);
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }

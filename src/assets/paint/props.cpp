@@ -218,8 +218,12 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
         }
     // It settles on the highest stones under the head and under the grip, and sinks between
     // the others, so the ones that stand proud hide a little of it.
-    const double restHead = percentile(headGround, 0.88, 0.0);
-    const double restGrip = percentile(gripGround, 0.82, restHead);
+    // On loose gravel it beds down among the stones as far as their relief lets it: the
+    // rougher the ground, the deeper, never more than half its thickness.
+    const double rough = percentile(headGround, 0.95, 0.0) - percentile(headGround, 0.3, 0.0);
+    const double sink = std::clamp(1.0 * rough, 0.0, 0.7 * kHeadRest * L);
+    const double restHead = percentile(headGround, 0.6, 0.0) - sink;
+    const double restGrip = percentile(gripGround, 0.55, restHead) - sink;
     for (Px &p : px) {
         if (p.part == 0)
             continue;
@@ -339,28 +343,49 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             if (p.part == 1) {
                 const double a = std::fabs(p.across);
                 // Bright where use and the grinder have worn the forging skin off: the edges,
-                // the striking face and the pick's point.
+                // the striking face and the pick's point, and scuffs where it was knocked
+                // against the rock.
                 const double scuff = 0.5 + 0.5 * valueNoise(hx * 160, hy * 30, 4043);
+                const double knock = smoothstep(0.5, 0.8, fbm(hx * 26, hy * 26, 4053, 3)) *
+                                     (0.6 + 0.4 * valueNoise(hx * 220, hy * 220, 4054));
                 double wear = smoothstep(0.7, 0.97, a) * (0.55 + 0.45 * scuff) +
-                              smoothstep(0.17, 0.21, hx) + smoothstep(-0.23, -0.31, hx) * 0.8;
-                wear = clamp01(wear);
+                              smoothstep(0.17, 0.21, hx) + smoothstep(-0.23, -0.31, hx) * 0.8 +
+                              0.7 * knock;
+                // Scratches in every direction, each a fine bright line.
+                double scratch = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const double th = 0.7 + 1.3 * k;
+                    const double along = hx * std::cos(th) + hy * std::sin(th);
+                    const double off = -hx * std::sin(th) + hy * std::cos(th);
+                    const double line = std::fabs(valueNoise(off * 260, along * 12, 4055 + k));
+                    scratch = std::max(
+                        scratch,
+                        smoothstep(0.045, 0.0, line) *
+                            smoothstep(0.1, 0.5, valueNoise(along * 40, off * 9, 4058 + k)));
+                }
+                wear = clamp01(wear + 0.6 * scratch);
                 // Rust in freckles and in a bloom round the eye where the handle holds damp.
                 const double bloom = fbm(hx * 22, hy * 22, 4044, 3);
                 const double speck = valueNoise(hx * 140, hy * 140, 4045);
-                double rust = smoothstep(0.3, 0.6, bloom) * 0.35 +
-                              smoothstep(0.55, 0.8, speck) * 0.5 +
+                double rust = smoothstep(0.3, 0.6, bloom) * 0.4 +
+                              smoothstep(0.5, 0.8, speck) * 0.55 +
                               0.35 * smoothstep(0.06, 0.0, std::fabs(hx)) *
                                   smoothstep(0.02, 0.05, hy - through(kHeadCentre, 0.0));
                 rust = clamp01(rust) * (1 - wear);
-                const double f0 = lerp(0.16, 0.62, wear) * (1 - 0.8 * rust);
-                const double fres = f0 + (1 - f0) * std::pow(1 - nz, 5) * 0.6;
-                // The reflected view: sky overhead, the ground at grazing angles.
+                // The forging skin: blue-black scale, mottled, dull.
+                const double skin = fbm(hx * 55, hy * 55, 4056, 3);
+                const double f0 = lerp(0.07, 0.6, wear) * (1 - 0.85 * rust);
+                const double fres = f0 + (1 - f0) * std::pow(1 - nz, 5) * 0.5;
+                // The reflected view: a cloudy sky overhead, the ground at grazing angles.
                 const double rz = 2 * nz * nz - 1;
-                const Rgb env = mix(groundTone * 0.75, sky, smoothstep(-0.2, 0.7, rz));
+                const double cloud = smoothstep(-0.3, 0.5, fbm(nx * 3 + hx * 4, ny * 3, 4057, 3));
+                const Rgb skyHere = mix(Rgb{126, 134, 146}, sky, cloud);
+                const Rgb env = mix(groundTone * 0.6, skyHere, smoothstep(-0.2, 0.7, rz));
                 const double shine = lerp(30, 160, wear);
                 const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
+                const Rgb forged = mix(Rgb{40, 42, 48}, Rgb{58, 58, 60}, 0.5 + 0.5 * skin);
                 const Rgb diffuseAlbedo =
-                    mix(mix(Rgb{58, 60, 64}, Rgb{74, 76, 78}, wear), Rgb{124, 70, 40}, rust);
+                    mix(mix(forged, Rgb{84, 86, 88}, wear), Rgb{118, 64, 36}, rust);
                 c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
                     Rgb{255, 250, 240} * (glint * f0 * 1.4);
                 c = c * (0.96 + 0.06 * valueNoise(hx * 20, hy * 320, 4046)); // grinding marks
@@ -372,7 +397,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 c = mix(c, Rgb{226, 228, 230}, 0.8 * rim * smoothstep(0.0, 0.6, facing) * sun);
                 c = c * (1 - 0.45 * rim * smoothstep(0.0, 0.6, -facing));
                 // The flank mirrors the bright sky more towards its sunward side.
-                c = mix(c, sky, 0.14 * (0.5 + 0.5 * p.across * sunSide));
+                c = mix(c, sky, 0.08 * (0.5 + 0.5 * p.across * sunSide) * (1 - rust));
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
@@ -380,16 +405,35 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double pitch = 190 + 80 * fbm(hy * 1.5, 3, 4052, 2);
                 const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
                 const double fibre = valueNoise(hx * 700, hy * 14, 4048);
-                Rgb alb = mix(Rgb{178, 130, 80}, Rgb{138, 94, 54},
+                Rgb alb = mix(Rgb{164, 122, 80}, Rgb{120, 84, 52},
                               0.55 * std::pow(streak, 3) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
                 alb = alb * (0.96 + 0.06 * fibre);
                 const double grime =
                     smoothstep(0.55, 0.95, hy) * (0.55 + 0.45 * fbm(hx * 40, hy * 10, 4050, 2));
                 alb = mix(alb, Rgb{96, 72, 50}, 0.4 * grime);
+                // Dried mud and sweat in patches along its length, darker along the sides.
+                const double dirt = smoothstep(-0.15, 0.45, fbm(hx * 30, hy * 12, 4059, 3)) *
+                                    (0.5 + 0.5 * std::fabs(p.across));
+                alb = mix(alb, Rgb{100, 80, 62}, 0.5 * dirt);
                 const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
                 alb = alb * (1 - 0.25 * ding);
-                const double gloss = std::pow(nh, 24) * 0.3 * (1 - 0.7 * grime) * sun;
+                const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
                 c = alb * ((skyLight + kDiffuse * lam) / flat) + Rgb{240, 230, 210} * gloss;
+            }
+            // Dust of the ground it lies on, thicker low down its flanks, and a few grains
+            // of grit stuck to it.
+            {
+                const double lowSide = smoothstep(0.3, 0.95, std::fabs(p.across));
+                const double dust =
+                    clamp01(0.06 + 0.22 * lowSide +
+                            0.18 * smoothstep(0.1, 0.6, fbm(hx * 16, hy * 16, 4060, 2)));
+                const double lit = (skyLight + kDiffuse * lam) / flat;
+                c = mix(c, groundTone * (1.05 * lit), dust * (p.part == 1 ? 0.7 : 0.5));
+                const double gsz = 0.5; // world units
+                const double grit = hashUnit(static_cast<int>(std::floor(hx * L / gsz)),
+                                             static_cast<int>(std::floor(hy * L / gsz)), 4061);
+                if (grit < 0.05 * lowSide)
+                    c = groundTone * (lit * (0.75 + 8 * grit));
             }
             // Where the stones stand above the hammer they hide it, softly at the rim.
             const double hidden = clamp01((p.ground - p.top) / (0.25 + 0.5 / sc) + 0.5);

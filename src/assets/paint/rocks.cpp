@@ -303,60 +303,101 @@ QImage rippledSandstone(const View &v)
 
 namespace {
 
-// The kinds of pebble a river brings down, each with its own look.
+// The kinds of pebble a river brought down before the gravel set into rock, each with its
+// own look: white quartzite, speckled granite, flint with its pale rind, red sandstone,
+// pitted and veined limestone, banded schist.
 enum class Clast { Quartz, Granite, Chert, RedSandstone, Limestone, Schist };
 
 struct ClastSpec {
     double x, y, r, elong, angle, flat, burial, tiltX, tiltY;
     double squareness;          // 2 rounded .. 4 blocky
     double cutAngle, cutOffset; // a broken face, when cutOffset < 1
+    double sawn;                // broken off flush with the outcrop at this part of its height
+    double rough;               // relief of its weathered skin
+    double gloss;               // 0 matte .. 1 polished
+    bool socket;                // plucked out, leaving its mould in the matrix
     Clast kind;
     Rgb colour;
     uint32_t seed;
 };
 
-Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w)
+// Colour of a pebble's skin, or of its fresh inside where it is broken (`face`); `relief`
+// gets the small-scale height of its texture.
+Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, double d, bool face,
+                double &relief)
 {
     const uint32_t sd = c.seed;
     const double tex = fbm(wx * 0.6, wy * 0.6, sd, 3);
-    Rgb col = c.colour * (0.92 + 0.14 * tex);
+    const double fine = valueNoise(wx * 2.6, wy * 2.6, sd + 7);
+    relief = c.rough * (0.75 * tex + 0.25 * fine);
+    Rgb col = c.colour * (0.9 + 0.16 * tex + 0.05 * fine);
     switch (c.kind) {
     case Clast::Quartz: { // milky, with rusty cracks
         const double crack = std::fabs(valueNoise(wx * 0.35 + 9, wy * 0.35, sd + 1));
-        col = mix(col, Rgb{176, 128, 92}, 0.5 * smoothstep(0.05, 0.0, crack));
+        col = mix(col, Rgb{170, 120, 86}, 0.55 * smoothstep(0.05, 0.0, crack));
+        relief -= 0.15 * smoothstep(0.03, 0.0, crack);
         break;
     }
     case Clast::Granite: { // salt and pepper crystals
-        const double g = (voronoi(wx * 1.8, wy * 1.8, sd + 2, 0.9).id % 97) / 97.0;
-        col = col * (g < 0.2 ? 0.8 : (g > 0.85 ? 1.1 : 1.0));
-        if (g > 0.93)
-            col = mix(col, Rgb{200, 160, 150}, 0.5);
+        const Cell g = voronoi(wx * 1.8, wy * 1.8, sd + 2, 0.9);
+        const double k = (g.id % 97) / 97.0;
+        col = col * (k < 0.22 ? 0.8 : (k > 0.85 ? 1.1 : 1.0));
+        if (k > 0.93)
+            col = mix(col, Rgb{206, 160, 146}, 0.5);
+        relief += 0.06 * smoothstep(0.0, 0.25, g.d2 - g.d1);
         break;
     }
-    case Clast::Chert: // dark, smooth, faint bands
-        col = col * (0.97 + 0.04 * std::sin((u * 3 + w * 1.5 + tex) * 4));
+    case Clast::Chert: { // dark flint; its pale rind shows where it is broken, or all over
+        const double rind = smoothstep(0.8 + 0.12 * tex, 0.97, d);
+        const Rgb inner = Rgb{66, 64, 68} * (0.95 + 0.1 * tex);
+        const Rgb cortex = Rgb{192, 182, 164} * (0.9 + 0.15 * tex);
+        if (face)
+            col = mix(inner, mix(cortex, inner, 0.3), rind);
+        else
+            col = (c.seed & 1) ? mix(c.colour * (0.95 + 0.1 * tex), cortex, 0.2 * rind)
+                               : mix(cortex, c.colour, 0.35 * smoothstep(0.2, -0.3, tex));
+        col = col * (0.97 + 0.05 * std::sin((u * 3 + w * 1.5 + tex) * 5));
         break;
-    case Clast::RedSandstone: {
+    }
+    case Clast::RedSandstone: { // grainy, faintly bedded
         const double g = hashUnit(static_cast<int>(std::floor(wx * 3)),
                                   static_cast<int>(std::floor(wy * 3)), sd + 3);
-        col = col * (0.94 + 0.12 * g);
-        col = mix(col, Rgb{196, 170, 140}, 0.2 * smoothstep(0.5, 0.9, std::sin(u * 9 + tex * 3)));
+        col = col * (0.9 + 0.18 * g);
+        const double bed = smoothstep(0.4, 0.9, std::sin(u * 8 + tex * 3));
+        col = mix(col, Rgb{200, 168, 136}, 0.25 * bed);
+        relief += 0.1 * g - 0.06 * bed;
         break;
     }
-    case Clast::Limestone: { // white calcite veins
+    case Clast::Limestone: { // white calcite veins, dissolution pits
         const double vein = std::fabs(valueNoise(wx * 0.25, wy * 0.25 + 4, sd + 4));
         col = mix(col, Rgb{232, 226, 212}, 0.7 * smoothstep(0.04, 0.0, vein));
+        const Cell pit = voronoi(wx * 1.9, wy * 1.9, sd + 5, 0.8);
+        if (pit.id % 3 == 0 && !face) {
+            const double k = smoothstep(0.24, 0.08, pit.d1) * (0.5 + 0.5 * ((pit.id >> 4) % 2));
+            relief -= 0.2 * k;
+            col = mix(col, col * 0.74, k);
+        }
         break;
     }
-    case Clast::Schist: // fine shiny laminae
-        col = col * (0.95 + 0.06 * std::sin(w * 14 + tex * 4));
+    case Clast::Schist: { // fine laminae
+        const double band = std::sin(w * 14 + tex * 4);
+        col = col * (0.92 + 0.08 * band);
+        relief += 0.05 * band;
         break;
     }
+    }
+    if (face) // a fresh break: unweathered, a shade lighter and cleaner
+        col = mix(col, c.colour * 1.12, 0.25);
     return col;
 }
 
-void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
+// The pebbles of the conglomerate, painted into `s` over its matrix. They lie sorted into
+// beds, packed tightly in some patches and scattered in sand in others; the matrix laps up
+// their sides and hides their edges, some are broken off flush with the surface and some
+// have fallen out, leaving their moulds. `gloss` gets how polished each pixel is.
+void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<float> &gloss)
 {
+    const View &v = s.view;
     Rng rng(seed);
     std::vector<ClastSpec> clasts;
     // Pebbles sorted in beds: a coarse bed across the upper part, finer gravel below it,
@@ -365,7 +406,11 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
         const double t = y + 8 * fbm(x * 0.03, y * 0.03, 3111, 2);
         return 0.55 + 0.45 * smoothstep(62, 44, t) + 0.35 * smoothstep(92, 112, t);
     };
-    const double rmax = 13;
+    // Where the current dropped its load the pebbles touch; elsewhere sand holds them apart.
+    auto packed = [](double x, double y) {
+        return smoothstep(-0.35, 0.3, fbm(x * 0.03 + 4, y * 0.03, 3113, 3));
+    };
+    const double rmax = 14;
     const double cell = 2 * rmax;
     const double x0 = -14, y0 = -14, x1 = 164, y1 = 135;
     const int gw = static_cast<int>((x1 - x0) / cell) + 1;
@@ -375,7 +420,11 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
     for (int i = 0; i < tries; ++i) {
         const double t = static_cast<double>(i) / tries;
         const double x = rng.range(x0, x1), y = rng.range(y0, y1);
-        const double r = lerp(rmax, 0.7, std::pow(t, 0.45)) * bedSize(x, y) * rng.range(0.75, 1.0);
+        const double r = lerp(rmax, 0.5, std::pow(t, 0.42)) * bedSize(x, y) * rng.range(0.6, 1.0) *
+                         (rng.chance(0.04) ? 1.3 : 1.0);
+        const double pk = packed(x, y);
+        if (rng.uniform() > 0.4 + 0.6 * pk + 0.5 * (1 - smoothstep(0.8, 3.0, r)))
+            continue;
         if (r > 4 && keepOut.contains(x, y))
             continue;
         const int gx = std::clamp(static_cast<int>((x - x0) / cell), 0, gw - 1);
@@ -385,8 +434,10 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
             for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
                 for (int n : grid[static_cast<size_t>(j) * gw + k]) {
                     const ClastSpec &o = clasts[static_cast<size_t>(n)];
-                    // Neighbours touch and overlap a little, as in a packed gravel.
-                    const double reach = (o.r * (0.55 + 0.3 * o.elong) + r * 0.85) * 0.92;
+                    // Neighbours touch and overlap a little, as in a packed gravel; grit
+                    // wedges right into the gaps between cobbles.
+                    const double tight = r < 0.35 * o.r ? 0.8 : lerp(1.0, 0.86, pk);
+                    const double reach = (o.r * (0.55 + 0.3 * o.elong) + r * 0.85) * tight;
                     if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
                         free = false;
                         break;
@@ -398,26 +449,34 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
         c.x = x;
         c.y = y;
         c.r = r;
-        c.elong = rng.range(0.55, 0.95);
+        c.elong = rng.range(0.5, 0.95);
         c.angle = rng.range(0, M_PI);
-        c.flat = rng.range(0.25, 0.7);
-        c.burial = rng.chance(0.35) ? rng.range(0.2, 0.55) : rng.range(0.0, 0.15);
+        c.flat = rng.range(0.22, 0.6);
+        c.burial = rng.chance(0.45) ? rng.range(0.25, 0.6) : rng.range(0.0, 0.2);
         c.tiltX = rng.range(-0.12, 0.12);
         c.tiltY = rng.range(-0.12, 0.12);
-        c.squareness = rng.chance(0.25) ? rng.range(3.0, 4.5) : rng.range(2.0, 2.6);
-        c.cutOffset = rng.chance(0.18) ? rng.range(0.2, 0.7) : 2.0;
+        c.squareness = rng.chance(0.25) ? rng.range(2.8, 4.0) : rng.range(1.9, 2.5);
+        c.cutOffset = rng.chance(0.15) ? rng.range(0.2, 0.7) : 2.0;
         c.cutAngle = rng.range(0, 2 * M_PI);
+        c.sawn = r > 2.5 && rng.chance(0.22) ? rng.range(0.3, 0.65) : 2.0;
+        c.socket = r > 3 && rng.chance(0.06);
+        c.rough = rng.range(0.06, 0.22) * std::min(1.0, r / 4);
+        c.gloss = 0;
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
         const double pick = rng.uniform();
         if (pick < 0.2) {
             c.kind = Clast::Quartz;
-            c.colour = Rgb{214, 208, 196};
-        } else if (pick < 0.38) {
+            c.colour = rng.chance(0.3) ? Rgb{212, 188, 170} : Rgb{214, 208, 196};
+            c.gloss = rng.chance(0.3) ? 0.6 : 0.15;
+        } else if (pick < 0.34) {
             c.kind = Clast::Granite;
             c.colour = Rgb{168, 160, 150};
+            c.rough *= 1.4;
         } else if (pick < 0.46) {
             c.kind = Clast::Chert;
-            c.colour = Rgb{88, 86, 84};
+            c.colour = Rgb{96, 92, 88};
+            c.gloss = (c.seed & 1) ? 0.75 : 0.05;
+            c.rough *= 0.4;
         } else if (pick < 0.72) {
             c.kind = Clast::RedSandstone;
             c.colour = rng.chance(0.5) ? Rgb{150, 86, 66} : Rgb{172, 112, 84};
@@ -427,19 +486,30 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
         } else {
             c.kind = Clast::Schist;
             c.colour = Rgb{110, 112, 104};
+            c.gloss = 0.25;
         }
-        c.colour = c.colour * rng.range(0.85, 1.08);
+        c.colour = c.colour * rng.range(0.82, 1.08);
         grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(clasts.size()));
         clasts.push_back(c);
     }
+
+    // The pebbles, on their own, over a matrix at height 0.
+    const size_t n = s.height.size();
+    std::vector<float> ph(n, -1e9f);
+    std::vector<Rgb> pa(n);
+    std::vector<float> pg(n, 0.0f);
+    const std::vector<float> matrix = s.height;
     // The largest first, so smaller pebbles wedged between them overlap their edges.
     for (const ClastSpec &c : clasts) {
+        if (c.socket)
+            continue;
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
         const double rx = c.r, ry = c.r * c.elong;
         const double ext = c.r * 1.15;
         const double amp = 0.06 + 0.1 * hashUnit(static_cast<int>(c.seed), 1, 3112);
+        const double peak = ry * c.flat + 0.6 - c.burial * ry * c.flat * 1.4;
         forWorldRect(
-            s.view, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
+            v, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
             [&](int px, int py, double wx, double wy) {
                 const double dx = wx - c.x, dy = wy - c.y;
                 const double u = (dx * ca + dy * sa) / rx;
@@ -455,20 +525,110 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut)
                     c.cutOffset - (u * std::cos(c.cutAngle) + w * std::sin(c.cutAngle));
                 if (d >= 1 || cutDist < 0)
                     return;
-                const double dome = std::sqrt(1 - d);
+                // Flattish on top, rounding off quickly at the edge.
+                const double dome = std::pow(1 - d * d, 0.5);
                 double hgt = dome * ry * c.flat + (c.tiltX * dx + c.tiltY * dy) * dome + 0.6 -
                              c.burial * ry * c.flat * 1.4;
                 if (cutDist < 0.25) // the fresh face slopes steeply down to the break
                     hgt -= (0.25 - cutDist) * ry * 0.5;
-                float &cur = s.h(px, py);
-                if (hgt <= cur)
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                if (hgt <= ph[i])
                     return;
-                cur = static_cast<float>(hgt);
-                Rgb col = clastColour(c, wx, wy, u, w);
+                // Broken off level with the outcrop: a flat face showing its inside.
+                const double top = lerp(0.6, peak, c.sawn);
+                const bool face = hgt > top;
+                double relief = 0;
+                Rgb col = clastColour(c, wx, wy, u, w, std::sqrt(d), face, relief);
+                if (face)
+                    hgt = top + 0.02 * relief;
+                else
+                    hgt += relief * std::min(1.0, 3 * dome);
                 if (cutDist < 0.25)
                     col = col * 1.08; // fresh, unweathered
-                s.a(px, py) = col;
+                ph[i] = static_cast<float>(hgt);
+                pa[i] = col;
+                pg[i] = static_cast<float>(face ? 0.5 * c.gloss + 0.15 : c.gloss);
             });
+    }
+
+    // The matrix laps up the pebbles' sides: it stands higher the more stone there is round
+    // it, and where it stands above a pebble's edge it hides it.
+    std::vector<float> around(n);
+    for (size_t i = 0; i < n; ++i)
+        around[i] = std::max(matrix[i], ph[i]);
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(std::lround(1.2 * v.scale))));
+    for (int py = 0; py < v.height; ++py)
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const double x = v.wx(px), y = v.wy(py);
+            const double lap = 0.45 + 0.3 * valueNoise(x * 0.5, y * 0.5, 3114);
+            const double rise = std::max(0.0, static_cast<double>(around[i] - matrix[i]));
+            const double fill = matrix[i] + lap * rise;
+            if (ph[i] > fill) {
+                s.h(px, py) = ph[i];
+                s.a(px, py) = pa[i];
+                gloss[i] = pg[i];
+            } else {
+                s.h(px, py) = static_cast<float>(fill);
+                // Iron oxide gathers in the sand packed against the pebbles.
+                const double stain = smoothstep(0.1, 1.2, rise);
+                s.a(px, py) = mix(s.a(px, py), Rgb{132, 70, 44}, 0.35 * stain);
+            }
+        }
+
+    // Moulds of the pebbles that fell out: smooth hollows, darker and rusty.
+    for (const ClastSpec &c : clasts) {
+        if (!c.socket)
+            continue;
+        const double ca = std::cos(c.angle), sa = std::sin(c.angle);
+        const double rx = c.r * 0.9, ry = c.r * c.elong * 0.9;
+        forWorldRect(v, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r,
+                     [&](int px, int py, double wx, double wy) {
+                         const double dx = wx - c.x, dy = wy - c.y;
+                         const double u = (dx * ca + dy * sa) / rx;
+                         const double w = (-dx * sa + dy * ca) / ry;
+                         const double d = u * u + w * w;
+                         if (d >= 1)
+                             return;
+                         const double bowl = std::sqrt(1 - d) * ry * 0.55;
+                         float &h = s.h(px, py);
+                         h = static_cast<float>(std::min(static_cast<double>(h), 0.5 - bowl));
+                         Rgb &a = s.a(px, py);
+                         a = mix(a, Rgb{118, 64, 44} * (0.9 + 0.15 * fbm(wx, wy, c.seed, 2)),
+                                 0.6 * smoothstep(1.0, 0.5, d));
+                         gloss[static_cast<size_t>(py) * v.width + px] = 0;
+                     });
+    }
+}
+
+// A glint on the few polished pebbles, where their surface turns the sun towards the eye.
+void polish(QImage &img, const Surface &s, const std::vector<float> &gloss, double relief)
+{
+    const View &v = s.view;
+    const int w = v.width, h = v.height;
+    const double el = 38 * M_PI / 180;
+    const double lx = -std::cos(el) * M_SQRT1_2, ly = lx, lz = std::sin(el);
+    double hx = lx, hy = ly, hz = lz + 1;
+    const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+    hx /= hn;
+    hy /= hn;
+    hz /= hn;
+    auto at = [&](int x, int y) {
+        return s.height[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double g = gloss[static_cast<size_t>(y) * w + x];
+            if (g <= 0)
+                continue;
+            const double gx = (at(x + 1, y) - at(x - 1, y)) * v.scale * 0.5 * relief;
+            const double gy = (at(x, y + 1) - at(x, y - 1)) * v.scale * 0.5 * relief;
+            const double nh = (-gx * hx - gy * hy + hz) / std::sqrt(gx * gx + gy * gy + 1);
+            const double spec = std::pow(std::max(0.0, nh), 60.0) * g;
+            if (spec > 0.002)
+                line[x] = toQRgb(fromQRgb(line[x]) + Rgb{250, 246, 236} * (0.6 * spec));
+        }
     }
 }
 
@@ -478,29 +638,38 @@ QImage conglomerate(const View &v)
 {
     Surface s(v);
     sandyMatrix(s, 31, Rgb{168, 96, 72}, Rgb{124, 66, 50}, 0.5);
-    // Coarse sand grains of the matrix, so it is not one flat tone.
+    // Coarse sand grains of the matrix, so it is not one flat tone, and its weathered relief:
+    // the sand crumbles into small pits and stands in low ridges between them.
     for (int py = 0; py < v.height; ++py)
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
             const Cell g = voronoi(x * 1.3, y * 1.3, 3120, 0.9);
             const double grain = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2.2));
-            s.h(px, py) += static_cast<float>(0.18 * grain);
+            const Cell pit = voronoi(x * 0.45, y * 0.45, 3122, 0.9);
+            const double hole = pit.id % 4 == 0 ? smoothstep(0.35, 0.1, pit.d1) : 0.0;
+            s.h(px, py) += static_cast<float>(0.22 * grain - 0.35 * hole +
+                                              0.3 * fbm(x * 0.15, y * 0.15, 3123, 2));
             const double tone = (g.id % 89) / 89.0;
             Rgb &a = s.a(px, py);
-            a = a * (0.86 + 0.22 * tone);
+            a = a * (0.84 + 0.24 * tone - 0.15 * hole);
             if (g.id % 13 == 0)
                 a = mix(a, Rgb{210, 196, 170}, 0.5 * grain);
-            a = mix(a, Rgb{150, 110, 88},
-                    0.35 * smoothstep(0.2, 0.6, fbm(x * 0.07, y * 0.07, 3121, 3)));
+            else if (g.id % 17 == 0)
+                a = mix(a, Rgb{70, 52, 44}, 0.5 * grain);
+            const double broad = fbm(x * 0.07, y * 0.07, 3121, 3);
+            a = mix(a, Rgb{150, 110, 88}, 0.35 * smoothstep(0.2, 0.6, broad));
+            a = mix(a, Rgb{120, 58, 38}, 0.3 * smoothstep(0.1, -0.4, broad));
         }
-    stampClasts(s, 3101, QRectF(8, 4, 56, 34)); // room for the hammer's head
+    std::vector<float> gloss(s.height.size(), 0.0f);
+    stampClasts(s, 3101, QRectF(8, 4, 56, 34), gloss); // room for the hammer's head
     dustHollows(s, Rgb{150, 92, 70}, 2.0, 0.4, 0.35);
     Light light;
     light.relief = 1.2;
     light.shadowReach = 6;
     light.shadowDepth = 0.7;
-    light.cavity = 0.3;
+    light.cavity = 0.16;
     QImage img = shade(s, light);
+    polish(img, s, gloss, light.relief);
     paintHammer(img, v, 36, 24, 68, 96, &s);
     finish(img, v, 32, Finish{});
     return img;
