@@ -16,8 +16,8 @@ namespace {
 // Everything that varies along the stem or across it is tabulated once per picture.
 struct Trunk {
     static constexpr double x0 = -14, y0 = 46; // where the axis enters from beyond the left edge
-    static constexpr double angle = -0.2;      // general direction, radians below the horizontal
-    static constexpr double length = 138;      // to the broken end, along the axis
+    static constexpr double angle = -0.15;     // general direction, radians below the horizontal
+    static constexpr double length = 126;      // to the broken end, along the axis
     static constexpr double crackU = 70;       // where it snapped across when the bed was compacted
     const double ca = std::cos(angle), sa = std::sin(angle);
     const Curve bend{-60, 220, 0.25, [](double u) {
@@ -125,8 +125,8 @@ struct Frond {
 };
 
 const Frond kFronds[] = {
-    {2, 12, -0.2, 40, 0.004, 600},
-    {154, 48, M_PI + 0.1, 46, -0.003, 610},
+    {24, 10, -0.12, 40, 0.004, 600},
+    {130, 55, M_PI + 0.08, 42, -0.003, 610},
 };
 
 double frondFilm(double x, double y)
@@ -243,6 +243,7 @@ QImage paintTrunk(const View &v)
         Rgb c;
         double shine = 0;
         double coal = 0;
+        double fleckK = 0, onStem = 0; // plant debris on the bed, and the stem's cover
         if (layer == 0) {
             // Grey, faintly green sandstone in thin laminae; where one flaked off, the
             // fresher one beneath shows a little darker behind a ragged step.
@@ -268,7 +269,7 @@ QImage paintTrunk(const View &v)
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
             c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
             // A joint runs down through the sandstone, its edges stained with rust.
-            const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+            const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
             const double jd = std::fabs(x - jx);
             const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
@@ -281,7 +282,7 @@ QImage paintTrunk(const View &v)
             if (fleck.id % 157 == 0) {
                 const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
                 const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
-                c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
+                fleckK = 0.7 * smoothstep(1.0, 0.5, dd);
             }
             const double frond = frondFilm(x, y);
             if (frond > 0) {
@@ -459,7 +460,7 @@ QImage paintTrunk(const View &v)
             trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
         const double rel = std::fabs(w) / Re;
         // The margin is no clean outline: sand laps over it in tongues, the cast fades into it.
-        const double relS = rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537);
+        const double relS = std::fabs(rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537));
         const double relE = relS + 0.05 * valueNoise(u * 1.1, w * 1.1, 538);
         // At the left the stem dips into the bed and the sandstone closes over it.
         const double plunge = trunk.plunge.at(w);
@@ -503,30 +504,27 @@ QImage paintTrunk(const View &v)
             double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
-            // lost first from the swellings.
-            const double flakeEdge =
-                0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine + 0.03 * sand -
-                0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
+            // lost first from the tops of the cushions.
+            const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
+                                     0.03 * sand + 0.25 * bare +
+                                     0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
             const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
-            th += 0.07 * film;
+            th += 0.05 * film;
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
-            Rgb cast = mix(c * 0.86, Rgb{110, 107, 97}, 0.4);
+            Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
-            cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (1.0 - 0.12 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
+            cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
-            const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1.45 + 0.1 * bark.tone), 0.8 * film);
-            // The scars hold the coal thickest: black floors inside rubbed, paler rims.
-            const double scarK =
-                bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
-            col = mix(col, cast * 1.08, (0.4 + 0.4 * film) * bark.rim * pattern);
-            col = mix(col, Rgb{26, 24, 22} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.85 * scarK);
-            col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
-            col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
-                      0.6 * bark.filled * bark.scar * pattern);
-            th += 0.2 * bark.filled * bark.scar * pattern;
-            col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));
+            const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
+            Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
+            // Carbon lingers in the furrows between the cushions and on the small leaf scars;
+            // the cushions' lower slopes were rubbed paler.
+            const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
+            col = mix(col, cast * 0.6, (0.55 - 0.35 * film) * bark.groove * pattern);
+            col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
+            col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
+            col = col * (1 + 0.08 * bark.streaks * pattern);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
             const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
                                   smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
@@ -534,6 +532,7 @@ QImage paintTrunk(const View &v)
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
+            onStem = inside;
             hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
@@ -566,6 +565,8 @@ QImage paintTrunk(const View &v)
                 }
             }
         }
+        // The debris lies on the bed, not on the stem's cast.
+        c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));
         return Sample{hgt, c, shine, coal};
     };
     const double halfPx = 0.5 / v.scale;
@@ -630,7 +631,14 @@ QImage paintTrunk(const View &v)
 
 QImage fernTrunkSandstone(const View &v)
 {
-    QImage img = paintFine(v, 2.0, paintTrunk);
+    // A close crop on the stem: the rock is painted at one and a half times the scale of the
+    // frame's own units, about the middle of the stem.
+    const double zoom = 1.5, cx = 62, cy = 40;
+    View close = v;
+    close.scale = v.scale * zoom;
+    close.ox = cx + (v.ox - cx) / zoom;
+    close.oy = cy + (v.oy - cy) / zoom;
+    QImage img = paintFine(close, 2.0, paintTrunk);
     // Exposed for the pale rock in daylight: the grey opens up while the coal stays black.
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
