@@ -110,7 +110,7 @@ const std::vector<double> &cleatLines()
     static const std::vector<double> lines = [] {
         std::vector<double> out;
         Rng rng(470);
-        for (double x = -20; x < 200; x += 2.5 + 17.0 * std::pow(rng.range(0.0, 1.0), 1.8))
+        for (double x = -20; x < 200; x += 1.2 + 7.0 * std::pow(rng.range(0.0, 1.0), 1.6))
             out.push_back(x);
         return out;
     }();
@@ -194,14 +194,17 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
+        return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
                0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
                2.4 * fbm(x * 0.05, 2.9, 530, 2) +
-               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
+               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
+               // Where the sand's channel scoured down into the peat.
+               4.5 * std::exp(-std::pow((x - 44) / 13.0, 2.0)) -
+               2.0 * std::exp(-std::pow((x - 92) / 9.0, 2.0));
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
         // The seam swells and pinches along the outcrop.
-        return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+        return 76.0 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                7.0 * fbm(x * 0.022, 6.1, 531, 2) + 2.2 * fbm(x * 0.06, 1.9, 532, 2) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
@@ -222,7 +225,7 @@ QImage paintTrunk(const View &v)
         return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
     });
     const Curve bandRef(-20, 170, 0.25, [](double x) {
-        return 61.0 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
+        return 58.5 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
     });
     // The clay partings thin out and come back along the seam.
     const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
@@ -310,11 +313,11 @@ QImage paintTrunk(const View &v)
             const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
             const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
             const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-            const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
-                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) -
-                              (0.12 + 0.9 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
+            const double cx = x + 0.5 * fbm(x * 0.05, y * 0.08, 424, 2) +
+                              0.12 * valueNoise(x * 0.4, y * 0.8, 473) -
+                              (0.15 + 0.25 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
             // Nearest cleat to the left and right that cuts this row.
-            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
+            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.35; };
             size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
                                            cleats.begin());
             size_t l = r == 0 ? 0 : r - 1;
@@ -328,9 +331,9 @@ QImage paintTrunk(const View &v)
             const int blockId = static_cast<int>(l) * 3 + row;
             const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
             const bool openL = cuts(l) || l == 0;
-            const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
-            const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
-                                       : 0.35 * smoothstep(0.12, 0.0, nearCleat);
+            const double cleatW = 0.1 + 0.12 * hashUnit(static_cast<int>(l), row, 475);
+            const double cleat =
+                openL ? smoothstep(cleatW, 0.0, nearCleat) : 0.15 * smoothstep(0.1, 0.0, nearCleat);
             const double tiltX = -0.42 + 0.6 * hashUnit(blockId, 1, 427);
             const double tiltY = -0.38 + 0.42 * hashUnit(blockId, 2, 428);
             // Conchoidal fracture: shallow ripples round a point of each block's face.
@@ -358,6 +361,9 @@ QImage paintTrunk(const View &v)
             // glassy bands: the silvery lustre of bright coal.
             const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
             c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
+            // Every glassy band mirrors the grey sky a little, whichever way it faces: thin
+            // pale lines of lustre along the black.
+            c = c + Rgb{34, 36, 40} * (b * (0.35 + 0.65 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
@@ -521,7 +527,7 @@ QImage paintTrunk(const View &v)
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            col = mix(col, cast * 0.6, (0.55 - 0.35 * film) * bark.groove * pattern);
+            col = mix(col, cast * 0.55, (0.6 - 0.35 * film) * bark.groove * pattern);
             col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
             col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
             col = col * (1 + 0.08 * bark.streaks * pattern);
