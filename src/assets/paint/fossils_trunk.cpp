@@ -211,7 +211,7 @@ QImage paintTrunk(const View &v)
     const SmoothField filmF(
         v, 0.25, [](double x, double y) { return fbm(x * 0.13, y * 0.16, 419, 4, 0.6); });
     const SmoothField bareF(v, 0.5, [](double x, double y) {
-        return smoothstep(0.25, 0.45, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
+        return smoothstep(0.12, 0.4, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
     });
     // Large stretches of the bark kept their skin of coal, others lost it.
     const SmoothField filmZone(v, 1.0, [](double x, double y) {

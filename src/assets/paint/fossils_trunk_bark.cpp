@@ -22,10 +22,12 @@ Bark barkAt(double u, double arc, double length)
     const double t = clamp01(u / length);
     const double L0 = 9.6, L1 = 7.0;
     const double kL = std::log(L0 / L1) / length;
-    const double U = (std::exp(kL * u) - 1) / (L0 * kL); // cushions counted from the base
+    // Cushions counted from the base; the stem was crushed unevenly, which bent the lattice.
+    const double U =
+        (std::exp(kL * u) - 1) / (L0 * kL) + 0.12 * valueNoise(u * 0.04, arc * 0.08, 445);
     const double A = 2.9 * std::exp(std::log(2.3 / 2.9) * t);
     // The rows climb slowly round the stem and wander a little, as growth made them.
-    const double S = arc / A + 0.09 * U + 0.1 * valueNoise(u * 0.05, arc * 0.05, 444);
+    const double S = arc / A + 0.09 * U + 0.2 * valueNoise(u * 0.04, arc * 0.05, 444);
 
     // The two cushions nearest in the shape of a cushion: a lozenge drawn out along the stem,
     // rounded at its side corners, broadest a little above its middle where the leaf was.
@@ -36,19 +38,19 @@ Bark barkAt(double u, double arc, double length)
         const double off = (j & 1) ? 0.5 : 0.0;
         const int I = static_cast<int>(std::floor(U - off + 0.5));
         for (int i = I - 1; i <= I + 1; ++i) {
-            const double ju = 0.12 * (hashUnit(i, j, 450) - 0.5);
-            const double js = 0.16 * (hashUnit(i, j, 451) - 0.5);
-            const double size = 0.88 + 0.24 * hashUnit(i, j, 452);
+            const double ju = 0.18 * (hashUnit(i, j, 450) - 0.5);
+            const double js = 0.22 * (hashUnit(i, j, 451) - 0.5);
+            const double size = 0.82 + 0.34 * hashUnit(i, j, 452);
             double a = 2.0 * (U - (i + off) - ju), b = S - j - js;
             const double rot = 0.22 * (hashUnit(i, j, 459) - 0.5);
             const double ra = a + rot * b;
             // The points bend aside, the upper one way and the lower the other, so the
             // furrows wind instead of running straight along the lattice.
-            const double bendTip = 0.22 + 0.1 * hashUnit(i, j, 463);
+            const double bendTip = 0.14 + 0.08 * hashUnit(i, j, 463);
             const double rb = b - rot * a - bendTip * std::sin(1.3 * std::clamp(ra, -1.2, 1.2));
             const double apex = 0.18 + 0.12 * hashUnit(i, j, 458);
             const double an = ra > apex ? (ra - apex) / (1 - apex) : (ra - apex) / (1 + apex);
-            const double p = 1.25 + 0.3 * hashUnit(i, j, 460);
+            const double p = 1.05 + 0.2 * hashUnit(i, j, 460);
             const double d =
                 std::pow(std::pow(std::fabs(an), p) + std::pow(std::fabs(rb), p), 1.0 / p) / size;
             if (d < d1) {
@@ -79,7 +81,7 @@ Bark barkAt(double u, double arc, double length)
     const double boss = smoothstep(0.0, 0.45, g) * (0.75 + 0.25 * (1 - d1 * d1));
     // The leaf scar: a small lozenge, broader than long, at the cushion's broadest place, with
     // the keel running down from it to the lower point.
-    const double sa = (bestA - 0.02) / 0.2, sb = bestB / (0.36 + 0.08 * hashUnit(i, j, 462));
+    const double sa = (bestA - 0.02) / 0.24, sb = bestB / (0.42 + 0.08 * hashUnit(i, j, 462));
     const double se = std::fabs(sa) + std::fabs(sb) * (1 - 0.25 * std::fabs(sa));
     bk.scar = plucked ? 0.0 : smoothstep(1.0, 0.75, se) * (rubbed ? 0.35 : 1.0);
     const double keel = plucked || rubbed
