@@ -292,7 +292,7 @@ QImage paintTrunk(const View &v)
                 // A thin film, blacker where it lay thicker, brown where it wore thin.
                 const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
                 const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
-                c = mix(c, film * (0.9 + 0.1 * fine), (0.35 + 0.3 * thick) * frond);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.2 + 0.2 * thick) * frond);
                 hgt += 0.06 * frond;
                 shine = 0.2 * frond;
             }
@@ -373,7 +373,7 @@ QImage paintTrunk(const View &v)
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
             const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
-            hgt += 0.5 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            hgt += 0.2 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
             c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
                 c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
@@ -559,10 +559,12 @@ QImage paintTrunk(const View &v)
                 const double gap = 0.5 - 0.5 * size;
                 const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
                 if (body > 0) {
-                    const double dome = std::sqrt(smoothstep(gap, gap + 0.2, chip.d2 - chip.d1));
+                    // Flat grains lying on the bed: a fraction as high as they are wide.
+                    const double dome = smoothstep(gap, gap + 0.25, chip.d2 - chip.d1);
                     const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
-                    hgt += dome * ((0.3 + 0.3 * fa) / f * 0.5 + (fa - 0.5) * (x * f - chip.cx) +
-                                   (fb - 0.5) * (y * f - chip.cy));
+                    hgt += dome *
+                           ((0.25 + 0.2 * fa) * size / f + 0.5 * (fa - 0.5) * (x * f - chip.cx) +
+                            0.5 * (fb - 0.5) * (y * f - chip.cy));
                     const bool coalBit = hashUnit(id, 4, 525) < 0.12;
                     const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
                                               : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
@@ -614,7 +616,8 @@ QImage paintTrunk(const View &v)
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
             // A lustre on the bright bands' facets only; flat faces stay black.
-            const double specular = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
+            const double specular =
+                (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
