@@ -326,7 +326,7 @@ QImage paintCoral(const View &v)
                 const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
                 // Each wall its own: thick or thin, a sharp crest or a broad worn one.
                 const double pairK = ((pair >> 12) % 101) / 100.0;
-                const double wallHalfP = wallHalf * (0.7 + 0.6 * pairK);
+                const double wallHalfP = wallHalf * (0.5 + 1.0 * pairK);
                 const double soft = 0.25 + 0.4 * (((pair >> 20) % 11) / 10.0);
                 // Thick walls with rounded crests: the calice falls away from them in a slope
                 // and then a bowl down to the axis.
@@ -444,7 +444,7 @@ QImage paintCoral(const View &v)
                     colc = mix(colc, sed, under);
                 }
                 // Each corallite its own shade, from the mud or spar that soaked into it.
-                colc = colc * (1.0 + (a.fillTone > 0 ? 0.08 : 0.16) * a.fillTone * (1 - wallness));
+                colc = colc * (1.0 + (a.fillTone > 0 ? 0.1 : 0.24) * a.fillTone * (1 - wallness));
                 // Worn walls: lowered towards the fill and taking the rock's colour.
                 h -= 0.25 * (1 - keep) * wallness;
                 colc = mix(colc, stone * (0.93 + 0.08 * pairTone), 0.65 * (1 - keep) * wallness);
