@@ -194,7 +194,9 @@ QImage paintCoral(const View &v)
     const SmoothField buryF(
         v, 1.0, [](double x, double y) { return fbm(x * 0.07 + 11, y * 0.07, 352, 3); });
     const SmoothField wallToneF(v, 1.0, [](double x, double y) {
-        return std::clamp(1.8 * fbm(x * 0.07 + 21, y * 0.07, 343, 3), -1.0, 1.0);
+        return std::clamp(2.4 * fbm(x * 0.07 + 21, y * 0.07, 343, 3) +
+                              0.6 * fbm(x * 0.25, y * 0.25, 356, 2),
+                          -1.0, 1.0);
     });
     // How well the colony's surface has kept its relief: crisp walls where high, worn flush
     // with the mud in the calices where low.
@@ -204,13 +206,15 @@ QImage paintCoral(const View &v)
                               0.2 * fbm(x * 0.1, y * 0.1, 342, 2));
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
-        return col.rho(x, y) + 0.07 * fbm(x * 0.06, y * 0.06, 332, 2) +
-               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.012 * fbm(x * 0.5, y * 0.5, 327, 2);
+        return col.rho(x, y) + 0.1 * fbm(x * 0.06, y * 0.06, 332, 2) +
+               0.07 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.025 * fbm(x * 0.5, y * 0.5, 327, 2);
     });
-    const SmoothField warpX(
-        v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09, y * 0.09, 320, 3); });
-    const SmoothField warpY(
-        v, 0.5, [](double x, double y) { return 0.9 * fbm(x * 0.09 + 7, y * 0.09, 321, 3); });
+    const SmoothField warpX(v, 0.5, [](double x, double y) {
+        return 1.4 * fbm(x * 0.09, y * 0.09, 320, 3) + 0.45 * fbm(x * 0.3, y * 0.3, 354, 2);
+    });
+    const SmoothField warpY(v, 0.5, [](double x, double y) {
+        return 1.4 * fbm(x * 0.09 + 7, y * 0.09, 321, 3) + 0.45 * fbm(x * 0.3 + 7, y * 0.3, 355, 2);
+    });
     // A calcite vein: its offset from the centre line and its width vary smoothly, so both
     // are kept on the coarse grid and only the sharp edge is computed at every pixel.
     const SmoothField veinD(v, 0.5, [](double x, double y) {
@@ -275,7 +279,7 @@ QImage paintCoral(const View &v)
                                  : 0.0;
 
             const double rho = rhoF.at(x, y);
-            const double colonyMask = smoothstep(1.01, 0.95, rho + 0.05 * mid);
+            const double colonyMask = smoothstep(1.05, 0.88, rho + 0.05 * mid);
             if (colonyMask > 0) {
                 // Warped position: no wall quite straight.
                 const double qx = x + warpX.at(x, y);
@@ -322,7 +326,7 @@ QImage paintCoral(const View &v)
                 const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
                 // Each wall its own: thick or thin, a sharp crest or a broad worn one.
                 const double pairK = ((pair >> 12) % 101) / 100.0;
-                const double wallHalfP = wallHalf * (0.7 + 0.6 * pairK);
+                const double wallHalfP = wallHalf * (0.5 + 1.0 * pairK);
                 const double soft = 0.25 + 0.4 * (((pair >> 20) % 11) / 10.0);
                 // Thick walls with rounded crests: the calice falls away from them in a slope
                 // and then a bowl down to the axis.
@@ -440,7 +444,7 @@ QImage paintCoral(const View &v)
                     colc = mix(colc, sed, under);
                 }
                 // Each corallite its own shade, from the mud or spar that soaked into it.
-                colc = colc * (1.0 + (a.fillTone > 0 ? 0.08 : 0.16) * a.fillTone * (1 - wallness));
+                colc = colc * (1.0 + (a.fillTone > 0 ? 0.1 : 0.24) * a.fillTone * (1 - wallness));
                 // Worn walls: lowered towards the fill and taking the rock's colour.
                 h -= 0.25 * (1 - keep) * wallness;
                 colc = mix(colc, stone * (0.93 + 0.08 * pairTone), 0.65 * (1 - keep) * wallness);
@@ -448,11 +452,11 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, stone * 0.97, 0.45 * wear * (0.6 + 0.4 * rough));
                 h += 0.05 * fine;
                 const double relief =
-                    0.5 + 0.5 * broad + 3.0 * smoothstep(1.0, 0.9, rho) + 8.0 * (1 - rho * rho);
+                    0.5 + 0.5 * broad + 1.2 * smoothstep(1.0, 0.8, rho) + 8.0 * (1 - rho * rho);
                 // The colony stands proud of the matrix, a low dome with a worn step round it;
                 // towards its margin the mud still lies over it in tongues, and only the
                 // stronger walls show through.
-                const double bury = smoothstep(0.7, 0.97, rho + 0.2 * buryF.at(x, y));
+                const double bury = smoothstep(0.62, 0.97, rho + 0.35 * buryF.at(x, y));
                 const double hc = relief +
                                   1.0 * h * smoothstep(1.02, 0.85, rho) * (1 - 0.7 * bury) +
                                   bury * (knob - 0.06 * burrow);

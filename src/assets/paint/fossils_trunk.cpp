@@ -16,8 +16,8 @@ namespace {
 // Everything that varies along the stem or across it is tabulated once per picture.
 struct Trunk {
     static constexpr double x0 = -14, y0 = 46; // where the axis enters from beyond the left edge
-    static constexpr double angle = -0.2;      // general direction, radians below the horizontal
-    static constexpr double length = 138;      // to the broken end, along the axis
+    static constexpr double angle = -0.15;     // general direction, radians below the horizontal
+    static constexpr double length = 126;      // to the broken end, along the axis
     static constexpr double crackU = 70;       // where it snapped across when the bed was compacted
     const double ca = std::cos(angle), sa = std::sin(angle);
     const Curve bend{-60, 220, 0.25, [](double u) {
@@ -110,7 +110,7 @@ const std::vector<double> &cleatLines()
     static const std::vector<double> lines = [] {
         std::vector<double> out;
         Rng rng(470);
-        for (double x = -20; x < 200; x += 2.5 + 17.0 * std::pow(rng.range(0.0, 1.0), 1.8))
+        for (double x = -20; x < 200; x += 1.2 + 7.0 * std::pow(rng.range(0.0, 1.0), 1.6))
             out.push_back(x);
         return out;
     }();
@@ -125,8 +125,8 @@ struct Frond {
 };
 
 const Frond kFronds[] = {
-    {2, 12, -0.2, 40, 0.004, 600},
-    {154, 48, M_PI + 0.1, 46, -0.003, 610},
+    {24, 10, -0.12, 40, 0.004, 600},
+    {130, 55, M_PI + 0.08, 42, -0.003, 610},
 };
 
 double frondFilm(double x, double y)
@@ -194,21 +194,24 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 62.0 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
+        return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
                0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
                2.4 * fbm(x * 0.05, 2.9, 530, 2) +
-               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
+               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
+               // Where the sand's channel scoured down into the peat.
+               4.5 * std::exp(-std::pow((x - 44) / 13.0, 2.0)) -
+               2.0 * std::exp(-std::pow((x - 92) / 9.0, 2.0));
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
         // The seam swells and pinches along the outcrop.
-        return 78.5 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
+        return 76.0 - 0.03 * (x - 75) + 3.5 * fbm(x * 0.025, 4.3, 417, 3) +
                7.0 * fbm(x * 0.022, 6.1, 531, 2) + 2.2 * fbm(x * 0.06, 1.9, 532, 2) +
                0.7 * fbm(x * 0.2, 2.3, 418, 2) + 0.15 * fbm(x * 0.7, 3.3, 493, 2);
     });
     const SmoothField filmF(
         v, 0.25, [](double x, double y) { return fbm(x * 0.13, y * 0.16, 419, 4, 0.6); });
     const SmoothField bareF(v, 0.5, [](double x, double y) {
-        return smoothstep(0.25, 0.45, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
+        return smoothstep(0.12, 0.4, fbm(x * 0.045 + 9, y * 0.05, 445, 3));
     });
     // Large stretches of the bark kept their skin of coal, others lost it.
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
@@ -222,7 +225,7 @@ QImage paintTrunk(const View &v)
         return 5.0 * fbm(x * 0.012 + 3, y * 0.016, 496, 2) - 0.03 * y;
     });
     const Curve bandRef(-20, 170, 0.25, [](double x) {
-        return 61.0 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
+        return 58.5 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2);
     });
     // The clay partings thin out and come back along the seam.
     const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
@@ -243,6 +246,7 @@ QImage paintTrunk(const View &v)
         Rgb c;
         double shine = 0;
         double coal = 0;
+        double fleckK = 0, onStem = 0; // plant debris on the bed, and the stem's cover
         if (layer == 0) {
             // Grey, faintly green sandstone in thin laminae; where one flaked off, the
             // fresher one beneath shows a little darker behind a ragged step.
@@ -268,7 +272,7 @@ QImage paintTrunk(const View &v)
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
             c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
             // A joint runs down through the sandstone, its edges stained with rust.
-            const double jx = 121 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
+            const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
             const double jd = std::fabs(x - jx);
             const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
@@ -281,14 +285,14 @@ QImage paintTrunk(const View &v)
             if (fleck.id % 157 == 0) {
                 const double len = 0.15 + 0.3 * hashUnit(static_cast<int>(fleck.id), 0, 452);
                 const double dd = std::hypot((fx - fleck.cx) / len, (fy - fleck.cy) / 0.3);
-                c = mix(c, Rgb{50, 44, 38}, 0.7 * smoothstep(1.0, 0.5, dd));
+                fleckK = 0.7 * smoothstep(1.0, 0.5, dd);
             }
             const double frond = frondFilm(x, y);
             if (frond > 0) {
                 // A thin film, blacker where it lay thicker, brown where it wore thin.
                 const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
                 const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
-                c = mix(c, film * (0.9 + 0.1 * fine), (0.35 + 0.3 * thick) * frond);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.2 + 0.2 * thick) * frond);
                 hgt += 0.06 * frond;
                 shine = 0.2 * frond;
             }
@@ -309,11 +313,11 @@ QImage paintTrunk(const View &v)
             const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
             const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
             const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-            const double cx = x + 1.4 * fbm(x * 0.05, y * 0.25, 424, 2) +
-                              0.25 * valueNoise(x * 0.4, y * 0.8, 473) -
-                              (0.12 + 0.9 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
+            const double cx = x + 0.5 * fbm(x * 0.05, y * 0.08, 424, 2) +
+                              0.12 * valueNoise(x * 0.4, y * 0.8, 473) -
+                              (0.15 + 0.25 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
             // Nearest cleat to the left and right that cuts this row.
-            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.3; };
+            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.35; };
             size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
                                            cleats.begin());
             size_t l = r == 0 ? 0 : r - 1;
@@ -327,9 +331,9 @@ QImage paintTrunk(const View &v)
             const int blockId = static_cast<int>(l) * 3 + row;
             const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
             const bool openL = cuts(l) || l == 0;
-            const double cleatW = 0.18 + 0.2 * hashUnit(static_cast<int>(l), row, 475);
-            const double cleat = openL ? smoothstep(cleatW, 0.0, nearCleat)
-                                       : 0.35 * smoothstep(0.12, 0.0, nearCleat);
+            const double cleatW = 0.1 + 0.12 * hashUnit(static_cast<int>(l), row, 475);
+            const double cleat =
+                openL ? smoothstep(cleatW, 0.0, nearCleat) : 0.15 * smoothstep(0.1, 0.0, nearCleat);
             const double tiltX = -0.42 + 0.6 * hashUnit(blockId, 1, 427);
             const double tiltY = -0.38 + 0.42 * hashUnit(blockId, 2, 428);
             // Conchoidal fracture: shallow ripples round a point of each block's face.
@@ -357,6 +361,9 @@ QImage paintTrunk(const View &v)
             // glassy bands: the silvery lustre of bright coal.
             const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
             c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
+            // Every glassy band mirrors the grey sky a little, whichever way it faces: thin
+            // pale lines of lustre along the black.
+            c = c + Rgb{34, 36, 40} * (b * (0.35 + 0.65 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
@@ -366,7 +373,7 @@ QImage paintTrunk(const View &v)
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
             const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
-            hgt += 0.5 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            hgt += 0.2 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
             c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
                 c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
@@ -459,7 +466,7 @@ QImage paintTrunk(const View &v)
             trunk.radius.at(u) + (w > 0 ? trunk.edgeLower.at(u) : trunk.edgeUpper.at(u));
         const double rel = std::fabs(w) / Re;
         // The margin is no clean outline: sand laps over it in tongues, the cast fades into it.
-        const double relS = rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537);
+        const double relS = std::fabs(rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537));
         const double relE = relS + 0.05 * valueNoise(u * 1.1, w * 1.1, 538);
         // At the left the stem dips into the bed and the sandstone closes over it.
         const double plunge = trunk.plunge.at(w);
@@ -503,30 +510,27 @@ QImage paintTrunk(const View &v)
             double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
-            // lost first from the swellings.
-            const double flakeEdge =
-                0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine + 0.03 * sand -
-                0.12 * smoothstep(0.1, 0.25, bark.height) * pattern + 0.25 * bare;
+            // lost first from the tops of the cushions.
+            const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
+                                     0.03 * sand + 0.25 * bare +
+                                     0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
             const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
-            th += 0.07 * film;
+            th += 0.05 * film;
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
-            Rgb cast = mix(c * 0.86, Rgb{110, 107, 97}, 0.4);
+            Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
             cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.95 + 0.06 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
-            const Rgb coal = mix(Rgb{30, 29, 28}, Rgb{54, 51, 46}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1.45 + 0.1 * bark.tone), 0.8 * film);
-            // The scars hold the coal thickest: black floors inside rubbed, paler rims.
-            const double scarK =
-                bark.scar * pattern * (1 - 0.6 * bark.worn) * (1 - 0.8 * bark.filled);
-            col = mix(col, cast * 1.08, (0.4 + 0.4 * film) * bark.rim * pattern);
-            col = mix(col, Rgb{26, 24, 22} * (1 + 0.3 * fine + 0.3 * bark.tone), 0.85 * scarK);
-            col = mix(col, Rgb{88, 84, 76}, 0.35 * bark.trace * pattern);
-            col = mix(col, Rgb{150, 145, 130} * (0.92 + 0.12 * sand),
-                      0.6 * bark.filled * bark.scar * pattern);
-            th += 0.2 * bark.filled * bark.scar * pattern;
-            col = col * (1 + 0.12 * bark.streaks * pattern * (1 - scarK));
+            const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
+            Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
+            // Carbon lingers in the furrows between the cushions and on the small leaf scars;
+            // the cushions' lower slopes were rubbed paler.
+            const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
+            col = mix(col, cast * 0.55, (0.6 - 0.35 * film) * bark.groove * pattern);
+            col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
+            col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
+            col = col * (1 + 0.08 * bark.streaks * pattern);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
             const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
                                   smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
@@ -534,6 +538,7 @@ QImage paintTrunk(const View &v)
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
+            onStem = inside;
             hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
@@ -554,10 +559,12 @@ QImage paintTrunk(const View &v)
                 const double gap = 0.5 - 0.5 * size;
                 const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
                 if (body > 0) {
-                    const double dome = std::sqrt(smoothstep(gap, gap + 0.2, chip.d2 - chip.d1));
+                    // Flat grains lying on the bed: a fraction as high as they are wide.
+                    const double dome = smoothstep(gap, gap + 0.25, chip.d2 - chip.d1);
                     const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
-                    hgt += dome * ((0.3 + 0.3 * fa) / f * 0.5 + (fa - 0.5) * (x * f - chip.cx) +
-                                   (fb - 0.5) * (y * f - chip.cy));
+                    hgt += dome *
+                           ((0.25 + 0.2 * fa) * size / f + 0.5 * (fa - 0.5) * (x * f - chip.cx) +
+                            0.5 * (fb - 0.5) * (y * f - chip.cy));
                     const bool coalBit = hashUnit(id, 4, 525) < 0.12;
                     const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
                                               : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
@@ -566,6 +573,8 @@ QImage paintTrunk(const View &v)
                 }
             }
         }
+        // The debris lies on the bed, not on the stem's cast.
+        c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));
         return Sample{hgt, c, shine, coal};
     };
     const double halfPx = 0.5 / v.scale;
@@ -607,7 +616,8 @@ QImage paintTrunk(const View &v)
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
             // A lustre on the bright bands' facets only; flat faces stay black.
-            const double specular = (0.6 * std::pow(nh, 20.0) + 0.1 * std::pow(nh, 4.0)) * gloss[i];
+            const double specular =
+                (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
@@ -630,7 +640,14 @@ QImage paintTrunk(const View &v)
 
 QImage fernTrunkSandstone(const View &v)
 {
-    QImage img = paintFine(v, 2.0, paintTrunk);
+    // A close crop on the stem: the rock is painted at one and a half times the scale of the
+    // frame's own units, about the middle of the stem.
+    const double zoom = 1.5, cx = 62, cy = 40;
+    View close = v;
+    close.scale = v.scale * zoom;
+    close.ox = cx + (v.ox - cx) / zoom;
+    close.oy = cy + (v.oy - cy) / zoom;
+    QImage img = paintFine(close, 2.0, paintTrunk);
     // Exposed for the pale rock in daylight: the grey opens up while the coal stays black.
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));

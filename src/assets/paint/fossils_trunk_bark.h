@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bark of the fossil tree-fern stem: large oval leaf scars set in alternating rows, each
-// scar its own size, outline and state of wear, closer and rounder towards the crown.
+// The bark of the fossil tree-fern stem: low leaf cushions packed in a diamond lattice, each
+// with a small leaf scar near its top, each its own size, outline and state of wear, smaller
+// towards the crown.
 #pragma once
 
 #include "kit.h"
@@ -29,13 +30,12 @@ private:
 
 struct Bark {
     double height = 0;  // relief of the bark, world units
-    double scar = 0;    // 1 on the floor of a leaf scar
-    double rim = 0;     // the rubbed rim round a scar
-    double trace = 0;   // the horseshoe mark of the leaf's strand inside the scar
-    double worn = 0;    // 1 where the scar has been rubbed almost flat
-    double filled = 0;  // how far the scar was silted up with sand
-    double streaks = 0; // -1..1, the fibres of the bark between the scars
-    double tone = 0;    // -1..1, each leaf base kept its own shade
+    double groove = 0;  // 1 in the furrow between two leaf cushions
+    double scar = 0;    // 1 on the small leaf scar near the top of a cushion
+    double lower = 0;   // 1 on the part of a cushion below its scar
+    double worn = 0;    // 1 where the cushion was rubbed almost flat
+    double streaks = 0; // -1..1, fine wrinkles and fibres of the bark
+    double tone = 0;    // -1..1, each cushion kept its own shade
 };
 
 // u: position along the stem from its base, arc: distance round it from the middle line, both
