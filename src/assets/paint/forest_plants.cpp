@@ -217,10 +217,11 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
 {
     Rng r(rng.next());
     const double hw = height * 0.02 + 0.3;
-    // Most stand in full crown, a few are dead broken snags.
+    // Most stand in full crown, a few are dead broken snags, some young unbranched poles
+    // with a brush of leaves at the top.
     const double kindDraw = r.uniform();
-    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : 0);
-    const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.62, 0.8));
+    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : (kindDraw < 0.24 ? 2 : 0));
+    const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.55, 0.84));
     const double lean = r.range(-0.03, 0.03) * height;
     const QPointF top(x + lean, foot - fork);
     const Form tf = trunkForm(v, x, foot, top, hw, 0.3, 0.07, 1.2);
@@ -277,7 +278,7 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     // Each crown its own habit: some narrow and tall, some flat and spreading.
     const double habit = r.range(0.65, 1.45);
     if (form == 2) {
-        todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.8, hw * 0.7, 1});
+        todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.45, hw * 0.7, 1});
         levels = 2;
     } else {
         for (int s = -1; s <= 1; s += 2)
@@ -311,7 +312,8 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         p.drawLine(b.at + off, b.end + off);
     }
     const Rgb leafLit = Rgb{96, 128, 56} * r.range(0.85, 1.1), leafShade{40, 64, 34};
-    const double leafLen = height * 0.036;
+    // A young pole wears its leaves long and thick, a bottle brush round its top.
+    const double leafLen = height * (form == 2 ? 0.07 : 0.036);
     for (int pass = 0; pass < 2; ++pass) { // the shaded leaves first, the lit ones over them
         Rng lr(seed + 17);
         for (const Br &b : all) {
