@@ -126,7 +126,7 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
     };
     const double px = pxScale(p);
-    const int n = std::clamp(static_cast<int>(len * px / 2.6), 6, 36);
+    const int n = std::clamp(static_cast<int>(len * px / 3.2), 6, 34);
     // The blade is tilted: the pinnae of one side come towards the viewer and look shorter.
     const double roll = rng.range(0.5, 1.0);
     const int rollSide = rng.chance(0.5) ? 1 : -1;
@@ -149,7 +149,7 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         const double v = (u - stipe) / (1 - stipe);
         const double prof = v < 0.35 ? 0.6 + 0.4 * v / 0.35 : std::pow((1 - v) / 0.65, 0.75);
         const double l0 = len * pinna * prof * rng.range(0.85, 1.08) * (1 - curl * u * 0.5);
-        const double w = std::max(0.3 / px, std::min(0.15 * l0, 0.6 * len / n));
+        const double w = std::max(0.3 / px, std::min(0.15 * l0, 0.45 * len / n));
         for (int s = -1; s <= 1; s += 2) {
             if (rng.chance(0.04))
                 continue; // a torn pinna
@@ -245,6 +245,12 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         Rgb c = mix(barkLo, barkHi, rel);
         c = mix(c, Rgb{28, 26, 20}, 0.7 * scar * sharp);
         c = c * (1.0 + 0.18 * valueNoise(q.wx * 0.6, q.wy * 0.15, seed));
+        // Weathered: streaks running down the bark, and lichen and moss in patches, thickest
+        // low down where the mist lingers.
+        c = c * (1.0 + 0.2 * brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.12, 2.5, seed + 2));
+        const double lichen =
+            smoothstep(0.15, 0.45, fbm(q.wx / hw * 0.7, q.wy / hw * 0.3, seed + 3, 3));
+        c = mix(c, t < 0.4 ? Rgb{84, 108, 52} : Rgb{132, 136, 112}, 0.45 * lichen);
         c = mix(c, Rgb{50, 44, 32}, smoothstep(0.12, 0.0, t)); // wet, muddy foot
         return tone(c * (0.28 + 0.95 * q.lambert));
     });
@@ -531,7 +537,12 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double t = clamp01((foot - wy) / height);
         return (1 - t) * (1 - t) * base.x() + 2 * t * (1 - t) * mid.x() + t * t * crown.x();
     };
-    const Rgb litG = style.lit * r.range(0.9, 1.08), shadeG = style.shade;
+    // Each plant its own green: some yellower, some bluer and darker.
+    const double tint = r.range(-1.0, 1.0);
+    const Rgb litG =
+        mix(style.lit, tint > 0 ? Rgb{104, 146, 84} : Rgb{168, 172, 78}, 0.3 * std::fabs(tint)) *
+        r.range(0.88, 1.08);
+    const Rgb shadeG = style.shade * (1.0 - 0.12 * std::max(0.0, tint));
     struct Fr {
         double phi, len, rise, droop;
     };
@@ -558,8 +569,15 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double back = s < 0 ? 0.7 + 0.2 * (1 + s) : 1.0;
         const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
         const QPointF end = crown + QPointF(c * f.len * 0.86, f.len * (f.droop + 0.2 * s));
-        fernFrond(p, r, crown, ctrl, end, f.len, tone(litG * (sun * back * r.range(0.88, 1.1))),
-                  tone(shadeG * back), style.pinna, 0.2);
+        // The hanging old fronds sit in the shade of the crown and are yellowing; the young
+        // ascending ones are fresh and pale.
+        const double old = smoothstep(0.5, 1.0, f.droop);
+        const double young = smoothstep(0.45, 0.7, f.rise);
+        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old));
+        lit = mix(lit, Rgb{140, 132, 70}, 0.35 * old);
+        lit = mix(lit, Rgb{170, 200, 96}, 0.25 * young);
+        fernFrond(p, r, crown, ctrl, end, f.len, tone(lit),
+                  tone(shadeG * back * (1.0 - 0.25 * old)), style.pinna, 0.2);
     };
     {
         QPainter p(&img);

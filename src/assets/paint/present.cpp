@@ -863,7 +863,7 @@ QImage treeFernForest(const View &v)
         }
     }
     Finish f;
-    f.desaturate = 0.18;
+    f.desaturate = 0.24;
     f.grain = 6;
     f.mottle = 0.06;
     f.vignette = 0.25;
