@@ -637,7 +637,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         // Old frond bases: dark glossy stumps with paler, scaly rims, deep shadow between.
         Rgb bases = mix(Rgb{40, 28, 20}, Rgb{112, 82, 54}, smoothstep(0.1, 0.9, hb));
         const double fibre = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.25, 5.0, seed);
-        Rgb roots = mix(Rgb{40, 28, 20}, Rgb{118, 84, 54}, smoothstep(-0.4, 0.6, fibre));
+        Rgb roots = mix(Rgb{34, 27, 21}, Rgb{100, 80, 58}, smoothstep(-0.4, 0.6, fibre));
         Rgb c = mix(roots, bases, up);
         if (style.moss > 0) { // moss in patches, thickest low down on the shaded side
             const double fine = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
@@ -657,7 +657,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     setWorld(p, v);
     const double px = pxScale(p);
     if (style.moss > 0) { // loose fibres standing off the trunk's outline
-        const int hairs = std::min(220, static_cast<int>(height * px * 0.6));
+        const int hairs = std::min(480, static_cast<int>(height * px * 1.3));
         for (int i = 0; i < hairs; ++i) {
             const double t = r.range(0.03, 0.95);
             const double y = foot - t * height;

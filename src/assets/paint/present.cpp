@@ -643,7 +643,7 @@ QImage treeFernForest(const View &v)
     fern.girth = 1.15;
     fern.mantle = 0.85;
     fern.pinna = 0.3;
-    fern.swell = 0.35;
+    fern.swell = 0.7;
     fern.lean = 0.09;
     fern.moss = 1.0;
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
