@@ -131,9 +131,10 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
     const double roll = rng.range(0.5, 1.0);
     const int rollSide = rng.chance(0.5) ? 1 : -1;
     const double sag = rng.range(0.12, 0.3);
-    // Pinnae in three brightnesses and a fourth, the sun shining through, so the frond is
+    // Pinnae in five brightnesses and one more, the sun shining through, so the frond is
     // mottled and glows where it is backlit.
-    QPainterPath up[4], down[4];
+    constexpr int kTones = 5;
+    QPainterPath up[kTones + 1], down[kTones + 1];
     for (QPainterPath &q : up)
         q.setFillRule(Qt::WindingFill);
     for (QPainterPath &q : down)
@@ -157,7 +158,7 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
             const int lobes = std::clamp(static_cast<int>(l * px / 2.6), 0, 16);
             QPointF dv = nrm * s + d * rng.range(0.25, 0.55) + QPointF(0, rng.range(0.05, 0.2));
             dv /= std::hypot(dv.x(), dv.y());
-            const int g = rng.chance(0.18 * v) ? 3 : rng.below(3);
+            const int g = rng.chance(0.18 * v) ? kTones : rng.below(kTones);
             pinnaPath((nrm.y() * s < 0) ? up[g] : down[g], b, dv, l, w, lobes >= 4 ? lobes : 0,
                       sag * rng.range(0.6, 1.3));
         }
@@ -170,20 +171,20 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         return g;
     };
     p.setPen(Qt::NoPen);
-    const double glint[3] = {0.84, 1.0, 1.14};
+    const double glint[kTones] = {0.78, 0.9, 1.0, 1.1, 1.22};
     const Rgb through = mix(lit, Rgb{200, 222, 96}, 0.45) * 1.12; // lit from behind
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < kTones; ++g) {
         p.setBrush(grad(shade * glint[g]));
         p.drawPath(down[g]);
     }
     p.setBrush(grad(mix(shade, through, 0.5)));
-    p.drawPath(down[3]);
-    for (int g = 0; g < 3; ++g) {
+    p.drawPath(down[kTones]);
+    for (int g = 0; g < kTones; ++g) {
         p.setBrush(grad(lit * glint[g]));
         p.drawPath(up[g]);
     }
     p.setBrush(grad(through));
-    p.drawPath(up[3]);
+    p.drawPath(up[kTones]);
     QPainterPath rib;
     rib.moveTo(base);
     rib.quadTo(ctrl, end);
