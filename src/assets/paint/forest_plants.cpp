@@ -558,7 +558,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double phi = 2 * M_PI * (i + r.range(0.0, 0.9)) / count;
         const double age = r.uniform();
         const double reach = 1.0 + side * std::cos(phi - sideAt);
-        fronds.push_back({phi, height * r.range(0.32, 0.55) * reach,
+        fronds.push_back({phi, height * r.range(0.36, 0.6) * reach,
                           age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45),
                           age < 0.14 ? r.range(0.75, 1.05) : r.range(0.02, 0.5)});
     }
