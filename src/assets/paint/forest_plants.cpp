@@ -34,24 +34,60 @@ double diamondBark(double u, double w, double &scar)
 
 namespace {
 
-// One pinna as a narrow blade from b along dv, its edges notched into lobes when they show.
-void pinnaPath(QPainterPath &to, QPointF b, QPointF dv, double l, double w, int lobes)
+// One pinna from b along dv, l long and 2w wide, sagging by `sag` times its length at the
+// tip. Where there is room its edges are cut to the midrib into `lobes` pinnules a side,
+// each leaning towards the tip with a rounded end, so light shows between them.
+void pinnaPath(QPainterPath &to, QPointF b, QPointF dv, double l, double w, int lobes, double sag)
 {
     const QPointF sd(-dv.y(), dv.x());
-    const int m = lobes > 0 ? lobes * 2 : 3;
-    to.moveTo(b + sd * (w * 0.4));
-    for (int k = 1; k <= m; ++k) {
-        const double t = static_cast<double>(k) / (m + 1);
-        const double wp = w * std::pow(1 - t, 0.5) * (lobes > 0 && k % 2 == 0 ? 0.3 : 1.0);
-        to.lineTo(b + dv * (l * t) + sd * wp + QPointF(0, l * 0.05 * t * t));
+    auto mid = [&](double t) { return b + dv * (l * t) + QPointF(0, l * sag * t * t); };
+    if (lobes <= 0) {
+        const int m = 3;
+        to.moveTo(b + sd * (w * 0.4));
+        for (int k = 1; k <= m; ++k) {
+            const double t = static_cast<double>(k) / (m + 1);
+            to.lineTo(mid(t) + sd * (w * std::pow(1 - t, 0.5)));
+        }
+        to.lineTo(mid(1));
+        for (int k = m; k >= 1; --k) {
+            const double t = static_cast<double>(k) / (m + 1);
+            to.lineTo(mid(t) - sd * (w * std::pow(1 - t, 0.5)));
+        }
+        to.lineTo(b - sd * (w * 0.4));
+        to.closeSubpath();
+        return;
     }
-    to.lineTo(b + dv * l + QPointF(0, l * 0.05));
-    for (int k = m; k >= 1; --k) {
-        const double t = static_cast<double>(k) / (m + 1);
-        const double wp = w * std::pow(1 - t, 0.5) * (lobes > 0 && k % 2 == 0 ? 0.3 : 1.0);
-        to.lineTo(b + dv * (l * t) - sd * wp + QPointF(0, l * 0.05 * t * t));
-    }
-    to.lineTo(b - sd * (w * 0.4));
+    const int n = lobes;
+    const double step = 0.94 / n;
+    // Half-width of the pinnules at t: narrow at the base, widest soon after, to a point.
+    auto half = [&](double t) { return w * std::pow(1 - t, 0.6) * std::min(1.0, 0.6 + 3 * t); };
+    auto edge = [&](double s, std::vector<QPointF> &out) {
+        out.push_back(mid(0) + sd * (s * w * 0.1));
+        for (int k = 0; k < n; ++k) {
+            const double tc = (k + 0.5) * step;
+            const double hw = half(tc);
+            const QPointF a = mid(tc - 0.01), c = mid(tc + 0.01);
+            QPointF tg = c - a;
+            tg /= std::hypot(tg.x(), tg.y()) + 1e-12;
+            const QPointF nr(-tg.y() * s, tg.x() * s);
+            const double lean = 0.55 * step * l; // the pinnule points towards the tip
+            out.push_back(mid(tc - 0.46 * step) + nr * (w * 0.08));
+            out.push_back(mid(tc - 0.3 * step) + nr * (hw * 0.55) + tg * (lean * 0.3));
+            out.push_back(mid(tc - 0.05 * step) + nr * (hw * 0.95) + tg * (lean * 0.75));
+            out.push_back(mid(tc + 0.2 * step) + nr * hw + tg * lean);
+            out.push_back(mid(tc + 0.4 * step) + nr * (hw * 0.6) + tg * (lean * 0.6));
+            out.push_back(mid(tc + 0.46 * step) + nr * (w * 0.08));
+        }
+    };
+    std::vector<QPointF> left, right;
+    edge(1, left);
+    edge(-1, right);
+    to.moveTo(left.front());
+    for (size_t i = 1; i < left.size(); ++i)
+        to.lineTo(left[i]);
+    to.lineTo(mid(1));
+    for (size_t i = right.size(); i-- > 0;)
+        to.lineTo(right[i]);
     to.closeSubpath();
 }
 
@@ -90,45 +126,65 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
         return base * ((1 - t) * (1 - t)) + ctrl * (2 * t * (1 - t)) + end * (t * t);
     };
     const double px = pxScale(p);
-    const int n = std::clamp(static_cast<int>(len * px / 2.2), 6, 32);
-    QPainterPath up[3], down[3]; // pinnae in three brightnesses, so the frond is mottled
+    const int n = std::clamp(static_cast<int>(len * px / 3.2), 6, 34);
+    // The blade is tilted: the pinnae of one side come towards the viewer and look shorter.
+    const double roll = rng.range(0.5, 1.0);
+    const int rollSide = rng.chance(0.5) ? 1 : -1;
+    const double sag = rng.range(0.12, 0.3);
+    // Pinnae in five brightnesses and one more, the sun shining through, so the frond is
+    // mottled and glows where it is backlit.
+    constexpr int kTones = 5;
+    QPainterPath up[kTones + 1], down[kTones + 1];
+    for (QPainterPath &q : up)
+        q.setFillRule(Qt::WindingFill);
+    for (QPainterPath &q : down)
+        q.setFillRule(Qt::WindingFill);
+    const double stipe = 0.12; // the bare stalk at the foot of the frond
     for (int j = 0; j < n; ++j) {
-        const double u = 0.08 + 0.9 * (j + rng.range(0.35, 0.65)) / n;
+        const double u = stipe + (1 - stipe) * 0.98 * (j + rng.range(0.35, 0.65)) / n;
         const QPointF b = at(u);
         QPointF d = at(std::min(1.0, u + 0.01)) - at(std::max(0.0, u - 0.01));
         d /= std::hypot(d.x(), d.y()) + 1e-9;
         const QPointF nrm(-d.y(), d.x());
-        // Longest a third of the way out, tapering to a fine point at the tip.
-        const double prof = u < 0.32 ? 0.55 + 0.45 * u / 0.32 : std::pow((1 - u) / 0.68, 0.8);
-        const double l = len * pinna * prof * rng.range(0.82, 1.08) * (1 - curl * u * 0.5);
-        const double w = std::max(0.3 / px, std::min(0.16 * l, 0.55 * len / n));
-        const int lobes = l * px > 8 ? std::clamp(static_cast<int>(l * px / 3.0), 2, 7) : 0;
+        // Longest a little below the middle, tapering to a fine point at the tip.
+        const double v = (u - stipe) / (1 - stipe);
+        const double prof = v < 0.35 ? 0.6 + 0.4 * v / 0.35 : std::pow((1 - v) / 0.65, 0.75);
+        const double l0 = len * pinna * prof * rng.range(0.85, 1.08) * (1 - curl * u * 0.5);
+        const double w = std::max(0.3 / px, std::min(0.15 * l0, 0.45 * len / n));
         for (int s = -1; s <= 1; s += 2) {
             if (rng.chance(0.04))
                 continue; // a torn pinna
-            QPointF dv = nrm * s + d * rng.range(0.2, 0.5) + QPointF(0, rng.range(0.1, 0.26));
+            const double l = l0 * (s == rollSide ? roll : 1.0);
+            const int lobes = std::clamp(static_cast<int>(l * px / 2.6), 0, 16);
+            QPointF dv = nrm * s + d * rng.range(0.25, 0.55) + QPointF(0, rng.range(0.05, 0.2));
             dv /= std::hypot(dv.x(), dv.y());
-            const int g = rng.below(3);
-            pinnaPath((nrm.y() * s < 0) ? up[g] : down[g], b, dv, l, w, lobes);
+            const int g = rng.chance(0.18 * v) ? kTones : rng.below(kTones);
+            pinnaPath((nrm.y() * s < 0) ? up[g] : down[g], b, dv, l, w, lobes >= 4 ? lobes : 0,
+                      sag * rng.range(0.6, 1.3));
         }
     }
     auto grad = [&](Rgb c) {
         QLinearGradient g(base, end);
-        g.setColorAt(0, qcol(c * 0.7));
-        g.setColorAt(0.5, qcol(c));
-        g.setColorAt(1, qcol(mix(c, Rgb{206, 214, 120}, 0.2)));
+        g.setColorAt(0, qcol(c * 0.68));
+        g.setColorAt(0.45, qcol(c));
+        g.setColorAt(1, qcol(mix(c, Rgb{214, 220, 128}, 0.25)));
         return g;
     };
     p.setPen(Qt::NoPen);
-    const double glint[3] = {0.86, 1.0, 1.13};
-    for (int g = 0; g < 3; ++g) {
+    const double glint[kTones] = {0.78, 0.9, 1.0, 1.1, 1.22};
+    const Rgb through = mix(lit, Rgb{200, 222, 96}, 0.45) * 1.12; // lit from behind
+    for (int g = 0; g < kTones; ++g) {
         p.setBrush(grad(shade * glint[g]));
         p.drawPath(down[g]);
     }
-    for (int g = 0; g < 3; ++g) {
+    p.setBrush(grad(mix(shade, through, 0.5)));
+    p.drawPath(down[kTones]);
+    for (int g = 0; g < kTones; ++g) {
         p.setBrush(grad(lit * glint[g]));
         p.drawPath(up[g]);
     }
+    p.setBrush(grad(through));
+    p.drawPath(up[kTones]);
     QPainterPath rib;
     rib.moveTo(base);
     rib.quadTo(ctrl, end);
@@ -162,10 +218,11 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
 {
     Rng r(rng.next());
     const double hw = height * 0.02 + 0.3;
-    // Most stand in full crown, a few are dead broken snags.
+    // Most stand in full crown, a few are dead broken snags, some young unbranched poles
+    // with a brush of leaves at the top.
     const double kindDraw = r.uniform();
-    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : 0);
-    const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.62, 0.8));
+    const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : (kindDraw < 0.24 ? 2 : 0));
+    const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.55, 0.84));
     const double lean = r.range(-0.03, 0.03) * height;
     const QPointF top(x + lean, foot - fork);
     const Form tf = trunkForm(v, x, foot, top, hw, 0.3, 0.07, 1.2);
@@ -189,6 +246,12 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         Rgb c = mix(barkLo, barkHi, rel);
         c = mix(c, Rgb{28, 26, 20}, 0.7 * scar * sharp);
         c = c * (1.0 + 0.18 * valueNoise(q.wx * 0.6, q.wy * 0.15, seed));
+        // Weathered: streaks running down the bark, and lichen and moss in patches, thickest
+        // low down where the mist lingers.
+        c = c * (1.0 + 0.2 * brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.12, 2.5, seed + 2));
+        const double lichen =
+            smoothstep(0.15, 0.45, fbm(q.wx / hw * 0.7, q.wy / hw * 0.3, seed + 3, 3));
+        c = mix(c, t < 0.4 ? Rgb{84, 108, 52} : Rgb{132, 136, 112}, 0.45 * lichen);
         c = mix(c, Rgb{50, 44, 32}, smoothstep(0.12, 0.0, t)); // wet, muddy foot
         return tone(c * (0.28 + 0.95 * q.lambert));
     });
@@ -222,7 +285,7 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     // Each crown its own habit: some narrow and tall, some flat and spreading.
     const double habit = r.range(0.65, 1.45);
     if (form == 2) {
-        todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.8, hw * 0.7, 1});
+        todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.45, hw * 0.7, 1});
         levels = 2;
     } else {
         for (int s = -1; s <= 1; s += 2)
@@ -256,7 +319,8 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         p.drawLine(b.at + off, b.end + off);
     }
     const Rgb leafLit = Rgb{96, 128, 56} * r.range(0.85, 1.1), leafShade{40, 64, 34};
-    const double leafLen = height * 0.036;
+    // A young pole wears its leaves long and thick, a bottle brush round its top.
+    const double leafLen = height * (form == 2 ? 0.07 : 0.036);
     for (int pass = 0; pass < 2; ++pass) { // the shaded leaves first, the lit ones over them
         Rng lr(seed + 17);
         for (const Br &b : all) {
@@ -474,22 +538,29 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double t = clamp01((foot - wy) / height);
         return (1 - t) * (1 - t) * base.x() + 2 * t * (1 - t) * mid.x() + t * t * crown.x();
     };
-    const Rgb litG = style.lit * r.range(0.9, 1.08), shadeG = style.shade;
+    // Each plant its own green: some yellower, some bluer and darker.
+    const double tint = r.range(-1.0, 1.0);
+    const Rgb litG =
+        mix(style.lit, tint > 0 ? Rgb{104, 146, 84} : Rgb{168, 172, 78}, 0.3 * std::fabs(tint)) *
+        r.range(0.88, 1.08);
+    const Rgb shadeG = style.shade * (1.0 - 0.12 * std::max(0.0, tint));
     struct Fr {
         double phi, len, rise, droop;
     };
     std::vector<Fr> fronds;
     // No crown is round: one side reaches further, a few old fronds hang steeply, a few
     // young ones stand up.
-    const int count = 16 + r.below(12);
+    // Many fronds spreading almost level and arching over at their tips, the young ones
+    // ascending, the oldest hanging.
+    const int count = 22 + r.below(14);
     const double side = r.range(-0.3, 0.3), sideAt = r.range(0, 2 * M_PI);
     for (int i = 0; i < count; ++i) {
         const double phi = 2 * M_PI * (i + r.range(0.0, 0.9)) / count;
         const double age = r.uniform();
         const double reach = 1.0 + side * std::cos(phi - sideAt);
-        fronds.push_back({phi, height * r.range(0.36, 0.62) * reach,
-                          age > 0.85 ? r.range(0.45, 0.7) : r.range(0.12, 0.4),
-                          age < 0.12 ? r.range(0.95, 1.3) : r.range(0.25, 0.8)});
+        fronds.push_back({phi, height * r.range(0.36, 0.6) * reach,
+                          age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45),
+                          age < 0.14 ? r.range(0.75, 1.05) : r.range(0.02, 0.5)});
     }
     std::sort(fronds.begin(), fronds.end(),
               [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
@@ -498,9 +569,16 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double sun = 1.0 - 0.14 * c;
         const double back = s < 0 ? 0.7 + 0.2 * (1 + s) : 1.0;
         const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
-        const QPointF end = crown + QPointF(c * f.len * 0.78, f.len * (f.droop + 0.2 * s));
-        fernFrond(p, r, crown, ctrl, end, f.len, tone(litG * (sun * back * r.range(0.88, 1.1))),
-                  tone(shadeG * back), style.pinna, 0.2);
+        const QPointF end = crown + QPointF(c * f.len * 0.86, f.len * (f.droop + 0.2 * s));
+        // The hanging old fronds sit in the shade of the crown and are yellowing; the young
+        // ascending ones are fresh and pale.
+        const double old = smoothstep(0.5, 1.0, f.droop);
+        const double young = smoothstep(0.45, 0.7, f.rise);
+        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old));
+        lit = mix(lit, Rgb{140, 132, 70}, 0.35 * old);
+        lit = mix(lit, Rgb{170, 200, 96}, 0.25 * young);
+        fernFrond(p, r, crown, ctrl, end, f.len, tone(lit),
+                  tone(shadeG * back * (1.0 - 0.25 * old)), style.pinna, 0.2);
     };
     {
         QPainter p(&img);
@@ -526,25 +604,53 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     };
     const QPainterPath trunk = tube(spine, width, width, 48);
     const Form tf = rasterise(v, trunk, hw * 1.8);
+    // Relief of the trunk, 0 deep .. 1 proud: above the mantle, the stumps of old fronds in
+    // staggered rows, each a rounded knob pointing up; below it (up = 0), matted roots
+    // running down in strands.
+    const double knob = hw * 0.55;
+    const double sharp = smoothstep(0.8, 2.5, knob * v.scale);
+    auto trunkBump = [&](double arc, double y, double up) {
+        double h = 0;
+        if (up > 0) {
+            const Cell c = voronoi(arc / knob, y / (knob * 1.3), seed + 21, 0.75);
+            const double dx = (arc / knob - c.cx), dy = (y / (knob * 1.3) - c.cy);
+            // Higher at the top of each stump, where it breaks away from the trunk.
+            h = up * smoothstep(0.0, 0.3, c.d2 - c.d1) * (0.75 - 0.3 * dy) *
+                (1.0 - 0.2 * std::fabs(dx));
+        }
+        if (up < 1) {
+            const double strands = brushGrain(arc / hw, y / hw, M_PI / 2, 0.2, 7.0, seed + 4);
+            h += (1 - up) * smoothstep(-0.5, 0.7, strands);
+        }
+        return h;
+    };
     paintForm(img, v, tf, [&](const FormPixel &q) {
         const double cx = axisX(q.wy);
         const double t = clamp01((foot - q.wy) / height);
-        const double u = (foot - q.wy) / (hw * 1.2), w = (q.wx - cx) / hw;
-        const double a = u + w * 0.7, b = u - w * 0.7;
-        const double fa = a - std::floor(a), fb = b - std::floor(b);
-        const double gap = std::max(std::fabs(fa - 0.5), std::fabs(fb - 0.5));
-        Rgb scars = mix(Rgb{108, 80, 52}, Rgb{50, 36, 26}, smoothstep(0.3, 0.48, gap));
-        const double fibre = brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.25, 4.0, seed);
-        Rgb roots = mix(Rgb{44, 32, 24}, Rgb{98, 72, 48}, smoothstep(-0.4, 0.6, fibre));
-        Rgb c = mix(roots, scars, 0.7 * smoothstep(mantle, 1.0, t));
+        // Around the trunk rather than across it, so the bases crowd towards the outline.
+        const double loc = std::max(1e-3, width(t));
+        const double arc = std::asin(std::clamp((q.wx - cx) / loc, -1.0, 1.0)) * loc;
+        const double up = smoothstep(mantle * 0.8, mantle + 0.1, t);
+        const double hb = trunkBump(arc, q.wy, up);
+        const double e = knob * 0.18;
+        const double gx = (trunkBump(arc + e, q.wy, up) - trunkBump(arc - e, q.wy, up)) / (2 * e);
+        const double gy = (trunkBump(arc, q.wy + e, up) - trunkBump(arc, q.wy - e, up)) / (2 * e);
+        // Old frond bases: dark glossy stumps with paler, scaly rims, deep shadow between.
+        Rgb bases = mix(Rgb{40, 28, 20}, Rgb{112, 82, 54}, smoothstep(0.1, 0.9, hb));
+        const double fibre = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.25, 5.0, seed);
+        Rgb roots = mix(Rgb{34, 27, 21}, Rgb{100, 80, 58}, smoothstep(-0.4, 0.6, fibre));
+        Rgb c = mix(roots, bases, up);
         if (style.moss > 0) { // moss in patches, thickest low down on the shaded side
-            const double fine = brushGrain(q.wx / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
+            const double fine = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
             c = c * (1.0 + 0.25 * fine);
             const double patch =
                 fbm(q.wx / hw * 0.6, q.wy / hw * 0.25, seed + 11, 3) + 0.3 * q.nx - 0.5 * t;
             const double m = style.moss * smoothstep(0.0, 0.35, patch);
             c = mix(c, Rgb{92, 118, 50} * (0.8 + 0.4 * fine), m);
         }
+        // The relief of bases and fibres lit from the upper left, faded where too fine to see.
+        const double relief = sharp * (0.55 * gx + 0.62 * gy) * knob * 0.9;
+        c = c * std::clamp(1.0 + relief - 0.35 * sharp * (1 - hb), 0.35, 1.6);
         c = c * (1.0 - 0.35 * smoothstep(0.75, 1.0, t));
         return tone(c * (0.32 + 0.9 * q.lambert));
     });
@@ -552,7 +658,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     setWorld(p, v);
     const double px = pxScale(p);
     if (style.moss > 0) { // loose fibres standing off the trunk's outline
-        const int hairs = std::min(220, static_cast<int>(height * px * 0.6));
+        const int hairs = std::min(480, static_cast<int>(height * px * 1.3));
         for (int i = 0; i < hairs; ++i) {
             const double t = r.range(0.03, 0.95);
             const double y = foot - t * height;
@@ -587,15 +693,17 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         p.drawLine(a, b);
     }
     // The skirt of dead fronds hanging against the trunk.
-    const int dead = 4 + r.below(4);
+    // Some ferns keep a thick one, others have shed most of theirs.
+    const int dead = r.chance(0.6) ? 7 + r.below(8) : 2 + r.below(3);
     for (int i = 0; i < dead; ++i) {
         const double c = r.range(-1, 1);
-        const double len = height * r.range(0.26, 0.42);
+        const double len = height * r.range(0.22, 0.36);
         const QPointF b0 = crown + QPointF(c * hw, height * 0.02);
-        const Rgb brown = Rgb{142, 100, 54} * r.range(0.75, 1.1);
-        fernFrond(p, r, b0, b0 + QPointF(c * len * 0.45, len * 0.05),
-                  b0 + QPointF(c * len * 0.55, len * 0.9), len, tone(brown), tone(brown * 0.6),
-                  0.16, 0.4);
+        const Rgb brown =
+            mix(Rgb{142, 100, 54}, Rgb{118, 100, 76}, r.uniform()) * r.range(0.7, 1.1);
+        fernFrond(p, r, b0, b0 + QPointF(c * len * 0.3, len * 0.08),
+                  b0 + QPointF(c * len * 0.32 + r.range(-0.1, 0.1) * len, len * 0.95), len,
+                  tone(brown), tone(brown * 0.55), 0.13, 0.6);
     }
     std::vector<std::pair<QPointF, double>> young;
     const int nYoung = 2 + r.below(3);

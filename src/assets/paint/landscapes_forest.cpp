@@ -31,7 +31,7 @@ void swampPlant(QImage &img, const View &v, Rng &rng, double x, double foot, dou
 {
     const double u = rng.uniform();
     if (u < 0.4) {
-        scaleTree(img, v, rng, x, foot, 74 * k * rng.range(0.8, 1.1), tone);
+        scaleTree(img, v, rng, x, foot, 74 * k * rng.range(0.7, 1.2), tone);
     } else if (u < 0.5) {
         ribbedTree(img, v, rng, x, foot, 58 * k * rng.range(0.8, 1.1), tone);
     } else if (u < 0.72) {
@@ -211,6 +211,62 @@ void fallenTrunk(QImage &img, const View &v, QPointF a, QPointF c, QPointF b, do
     }
 }
 
+// What floats on still swamp water: fallen twigs and leafy shoots, drifts of leaves and
+// yellow films of spores caught in the lee of the banks, each flattened by the low view and
+// dark along its waterline, breaking the reflections.
+void floatingDebris(QImage &img, const View &v, uint32_t seed)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    const double px = pxScale(p);
+    Rng r(seed);
+    // Spore films first: pale, soft, in long streaks along the drift.
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 26; ++i) {
+        const double x = r.range(-5, 155);
+        const double y = shoreAt(x) + 0.6 + std::pow(r.uniform(), 1.6) * 30;
+        const double k = 0.3 + 0.05 * (y - kWater);
+        p.setBrush(qcol(mix(Rgb{160, 156, 98}, kMist, 0.3), r.range(0.18, 0.36)));
+        p.drawEllipse(QPointF(x, y), k * r.range(4, 12), k * r.range(0.15, 0.35));
+    }
+    for (int i = 0; i < 110; ++i) {
+        const double x = r.range(-5, 155);
+        const double y = shoreAt(x) + 0.5 + std::pow(r.uniform(), 1.4) * 34;
+        const double k = 0.25 + 0.05 * (y - kWater); // nearer, larger
+        const double flat = 0.25 + 0.012 * (y - kWater);
+        const double haze = 0.35 * smoothstep(80, kWater, y);
+        const double kind = r.uniform();
+        if (kind < 0.45) { // a twig, its waterline dark beneath it
+            const double a = r.range(-0.35, 0.35);
+            const double l = k * r.range(1.5, 5);
+            const QPointF d(std::cos(a) * l, std::sin(a) * l * flat);
+            const QPointF at(x, y);
+            p.setPen(QPen(qcol(mix(Rgb{30, 28, 22}, kMist, haze)), std::max(0.3 / px, k * 0.22),
+                          Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(at - d * 0.5 + QPointF(0, k * 0.08), at + d * 0.5 + QPointF(0, k * 0.08));
+            p.setPen(QPen(qcol(mix(Rgb{108, 94, 66} * r.range(0.8, 1.2), kMist, haze)),
+                          std::max(0.2 / px, k * 0.12), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(at - d * 0.5, at + d * 0.5);
+        } else { // a drift of fallen grassy leaves and bits of frond, some still green
+            const int n = 3 + r.below(8);
+            for (int j = 0; j < n; ++j) {
+                const QPointF at(x + r.range(-2, 2) * k, y + r.range(-0.5, 0.5) * k * flat);
+                const Rgb c = r.chance(0.35) ? Rgb{84, 100, 46} : Rgb{112, 88, 56};
+                const double a = r.range(0, M_PI);
+                const double l = k * r.range(0.5, 1.3);
+                const QPointF d(std::cos(a) * l, std::sin(a) * l * flat);
+                p.setPen(QPen(qcol(mix(Rgb{28, 26, 20}, kMist, haze)),
+                              std::max(0.25 / px, k * 0.16), Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(at - d * 0.5 + QPointF(0, k * 0.06),
+                           at + d * 0.5 + QPointF(0, k * 0.06));
+                p.setPen(QPen(qcol(mix(c * r.range(0.75, 1.15), kMist, haze)),
+                              std::max(0.2 / px, k * 0.1), Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(at - d * 0.5, at + d * 0.5);
+            }
+        }
+    }
+}
+
 } // namespace
 
 QImage forestPainting(const View &v)
@@ -256,9 +312,15 @@ QImage forestPainting(const View &v)
                 const double d = wy - shore;
                 if (d < 0)
                     continue;
+                // Cat's-paws of breeze: small ripples, drawn out across the view and finer
+                // with distance, tilting the mirror here and there.
+                const double rows = 14 * std::log(d + 2);
+                const double ripple = valueNoise(wx * 0.5 / (1 + 0.12 * d), rows, 624) *
+                                      smoothstep(-0.5, 0.4, fbm(wx * 0.04, wy * 0.2, 625, 2));
                 Rgb c{0, 0, 0};
                 for (int k = 0; k < 3; ++k) {
-                    const double my = shore - d * 1.05 - k * 0.25 * (0.3 + d * 0.04);
+                    const double my =
+                        shore - d * 1.05 - k * 0.25 * (0.3 + d * 0.04) + ripple * (0.3 + 0.05 * d);
                     const double wob =
                         0.35 * valueNoise(wx * 0.15, wy * 0.8, 620) * (0.2 + d * 0.04);
                     const int sx =
@@ -268,6 +330,9 @@ QImage forestPainting(const View &v)
                     c = c + fromQRgb(src.pixel(sx, sy)) * (1.0 / 3);
                 }
                 c = mix(c * 0.6, Rgb{24, 34, 26}, 0.2 + 0.45 * clamp01(d / 32));
+                // A ripple's face turned to the bright mist catches it, its back is dark.
+                c = mix(c, Rgb{170, 186, 164}, 0.22 * smoothstep(0.25, 0.7, ripple));
+                c = c * (1.0 - 0.15 * smoothstep(-0.2, -0.6, ripple));
                 const double breeze = smoothstep(0.3, 0.65, fbm(wx * 0.03, wy * 0.3, 621, 3));
                 c = mix(c, Rgb{150, 168, 150}, 0.15 * breeze * smoothstep(0, 6, d));
                 const double sheen =
@@ -280,6 +345,7 @@ QImage forestPainting(const View &v)
             }
         }
     }
+    floatingDebris(img, v, 627);
     // Low ferns and horsetails in straggling clumps along the far shore.
     {
         QPainter p(&img);

@@ -506,6 +506,45 @@ void drawWithin(QPainter &p, const QPainterPath &shape, const QImage &image)
     p.restore();
     p.setClipping(false);
 }
+
+// A bank of undergrowth between the trunks of one rank: shrubs and ferns massed from `foot`
+// up to a ragged top near `top`, made of small leaves, each lit from above or left in the
+// shade of the others, fading into the haze with distance. `leaf` is a leaf's size.
+void undergrowth(QImage &img, const View &v, double top, double foot, double leaf, const Tone &tone,
+                 uint32_t seed)
+{
+    const int py0 = std::max(0, static_cast<int>((top - 6 - v.oy) * v.scale));
+    const int py1 = std::min(v.height - 1, static_cast<int>((foot + 2 - v.oy) * v.scale));
+    const double sharp = smoothstep(0.8, 2.5, leaf * v.scale);
+    for (int py = py0; py <= py1; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            // Clumps: the top edge rises and falls, broken into leaves along it.
+            const double edge = top + (foot - top) * (0.55 - 0.6 * fbm(x * 0.05, 0.5, seed, 3) -
+                                                      0.25 * valueNoise(x * 0.4, 0.5, seed + 3));
+            const Cell c = voronoi(x / leaf, y / (leaf * 0.7), seed + 1, 0.85);
+            const double n = (y - edge) / (leaf * 2.0) +
+                             0.8 * (hashUnit(static_cast<int>(c.id), 7, seed) - 0.5) +
+                             0.6 * valueNoise(x * 0.12, y * 0.2, seed + 2);
+            const double a = clamp01(n * 2.5) * smoothstep(foot + 2, foot - 1, y);
+            if (a <= 0.001)
+                continue;
+            // Each leaf its own shade: lit leaves towards the top of a clump, deep shade
+            // inside, a dark gap between leaves.
+            const double depth = clamp01(n * 0.6);
+            const double h = hashUnit(static_cast<int>(c.id), 3, seed);
+            Rgb col = mix(Rgb{112, 138, 66}, Rgb{70, 100, 50}, h);
+            col = col * (1.0 - 0.55 * depth) *
+                  (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 5, seed));
+            col = col * (1.0 - 0.4 * sharp * smoothstep(0.05, 0.0, c.d2 - c.d1));
+            col = col * (1.0 + 0.18 * sharp * (1 - smoothstep(0.0, 0.5, c.d1)));
+            line[px] = toQRgb(mix(fromQRgb(line[px]), tone(col), a));
+        }
+    }
+}
+
 } // namespace
 
 QImage treeFernForest(const View &v)
@@ -540,24 +579,44 @@ QImage treeFernForest(const View &v)
     fern.girth = 1.15;
     fern.mantle = 0.85;
     fern.pinna = 0.3;
-    fern.swell = 0.35;
+    fern.swell = 0.7;
     fern.lean = 0.09;
     fern.moss = 1.0;
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
     for (int layer = 0; layer < 3; ++layer) {
         const int count = 12 - layer * 3;
+        const double foot = ground - 9 + layer * 3.5;
+        const Tone tone{0.72 - layer * 0.2, haze};
         for (int i = 0; i < count; ++i) {
             double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
             const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
-            swampTreeFern(img, v, rng, x, ground - 9 + layer * 3.5, h,
-                          Tone{0.72 - layer * 0.2, haze}, fern);
+            swampTreeFern(img, v, rng, x, foot, h, tone, fern);
         }
+        // The undergrowth at their feet hides where the trunks meet the ground.
+        undergrowth(img, v, foot - 14 - layer * 4, foot + 1.5, 0.45 + 0.2 * layer,
+                    Tone{tone.haze * 0.8, haze}, 700 + layer * 10);
         QPainter veil(&img);
         veil.fillRect(img.rect(), QColor(200, 216, 192, 46));
         veil.end();
         if (layer < 2)
             defocus(img, std::max(1, static_cast<int>(v.scale * (0.6 - layer * 0.2))));
+    }
+    // Nearer, behind the walker, ferns fill the middle of the gully, their feet in
+    // undergrowth.
+    {
+        Rng mid(2327);
+        const double xs[] = {46, 79, 93, 58};
+        for (int i = 0; i < 4; ++i)
+            swampTreeFern(img, v, mid, xs[i] + mid.range(-3, 3), ground - 4.5 + 0.6 * i,
+                          mid.range(48, 64), Tone{0.3 - 0.03 * i, haze}, fern);
+        undergrowth(img, v, ground - 15, ground - 2, 0.6, Tone{0.2, haze}, 740);
+        QPainter q(&img);
+        setWorld(q, v);
+        for (int i = 0; i < 22; ++i) {
+            const double x = mid.range(-5, 155);
+            lowFern(q, mid, x, ground - mid.range(4, 8), mid.range(5, 9), Tone{0.22, haze});
+        }
     }
     QPainter p(&img);
     setWorld(p, v);
@@ -660,12 +719,50 @@ QImage treeFernForest(const View &v)
             under.push_back({x, y, (6 + (y - ground) * 0.8) * rng.range(0.6, 1.3), fade});
         }
     }
+    // Ferns leaning out over both edges of the trail, so it winds through them.
+    Rng edge(2331);
+    for (int i = 0; i < 16; ++i) {
+        const double t = edge.range(0.0, 1.0);
+        const double y = ground - 3 + t * 22;
+        const bool left = i % 2 == 0;
+        const double x =
+            left ? lerp(61, 46, t) - edge.range(0, 3) : lerp(68, 104, t) + edge.range(0, 3);
+        under.push_back({x, y, (5 + (y - ground) * 0.7) * edge.range(0.7, 1.2), 0.0});
+    }
     std::sort(under.begin(), under.end(), [](const Frond &a, const Frond &b) { return a.y < b.y; });
     for (const Frond &f : under)
         lowFern(p, rng, f.x, f.y, f.size, Tone{f.fade, haze});
-    // A walker on the trail, seen from behind, gives the scale: 1.7 m against ferns of 10 m.
+    // A walker on the trail, seen from behind, gives the scale: 1.7 m against ferns of 10 m;
+    // the ferns beside the trail hide his boots.
     drawWalker(p, QPointF(66, ground - 2), 12.5);
+    lowFern(p, edge, 62.5, ground - 1.2, 3.8, Tone{0.05, haze});
+    lowFern(p, edge, 70.5, ground - 0.8, 3.2, Tone{0.05, haze});
     p.end();
+    // Sun flecks through the canopy: the floor, the trail, the walker and the feet of the
+    // trunks in a dappled light, patches stretched across by the perspective.
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const double low = smoothstep(ground - 30, ground - 4, y);
+        if (low <= 0)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        // On the floor, patches laid out on the ground plane seen from eye height; above
+        // it, on the trunks and leaves, patches as they fall.
+        const double z = 80.0 / std::max(4.0, y - ground + 12);
+        const double flat = smoothstep(ground - 8, ground - 2, y);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double onGround = fbm((x - 75) * z * 0.05, z * 1.2, 252, 3);
+            const double upright = fbm(x * 0.12, y * 0.1, 253, 3);
+            const double fleck = smoothstep(0.15, 0.45, lerp(upright, onGround, flat));
+            const double k = low * (0.82 + 0.5 * fleck);
+            const Rgb c = fromQRgb(line[px]);
+            line[px] = toQRgb(Rgb{static_cast<float>(c.r * k * (1 + 0.05 * fleck)),
+                                  static_cast<float>(c.g * k), static_cast<float>(c.b * k * 0.96)} *
+                                  1.0 +
+                              c * (1 - low));
+        }
+    }
     // Shafts of sunlight slanting through the misty air from the upper left.
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
@@ -702,7 +799,7 @@ QImage treeFernForest(const View &v)
         }
     }
     Finish f;
-    f.desaturate = 0.18;
+    f.desaturate = 0.24;
     f.grain = 6;
     f.mottle = 0.06;
     f.vignette = 0.25;
