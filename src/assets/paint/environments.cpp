@@ -25,7 +25,7 @@ double shoreline(double gx)
 {
     // The swash runs up in lobes between the cusps of the beach.
     const double lobe = std::sin(gx * 0.04 + 1.5 * fbm(gx * 0.008, 1, 70, 2));
-    return -150 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
+    return -110 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
 }
 
 // Fine detail fades where the ground recedes, as a lens would lose it.
@@ -39,7 +39,7 @@ double nearness(double k)
 // cusps where the waves ran up further between them.
 double strandLineAt(double gx, int which)
 {
-    const double lines[] = {30, 150, 250};
+    const double lines[] = {30, 110, 210};
     const double cusp =
         std::fabs(std::sin(gx * 0.045 + which * 1.7 + 2 * fbm(gx * 0.01, 4, 77, 2)));
     return lines[which] + 30 * fbm(gx * 0.006, which, 78, 3) + 9 * fbm(gx * 0.03, which, 90, 2) +
@@ -341,57 +341,21 @@ QImage shellBeach(const View &out)
         double x, y, r;
     };
     std::vector<Cluster> clusters;
-    for (int i = 0; i < 26; ++i)
-        clusters.push_back({rng.range(-130, 280), rng.range(-150, 150), rng.range(6, 20)});
-    std::vector<BeachShell> shells;
-    for (int i = 0; i < 12000 && shells.size() < 440; ++i) {
-        double x = rng.range(-130, 280);
-        double y = rng.range(-160, 150);
-        const int which = rng.below(3);
-        const double mode = rng.uniform();
-        const bool strand = mode < 0.7;
-        if (strand) {
-            if (rng.uniform() > drift(x, which))
-                continue;
-            // Thickest on the line, thinning away from it, mostly on its landward side.
-            const double spread = rng.range(-1, 1) * std::pow(rng.uniform(), 1.5);
-            y = shoreline(x) + lineAt(x, which) + spread * (which == 1 ? 16 : 9) +
-                (spread > 0 ? 3 : 0);
-        } else if (mode < 0.88) {
-            const Cluster &c = clusters[static_cast<size_t>(rng.below(26))];
-            const double a = rng.range(0, 2 * M_PI), d = c.r * std::sqrt(rng.uniform());
-            x = c.x + d * std::cos(a);
-            y = c.y + d * std::sin(a) * 0.7;
-        }
-        if (y < shoreline(x) + 8)
-            continue;
+    for (int i = 0; i < 16; ++i)
+        clusters.push_back({rng.range(-130, 280), rng.range(-110, 150), rng.range(5, 15)});
+    auto makeShell = [&](double x, double y, double size) {
         BeachShell sh;
         const double pick = rng.uniform();
         sh.kind = pick < 0.45   ? BeachShellKind::Cockle
                   : pick < 0.78 ? BeachShellKind::Scallop
                   : pick < 0.92 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
-        // Sizes spread widely, small ones by far the most common.
-        sh.size = 6.5 + 15 * std::pow(rng.uniform(), 1.6);
-        if (strand && rng.chance(0.35))
-            sh.size *= 0.6;
-        if (sh.kind == BeachShellKind::Periwinkle)
-            sh.size *= 0.6;
+        sh.size = sh.kind == BeachShellKind::Periwinkle ? size * 0.6 : size;
         sh.x = x;
         sh.y = y;
-        bool crowded = false;
-        for (const BeachShell &o : shells) {
-            const double reach = 0.38 * (o.size + sh.size);
-            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
-                crowded = true;
-                break;
-            }
-        }
-        if (crowded)
-            continue;
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.burial = std::pow(rng.uniform(), 1.3) * (which == 0 && strand ? 1.4 : 1.0);
-        sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
+        sh.burial = std::pow(rng.uniform(), 1.3);
+        sh.wear = std::pow(rng.uniform(), 1.5);
         sh.tiltX = rng.range(-0.06, 0.06);
         sh.tiltY = rng.range(-0.06, 0.06);
         sh.inside = rng.chance(0.12);
@@ -420,11 +384,130 @@ QImage shellBeach(const View &out)
         sh.colour = pal.colour * tone;
         sh.band = pal.band * tone;
         sh.inner = pal.inner;
+        return sh;
+    };
+    auto crowded = [](const std::vector<BeachShell> &all, double x, double y, double size,
+                      double room) {
+        for (const BeachShell &o : all) {
+            const double reach = room * (o.size + size);
+            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach)
+                return true;
+        }
+        return false;
+    };
+    std::vector<BeachShell> shells;
+    for (int i = 0; i < 20000 && shells.size() < 700; ++i) {
+        double x = rng.range(-130, 280);
+        double y = rng.range(-160, 150);
+        const int which = rng.below(3);
+        const double mode = rng.uniform();
+        const bool strand = mode < 0.86;
+        if (strand) {
+            // The sea drops its shells in drifts along each line, with bare sand between.
+            const double here = drift(x, which);
+            if (rng.uniform() > here * here)
+                continue;
+            // Thickest on the line, thinning away from it, mostly on its landward side.
+            const double spread = rng.range(-1, 1) * std::pow(rng.uniform(), 2.0);
+            y = shoreline(x) + lineAt(x, which) + spread * (which == 1 ? 12 : 7) +
+                (spread > 0 ? 2 : 0);
+        } else if (mode < 0.97) {
+            const Cluster &c = clusters[static_cast<size_t>(rng.below(16))];
+            const double a = rng.range(0, 2 * M_PI), d = c.r * std::sqrt(rng.uniform());
+            x = c.x + d * std::cos(a);
+            y = c.y + d * std::sin(a) * 0.7;
+        }
+        if (y < shoreline(x) + 8)
+            continue;
+        // Sizes from small pieces to large valves, the small ones by far the most common.
+        double size = 4 + 18 * std::pow(rng.uniform(), 2.0);
+        if (strand && rng.chance(0.35))
+            size *= 0.6;
+        // In a drift the shells pile on each other; elsewhere they lie apart.
+        if (crowded(shells, x, y, size, strand ? 0.16 : 0.4))
+            continue;
+        BeachShell sh = makeShell(x, y, size);
+        if (strand && which == 0)
+            sh.burial = std::min(1.0, sh.burial * 1.4);
+        if (which == 2 && strand)
+            sh.wear = std::pow(rng.uniform(), 0.6);
+        shells.push_back(sh);
+    }
+    // A few large whole valves, lying apart, convex side up as the waves leave them.
+    for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
+        const double x = rng.range(-110, 260), y = rng.range(-120, 140);
+        if (y < shoreline(x) + 30 || crowded(shells, x, y, 26, 0.45))
+            continue;
+        BeachShell sh = makeShell(x, y, rng.range(18, 24));
+        if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
+            continue;
+        sh.brokenAt = 2;
+        sh.inside = false;
+        sh.burial *= 0.6;
+        shells.push_back(sh);
+        ++large;
+    }
+    // Shell grit and small broken pieces: thick along the lines and in the hollows, where
+    // they fill the gaps between the larger shells.
+    for (int i = 0; i < 14000 && shells.size() < 3500; ++i) {
+        double x = rng.range(-130, 280);
+        const int which = rng.chance(0.5) ? 1 : rng.below(3);
+        double y;
+        if (rng.chance(0.85)) {
+            const double here = drift(x, which);
+            if (rng.uniform() > here * here)
+                continue;
+            y = shoreline(x) + lineAt(x, which) +
+                rng.range(-1, 1) * std::pow(rng.uniform(), 1.5) * (which == 1 ? 14 : 8);
+        } else {
+            const Cluster &c = clusters[static_cast<size_t>(rng.below(16))];
+            const double a = rng.range(0, 2 * M_PI), d = 1.2 * c.r * std::sqrt(rng.uniform());
+            x = c.x + d * std::cos(a);
+            y = c.y + d * std::sin(a) * 0.7;
+        }
+        if (y < shoreline(x) + 8)
+            continue;
+        BeachShell sh = makeShell(x, y, rng.range(1.5, 4.5));
+        sh.brokenAt = rng.range(0.2, 0.7);
+        sh.breakAngle = rng.range(-1.5, 1.5);
+        sh.wear = 0.3 + 0.7 * rng.uniform();
         shells.push_back(sh);
     }
     // Drawn from far to near, so nearer shells overlap farther ones.
     std::sort(shells.begin(), shells.end(),
               [](const BeachShell &a, const BeachShell &b) { return a.y < b.y; });
+    // The wind along the beach drives dry sand against each shell and leaves a tapering
+    // tail of it in the shell's lee; on the wet sand nothing moves.
+    const std::vector<float> bare = s.height;
+    for (const BeachShell &sh : shells) {
+        if (sh.size < 5)
+            continue;
+        const double dryness = smoothstep(50, 75, sh.y - shoreline(sh.x));
+        if (dryness <= 0)
+            continue;
+        const double len = sh.size * (1.2 + 1.6 * hashUnit(static_cast<int>(sh.seed), 3, 7101));
+        const double half = 0.4 * sh.size;
+        const double lift = 0.05 * sh.size * dryness;
+        forGroundRect(v, kBeach, sh.x - half, sh.y - half, sh.x + len, sh.y + half,
+                      [&](int px, int py, double gx, double gy, double k) {
+                          const double along = (gx - sh.x + 0.3 * half) / (len + 0.3 * half);
+                          if (along <= 0 || along >= 1)
+                              return;
+                          const double w = half * (1 - 0.7 * along);
+                          const double across = (gy - sh.y) / w;
+                          if (std::fabs(across) >= 1)
+                              return;
+                          const double ramp = smoothstep(0.0, 0.12, along) *
+                                              std::pow(1 - along, 1.3) *
+                                              std::sqrt(1 - across * across);
+                          const size_t i = static_cast<size_t>(py) * v.width + px;
+                          const float top = bare[i] + static_cast<float>(lift * ramp * k);
+                          if (top <= s.height[i])
+                              return;
+                          s.height[i] = top;
+                          s.albedo[i] = mix(s.albedo[i], Rgb{226, 210, 178}, 0.3 * ramp);
+                      });
+    }
     // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
     for (int i = 0; i < 560; ++i) {
         const double cx = rng.range(-130, 280);
