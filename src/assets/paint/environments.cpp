@@ -234,8 +234,13 @@ void seaEdge(QImage &img, const View &v)
             // darker face towards us and a lit back.
             const double swellPhase = (d + 5 * fbm(x * 0.01, 9, 91, 2)) / 17.0;
             const double sw = swellPhase - std::floor(swellPhase);
-            water =
-                water * (0.92 + 0.14 * smoothstep(0.0, 0.7, sw) - 0.1 * smoothstep(0.7, 1.0, sw));
+            // The crests come in sets: strong along part of the shore, fading out elsewhere.
+            const double set =
+                0.35 + 0.65 * smoothstep(-0.4, 0.4, fbm(x * 0.012, d * 0.015, 99, 2));
+            water = water * (1 + set * (0.14 * smoothstep(0.0, 0.7, sw) -
+                                        0.1 * smoothstep(0.7, 1.0, sw) - 0.08));
+            // Gusts roughen the water in broad patches, darker than the calm lanes between.
+            water = water * (0.93 + 0.12 * smoothstep(-0.5, 0.5, fbm(x * 0.006, d * 0.02, 100, 3)));
             // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
             const double chop =
                 0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
@@ -243,6 +248,8 @@ void seaEdge(QImage &img, const View &v)
             water = mix(water, Rgb{206, 216, 218},
                         smoothstep(0.6, 0.9, chop) * 0.25 * smoothstep(3, 20, d));
             water = mix(water, Rgb{140, 162, 172}, far * 0.35);
+            // Far out the water mirrors more of the hazy sky.
+            water = mix(water, Rgb{156, 172, 178}, smoothstep(60, 210, d) * 0.45);
             // The thin sheet of the last wave shows the sand through it.
             const double clear = smoothstep(12, 0, d);
             water = mix(water, fromQRgb(line[px]) * 0.88 + Rgb{4, 12, 14}, clear * 0.65);
@@ -276,7 +283,7 @@ void seaEdge(QImage &img, const View &v)
             const double breaking = smoothstep(-0.5, 0.1, fbm(x * 0.018, 3, 85, 2));
             double baseX, baseY;
             kBeach.toPicture(x, shoreline(x) - crest + 4, baseX, baseY);
-            const double rise = 10 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
+            const double rise = 14 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
             const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
             if (up > -0.15 && up < 1.0) {
                 const double hf = clamp01(up);
