@@ -109,8 +109,8 @@ void lichen(Surface &s, uint32_t seed)
             // Black dots of another lichen, scattered in small colonies.
             const Cell dot = voronoi(x * 0.8, y * 0.8, seed + 3, 0.9);
             const double colony = fbm(x * 0.07, y * 0.07, seed + 4, 2);
-            if ((dot.id & 0xff) / 256.0 < 0.5 * smoothstep(0.1, 0.5, colony) && dot.d1 < 0.16)
-                a = mix(a, Rgb{58, 54, 48}, smoothstep(0.16, 0.08, dot.d1) * 0.85);
+            if ((dot.id & 0xff) / 256.0 < 0.3 * smoothstep(0.15, 0.5, colony) && dot.d1 < 0.13)
+                a = mix(a, Rgb{62, 58, 50}, smoothstep(0.13, 0.06, dot.d1) * 0.8);
         }
     }
 }
@@ -168,7 +168,7 @@ QImage shellyLimestone(const View &out)
         sh.slopeU = rng.range(-slant, slant);
         sh.slopeV = rng.range(-slant, slant);
         // Small pieces are rubbed smooth; the large valves keep more of their ribs.
-        sh.wear = sh.size > 8 ? 0.2 + 0.5 * std::pow(rng.uniform(), 1.5)
+        sh.wear = sh.size > 8 ? 0.35 + 0.5 * std::pow(rng.uniform(), 1.2)
                               : 0.25 + 0.75 * std::pow(rng.uniform(), 1.2);
         if (sh.size > 8 && sh.kind == -1 && rng.chance(0.5)) {
             sh.kind = 0; // more scallops among the large valves, with bold ribs
@@ -262,6 +262,14 @@ QImage shellyLimestone(const View &out)
     for (size_t i = 0; i < broad.size(); ++i) {
         const double b = broad[i];
         s.height[i] += static_cast<float>(2.6 * std::tanh(b / 2.6) - b);
+    }
+    // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
+    // shell wall is thick, and a one-pixel cliff would light as a dotted line.
+    if (v.scale >= 3) {
+        std::vector<float> soft = s.height;
+        boxBlur(soft, v.width, v.height, static_cast<int>(0.25 * v.scale));
+        for (size_t i = 0; i < soft.size(); ++i)
+            s.height[i] = 0.6f * s.height[i] + 0.4f * soft[i];
     }
     stain(s, 13, Rgb{180, 146, 98}, 0.4);
     stain(s, 17, Rgb{156, 150, 138}, 0.2); // grey weathering patina
