@@ -263,6 +263,32 @@ QImage shellyLimestone(const View &out)
         const double b = broad[i];
         s.height[i] += static_cast<float>(2.6 * std::tanh(b / 2.6) - b);
     }
+    // The block's own form: the face undulates broadly where it has weathered unevenly, and
+    // a joint crosses it, a dark crack with chipped lips running corner to corner.
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            double lift =
+                8.0 * fbm(x * 0.012, y * 0.012, 1111, 3) + 1.0 * fbm(x * 0.045, y * 0.045, 1112, 2);
+            // Signed distance across the joint, which wanders along its length.
+            const double along = x * 0.6 + y * 0.8, across = -x * 0.8 + y * 0.6 + 20;
+            const double off = across + 7 * fbm(along * 0.02, 0.3, 1113, 3) +
+                               0.6 * valueNoise(along * 0.4, 0.7, 1114) +
+                               0.3 * valueNoise(along * 1.5, 0.7, 1116);
+            // Open in places, a hairline or closed elsewhere.
+            const double width = std::max(0.0, 1.4 * fbm(along * 0.04, 1.1, 1115, 3) + 0.25) +
+                                 0.15 * valueNoise(along * 0.8, 2.3, 1117);
+            const double crack = smoothstep(width + 0.25, width - 0.15, std::fabs(off)) *
+                                 smoothstep(0.0, 0.15, width);
+            const double lip =
+                smoothstep(width + 2.0, width, std::fabs(off)) * smoothstep(0.0, 0.4, width);
+            lift -= 2.2 * crack + 0.5 * lip;
+            s.height[i] += static_cast<float>(lift);
+            if (crack > 0)
+                s.albedo[i] = mix(s.albedo[i], Rgb{96, 86, 70}, 0.7 * crack);
+        }
+    }
     // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
     // shell wall is thick, and a one-pixel cliff would light as a dotted line.
     if (v.scale >= 3) {
