@@ -176,6 +176,8 @@ QImage shellyLimestone(const View &out)
         }
         sh.colour = pickTone(rng);
         sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.1, 0.4));
+        // Weathering dulls the exposed shell to the rock's own buff grey, not to fresh chalk.
+        sh.worn = mix(Rgb{226, 218, 200}, matrixTone, rng.range(0.15, 0.45));
         if (sh.kind == 3) {
             sh.colour = mix(sh.colour, Rgb{150, 138, 134}, rng.range(0.2, 0.6));
             sh.band = mix(sh.colour, Rgb{112, 96, 100}, rng.range(0.3, 0.6));
@@ -220,11 +222,11 @@ QImage shellyLimestone(const View &out)
     for (int i = 0; i < 200; ++i)
         section(2, 12);
     for (int i = 0; i < 650; ++i)
-        valve(4.5, 9, -1.2, 0.2, 0.75, -0.45);
+        valve(4.5, 9, -1.2, 0.2, 0.8, -0.45);
     for (int i = 0; i < 4; ++i)
         turret(9, 15);
     for (int i = 0; i < 130; ++i)
-        valve(9, 20, -1.8, 0.2, 0.5, -0.45);
+        valve(9, 20, -1.8, 0.2, 0.65, -0.45);
     for (int i = 0; i < 80; ++i)
         section(5, 16);
     // The cement wells up round the shells and buries their lower edges, so no valve ends in
