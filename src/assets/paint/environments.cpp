@@ -403,12 +403,15 @@ QImage shellBeach(const View &out)
         return false;
     };
     std::vector<BeachShell> shells;
-    for (int i = 0; i < 20000 && shells.size() < 700; ++i) {
+    int loose = 0; // shells away from the lines: a few, never a sprinkling
+    for (int i = 0; i < 24000 && shells.size() < 900; ++i) {
         double x = rng.range(-130, 280);
         double y = rng.range(-160, 150);
         const int which = rng.below(3);
         const double mode = rng.uniform();
         const bool strand = mode < 0.86;
+        if (!strand && loose >= 110)
+            continue;
         if (strand) {
             // The sea drops its shells in drifts along each line, with bare sand between.
             const double here = drift(x, which);
@@ -427,11 +430,11 @@ QImage shellBeach(const View &out)
         if (y < shoreline(x) + 8)
             continue;
         // Sizes from small pieces to large valves, the small ones by far the most common.
-        double size = 4 + 18 * std::pow(rng.uniform(), 2.0);
-        if (strand && rng.chance(0.35))
-            size *= 0.6;
+        double size = 5 + 17 * std::pow(rng.uniform(), 1.8);
+        if (strand && rng.chance(0.25))
+            size *= 0.65;
         // In a drift the shells pile on each other; elsewhere they lie apart.
-        if (crowded(shells, x, y, size, strand ? 0.16 : 0.4))
+        if (crowded(shells, x, y, size, strand ? 0.13 : 0.4))
             continue;
         BeachShell sh = makeShell(x, y, size);
         if (strand && which == 0)
@@ -439,6 +442,7 @@ QImage shellBeach(const View &out)
         if (which == 2 && strand)
             sh.wear = std::pow(rng.uniform(), 0.6);
         shells.push_back(sh);
+        loose += strand ? 0 : 1;
     }
     // A few large whole valves, lying apart, convex side up as the waves leave them.
     for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
@@ -456,7 +460,7 @@ QImage shellBeach(const View &out)
     }
     // Shell grit and small broken pieces: thick along the lines and in the hollows, where
     // they fill the gaps between the larger shells.
-    for (int i = 0; i < 14000 && shells.size() < 3500; ++i) {
+    for (int i = 0; i < 14000 && shells.size() < 3700; ++i) {
         double x = rng.range(-130, 280);
         const int which = rng.chance(0.5) ? 1 : rng.below(3);
         double y;
