@@ -393,16 +393,36 @@ QImage shellBeach(const View &out)
         sh.inner = pal.inner;
         return sh;
     };
-    auto crowded = [](const std::vector<BeachShell> &all, double x, double y, double size,
-                      double room) {
-        for (const BeachShell &o : all) {
-            const double reach = room * (o.size + size);
-            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach)
-                return true;
+    // Shells already placed, binned by ground position so each test looks only nearby (no
+    // two shells that touch are more than two cells apart).
+    std::vector<BeachShell> shells;
+    constexpr double cellSize = 12, gx0 = -160, gy0 = -200;
+    constexpr int nx = 40, ny = 35;
+    std::vector<std::vector<size_t>> bins(nx * ny);
+    auto binX = [&](double x) {
+        return std::clamp(static_cast<int>((x - gx0) / cellSize), 0, nx - 1);
+    };
+    auto binY = [&](double y) {
+        return std::clamp(static_cast<int>((y - gy0) / cellSize), 0, ny - 1);
+    };
+    auto place = [&](const BeachShell &sh) {
+        bins[static_cast<size_t>(binY(sh.y) * nx + binX(sh.x))].push_back(shells.size());
+        shells.push_back(sh);
+    };
+    auto crowded = [&](double x, double y, double size, double room) {
+        const int bx = binX(x), by = binY(y);
+        for (int j = std::max(0, by - 2); j <= std::min(ny - 1, by + 2); ++j) {
+            for (int i = std::max(0, bx - 2); i <= std::min(nx - 1, bx + 2); ++i) {
+                for (size_t k : bins[static_cast<size_t>(j * nx + i)]) {
+                    const BeachShell &o = shells[k];
+                    const double reach = room * (o.size + size);
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach)
+                        return true;
+                }
+            }
         }
         return false;
     };
-    std::vector<BeachShell> shells;
     int loose = 0; // shells away from the lines: a few, never a sprinkling
     for (int i = 0; i < 24000 && shells.size() < 900; ++i) {
         double x = rng.range(-130, 280);
@@ -434,20 +454,20 @@ QImage shellBeach(const View &out)
         if (strand && rng.chance(0.25))
             size *= 0.65;
         // In a drift the shells pile on each other; elsewhere they lie apart.
-        if (crowded(shells, x, y, size, strand ? 0.13 : 0.4))
+        if (crowded(x, y, size, strand ? 0.13 : 0.4))
             continue;
         BeachShell sh = makeShell(x, y, size);
         if (strand && which == 0)
             sh.burial = std::min(1.0, sh.burial * 1.4);
         if (which == 2 && strand)
             sh.wear = std::pow(rng.uniform(), 0.6);
-        shells.push_back(sh);
+        place(sh);
         loose += strand ? 0 : 1;
     }
     // A few large whole valves, lying apart, convex side up as the waves leave them.
     for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
         const double x = rng.range(-110, 260), y = rng.range(-120, 140);
-        if (y < shoreline(x) + 30 || crowded(shells, x, y, 26, 0.45))
+        if (y < shoreline(x) + 30 || crowded(x, y, 26, 0.45))
             continue;
         BeachShell sh = makeShell(x, y, rng.range(18, 24));
         if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
@@ -455,7 +475,7 @@ QImage shellBeach(const View &out)
         sh.brokenAt = 2;
         sh.inside = false;
         sh.burial *= 0.6;
-        shells.push_back(sh);
+        place(sh);
         ++large;
     }
     // Shell grit and small broken pieces: thick along the lines and in the hollows, where
