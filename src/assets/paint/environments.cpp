@@ -25,7 +25,7 @@ double shoreline(double gx)
 {
     // The swash runs up in lobes between the cusps of the beach.
     const double lobe = std::sin(gx * 0.04 + 1.5 * fbm(gx * 0.008, 1, 70, 2));
-    return -150 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
+    return -110 + 9 * std::sin(gx * 0.012) + 8 * fbm(gx * 0.01, 0, 71, 3) + 6 * lobe * lobe;
 }
 
 // Fine detail fades where the ground recedes, as a lens would lose it.
@@ -39,7 +39,7 @@ double nearness(double k)
 // cusps where the waves ran up further between them.
 double strandLineAt(double gx, int which)
 {
-    const double lines[] = {30, 150, 250};
+    const double lines[] = {30, 110, 210};
     const double cusp =
         std::fabs(std::sin(gx * 0.045 + which * 1.7 + 2 * fbm(gx * 0.01, 4, 77, 2)));
     return lines[which] + 30 * fbm(gx * 0.006, which, 78, 3) + 9 * fbm(gx * 0.03, which, 90, 2) +
@@ -234,8 +234,13 @@ void seaEdge(QImage &img, const View &v)
             // darker face towards us and a lit back.
             const double swellPhase = (d + 5 * fbm(x * 0.01, 9, 91, 2)) / 17.0;
             const double sw = swellPhase - std::floor(swellPhase);
-            water =
-                water * (0.92 + 0.14 * smoothstep(0.0, 0.7, sw) - 0.1 * smoothstep(0.7, 1.0, sw));
+            // The crests come in sets: strong along part of the shore, fading out elsewhere.
+            const double set =
+                0.35 + 0.65 * smoothstep(-0.4, 0.4, fbm(x * 0.012, d * 0.015, 99, 2));
+            water = water * (1 + set * (0.14 * smoothstep(0.0, 0.7, sw) -
+                                        0.1 * smoothstep(0.7, 1.0, sw) - 0.08));
+            // Gusts roughen the water in broad patches, darker than the calm lanes between.
+            water = water * (0.93 + 0.12 * smoothstep(-0.5, 0.5, fbm(x * 0.006, d * 0.02, 100, 3)));
             // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
             const double chop =
                 0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
@@ -243,6 +248,8 @@ void seaEdge(QImage &img, const View &v)
             water = mix(water, Rgb{206, 216, 218},
                         smoothstep(0.6, 0.9, chop) * 0.25 * smoothstep(3, 20, d));
             water = mix(water, Rgb{140, 162, 172}, far * 0.35);
+            // Far out the water mirrors more of the hazy sky.
+            water = mix(water, Rgb{156, 172, 178}, smoothstep(60, 210, d) * 0.45);
             // The thin sheet of the last wave shows the sand through it.
             const double clear = smoothstep(12, 0, d);
             water = mix(water, fromQRgb(line[px]) * 0.88 + Rgb{4, 12, 14}, clear * 0.65);
@@ -276,7 +283,7 @@ void seaEdge(QImage &img, const View &v)
             const double breaking = smoothstep(-0.5, 0.1, fbm(x * 0.018, 3, 85, 2));
             double baseX, baseY;
             kBeach.toPicture(x, shoreline(x) - crest + 4, baseX, baseY);
-            const double rise = 10 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
+            const double rise = 14 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
             const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
             if (up > -0.15 && up < 1.0) {
                 const double hf = clamp01(up);
@@ -341,57 +348,21 @@ QImage shellBeach(const View &out)
         double x, y, r;
     };
     std::vector<Cluster> clusters;
-    for (int i = 0; i < 26; ++i)
-        clusters.push_back({rng.range(-130, 280), rng.range(-150, 150), rng.range(6, 20)});
-    std::vector<BeachShell> shells;
-    for (int i = 0; i < 12000 && shells.size() < 440; ++i) {
-        double x = rng.range(-130, 280);
-        double y = rng.range(-160, 150);
-        const int which = rng.below(3);
-        const double mode = rng.uniform();
-        const bool strand = mode < 0.7;
-        if (strand) {
-            if (rng.uniform() > drift(x, which))
-                continue;
-            // Thickest on the line, thinning away from it, mostly on its landward side.
-            const double spread = rng.range(-1, 1) * std::pow(rng.uniform(), 1.5);
-            y = shoreline(x) + lineAt(x, which) + spread * (which == 1 ? 16 : 9) +
-                (spread > 0 ? 3 : 0);
-        } else if (mode < 0.88) {
-            const Cluster &c = clusters[static_cast<size_t>(rng.below(26))];
-            const double a = rng.range(0, 2 * M_PI), d = c.r * std::sqrt(rng.uniform());
-            x = c.x + d * std::cos(a);
-            y = c.y + d * std::sin(a) * 0.7;
-        }
-        if (y < shoreline(x) + 8)
-            continue;
+    for (int i = 0; i < 16; ++i)
+        clusters.push_back({rng.range(-130, 280), rng.range(-110, 150), rng.range(5, 15)});
+    auto makeShell = [&](double x, double y, double size) {
         BeachShell sh;
         const double pick = rng.uniform();
         sh.kind = pick < 0.45   ? BeachShellKind::Cockle
                   : pick < 0.78 ? BeachShellKind::Scallop
                   : pick < 0.92 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
-        // Sizes spread widely, small ones by far the most common.
-        sh.size = 6.5 + 15 * std::pow(rng.uniform(), 1.6);
-        if (strand && rng.chance(0.35))
-            sh.size *= 0.6;
-        if (sh.kind == BeachShellKind::Periwinkle)
-            sh.size *= 0.6;
+        sh.size = sh.kind == BeachShellKind::Periwinkle ? size * 0.6 : size;
         sh.x = x;
         sh.y = y;
-        bool crowded = false;
-        for (const BeachShell &o : shells) {
-            const double reach = 0.38 * (o.size + sh.size);
-            if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach) {
-                crowded = true;
-                break;
-            }
-        }
-        if (crowded)
-            continue;
         sh.angle = rng.range(0, 2 * M_PI);
-        sh.burial = std::pow(rng.uniform(), 1.3) * (which == 0 && strand ? 1.4 : 1.0);
-        sh.wear = std::pow(rng.uniform(), which == 2 ? 0.6 : 1.5);
+        sh.burial = std::pow(rng.uniform(), 1.3);
+        sh.wear = std::pow(rng.uniform(), 1.5);
         sh.tiltX = rng.range(-0.06, 0.06);
         sh.tiltY = rng.range(-0.06, 0.06);
         sh.inside = rng.chance(0.12);
@@ -420,11 +391,154 @@ QImage shellBeach(const View &out)
         sh.colour = pal.colour * tone;
         sh.band = pal.band * tone;
         sh.inner = pal.inner;
+        return sh;
+    };
+    // Shells already placed, binned by ground position so each test looks only nearby (no
+    // two shells that touch are more than two cells apart).
+    std::vector<BeachShell> shells;
+    constexpr double cellSize = 12, gx0 = -160, gy0 = -200;
+    constexpr int nx = 40, ny = 35;
+    std::vector<std::vector<size_t>> bins(nx * ny);
+    auto binX = [&](double x) {
+        return std::clamp(static_cast<int>((x - gx0) / cellSize), 0, nx - 1);
+    };
+    auto binY = [&](double y) {
+        return std::clamp(static_cast<int>((y - gy0) / cellSize), 0, ny - 1);
+    };
+    auto place = [&](const BeachShell &sh) {
+        bins[static_cast<size_t>(binY(sh.y) * nx + binX(sh.x))].push_back(shells.size());
+        shells.push_back(sh);
+    };
+    auto crowded = [&](double x, double y, double size, double room) {
+        const int bx = binX(x), by = binY(y);
+        for (int j = std::max(0, by - 2); j <= std::min(ny - 1, by + 2); ++j) {
+            for (int i = std::max(0, bx - 2); i <= std::min(nx - 1, bx + 2); ++i) {
+                for (size_t k : bins[static_cast<size_t>(j * nx + i)]) {
+                    const BeachShell &o = shells[k];
+                    const double reach = room * (o.size + size);
+                    if ((o.x - x) * (o.x - x) + (o.y - y) * (o.y - y) < reach * reach)
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
+    int loose = 0; // shells away from the lines: a few, never a sprinkling
+    for (int i = 0; i < 24000 && shells.size() < 900; ++i) {
+        double x = rng.range(-130, 280);
+        double y = rng.range(-160, 150);
+        const int which = rng.below(3);
+        const double mode = rng.uniform();
+        const bool strand = mode < 0.86;
+        if (!strand && loose >= 110)
+            continue;
+        if (strand) {
+            // The sea drops its shells in drifts along each line, with bare sand between.
+            const double here = drift(x, which);
+            if (rng.uniform() > here * here)
+                continue;
+            // Thickest on the line, thinning away from it, mostly on its landward side.
+            const double spread = rng.range(-1, 1) * std::pow(rng.uniform(), 2.0);
+            y = shoreline(x) + lineAt(x, which) + spread * (which == 1 ? 12 : 7) +
+                (spread > 0 ? 2 : 0);
+        } else if (mode < 0.97) {
+            const Cluster &c = clusters[static_cast<size_t>(rng.below(16))];
+            const double a = rng.range(0, 2 * M_PI), d = c.r * std::sqrt(rng.uniform());
+            x = c.x + d * std::cos(a);
+            y = c.y + d * std::sin(a) * 0.7;
+        }
+        if (y < shoreline(x) + 8)
+            continue;
+        // Sizes from small pieces to large valves, the small ones by far the most common.
+        double size = 5 + 17 * std::pow(rng.uniform(), 1.8);
+        if (strand && rng.chance(0.25))
+            size *= 0.65;
+        // In a drift the shells pile on each other; elsewhere they lie apart.
+        if (crowded(x, y, size, strand ? 0.13 : 0.4))
+            continue;
+        BeachShell sh = makeShell(x, y, size);
+        if (strand && which == 0)
+            sh.burial = std::min(1.0, sh.burial * 1.4);
+        if (which == 2 && strand)
+            sh.wear = std::pow(rng.uniform(), 0.6);
+        place(sh);
+        loose += strand ? 0 : 1;
+    }
+    // A few large whole valves, lying apart, convex side up as the waves leave them.
+    for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
+        const double x = rng.range(-110, 260), y = rng.range(-120, 140);
+        if (y < shoreline(x) + 30 || crowded(x, y, 26, 0.45))
+            continue;
+        BeachShell sh = makeShell(x, y, rng.range(18, 24));
+        if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
+            continue;
+        sh.brokenAt = 2;
+        sh.inside = false;
+        sh.burial *= 0.6;
+        place(sh);
+        ++large;
+    }
+    // Shell grit and small broken pieces: thick along the lines and in the hollows, where
+    // they fill the gaps between the larger shells.
+    for (int i = 0; i < 14000 && shells.size() < 3700; ++i) {
+        double x = rng.range(-130, 280);
+        const int which = rng.chance(0.5) ? 1 : rng.below(3);
+        double y;
+        if (rng.chance(0.85)) {
+            const double here = drift(x, which);
+            if (rng.uniform() > here * here)
+                continue;
+            y = shoreline(x) + lineAt(x, which) +
+                rng.range(-1, 1) * std::pow(rng.uniform(), 1.5) * (which == 1 ? 14 : 8);
+        } else {
+            const Cluster &c = clusters[static_cast<size_t>(rng.below(16))];
+            const double a = rng.range(0, 2 * M_PI), d = 1.2 * c.r * std::sqrt(rng.uniform());
+            x = c.x + d * std::cos(a);
+            y = c.y + d * std::sin(a) * 0.7;
+        }
+        if (y < shoreline(x) + 8)
+            continue;
+        BeachShell sh = makeShell(x, y, rng.range(1.5, 4.5));
+        sh.brokenAt = rng.range(0.2, 0.7);
+        sh.breakAngle = rng.range(-1.5, 1.5);
+        sh.wear = 0.3 + 0.7 * rng.uniform();
         shells.push_back(sh);
     }
     // Drawn from far to near, so nearer shells overlap farther ones.
     std::sort(shells.begin(), shells.end(),
               [](const BeachShell &a, const BeachShell &b) { return a.y < b.y; });
+    // The wind along the beach drives dry sand against each shell and leaves a tapering
+    // tail of it in the shell's lee; on the wet sand nothing moves.
+    const std::vector<float> bare = s.height;
+    for (const BeachShell &sh : shells) {
+        if (sh.size < 5)
+            continue;
+        const double dryness = smoothstep(50, 75, sh.y - shoreline(sh.x));
+        if (dryness <= 0)
+            continue;
+        const double len = sh.size * (1.2 + 1.6 * hashUnit(static_cast<int>(sh.seed), 3, 7101));
+        const double half = 0.4 * sh.size;
+        const double lift = 0.05 * sh.size * dryness;
+        forGroundRect(v, kBeach, sh.x - half, sh.y - half, sh.x + len, sh.y + half,
+                      [&](int px, int py, double gx, double gy, double k) {
+                          const double along = (gx - sh.x + 0.3 * half) / (len + 0.3 * half);
+                          if (along <= 0 || along >= 1)
+                              return;
+                          const double w = half * (1 - 0.7 * along);
+                          const double across = (gy - sh.y) / w;
+                          if (std::fabs(across) >= 1)
+                              return;
+                          const double ramp = smoothstep(0.0, 0.12, along) *
+                                              std::pow(1 - along, 1.3) *
+                                              std::sqrt(1 - across * across);
+                          const size_t i = static_cast<size_t>(py) * v.width + px;
+                          const float top = bare[i] + static_cast<float>(lift * ramp * k);
+                          if (top <= s.height[i])
+                              return;
+                          s.height[i] = top;
+                          s.albedo[i] = mix(s.albedo[i], Rgb{226, 210, 178}, 0.3 * ramp);
+                      });
+    }
     // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
     for (int i = 0; i < 560; ++i) {
         const double cx = rng.range(-130, 280);

@@ -13,8 +13,8 @@ namespace paint {
 
 namespace {
 
-// Fine-grained lime mud between the shells: smooth at a distance, with small pores and a
-// few glinting calcite grains close up.
+// The cement between the shells: a packed hash of shell grit of every size in a little lime
+// mud, pitted by pores and by holes where shells have dissolved out of the rock.
 void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
 {
     const View &v = s.view;
@@ -29,23 +29,33 @@ void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
             double h = 0.25 * broad + 0.12 * mid + 0.03 * fineN;
             Rgb c = mix(base, dark, clamp01(0.45 + broad * 0.8 + mid * 0.25));
             c = c * (0.96 + 0.05 * fineN);
-            if (pore < 0.05 * smoothstep(-0.1, 0.4, mid + broad)) {
-                h -= 0.12;
-                c = c * 0.8;
+            if (pore < 0.08 * smoothstep(-0.1, 0.4, mid + broad)) {
+                h -= 0.15;
+                c = c * 0.72;
             } else if (pore > 0.985) {
                 c = mix(c, Rgb{236, 228, 210}, 0.5);
             }
-            // Shell grit: angular chips of calcite of two sizes, packed into the mud.
-            for (int k = 0; k < 2; ++k) {
-                const double f = k == 0 ? 0.9 : 2.0;
+            // Shell grit: angular chips of calcite of three sizes, packed into the mud.
+            for (int k = 0; k < 3; ++k) {
+                const double f = k == 0 ? 0.55 : (k == 1 ? 1.1 : 2.3);
                 const Cell cell = voronoi(x * f, y * f, seed + 20 + k, 0.9);
                 const double pick = (cell.id & 0xffff) / 65536.0;
-                if (pick < 0.2 && cell.d2 - cell.d1 > 0.18) {
-                    const double lift = smoothstep(0.18, 0.4, cell.d2 - cell.d1);
-                    h = std::max(h, 0.25 * broad + 0.1 * mid + (0.06 + 0.08 * pick) * lift);
+                if (pick < 0.4 && cell.d2 - cell.d1 > 0.16) {
+                    const double lift = smoothstep(0.16, 0.4, cell.d2 - cell.d1);
+                    h = std::max(h, 0.25 * broad + 0.1 * mid + (0.08 + 0.2 * pick) * lift / f);
                     const double tone = ((cell.id >> 16) & 0xff) / 255.0;
-                    c = mix(c, mix(Rgb{226, 218, 200}, Rgb{170, 156, 134}, tone), 0.45);
+                    c = mix(c, mix(Rgb{222, 212, 190}, Rgb{150, 138, 118}, tone), 0.5);
                 }
+            }
+            // Moulds and vugs: holes left where shells dissolved, dark and deep.
+            const Cell vug = voronoi(x * 0.3, y * 0.3, seed + 30, 0.9);
+            const double vugPick = (vug.id & 0xffff) / 65536.0;
+            if (vugPick < 0.22) {
+                const double r = 0.12 + 0.25 * ((vug.id >> 16) & 0xff) / 255.0;
+                const double warp = 0.06 * valueNoise(x * 1.5, y * 1.5, seed + 31);
+                const double in = smoothstep(r + 0.03, r - 0.05, vug.d1 + warp);
+                h -= 1.1 * in;
+                c = mix(c, Rgb{84, 74, 60}, 0.75 * in);
             }
             s.h(px, py) = static_cast<float>(h);
             s.a(px, py) = c;
@@ -68,6 +78,43 @@ void stain(Surface &s, uint32_t seed, Rgb tint, double strength)
     }
 }
 
+// Crustose lichen on the exposed face: pale grey-green rosettes with a darker rim, black
+// dots, and now and then a patch of orange.
+void lichen(Surface &s, uint32_t seed)
+{
+    const View &v = s.view;
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const Cell cell = voronoi(x * 0.09, y * 0.09, seed, 0.8);
+            const double pick = (cell.id & 0xffff) / 65536.0;
+            Rgb &a = s.a(px, py);
+            float &h = s.h(px, py);
+            if (pick < 0.22) {
+                const double size = 0.08 + 0.2 * ((cell.id >> 16) & 0xff) / 255.0;
+                const double lobes = 0.05 * fbm(x * 0.6, y * 0.6, seed + 1, 2);
+                const double d = cell.d1 + lobes - size;
+                if (d < 0.02) {
+                    const double in = smoothstep(0.02, -0.01, d);
+                    const bool orange = pick < 0.04;
+                    const Rgb body = orange ? Rgb{196, 150, 78} : Rgb{196, 192, 172};
+                    const Rgb rim = orange ? Rgb{170, 110, 52} : Rgb{132, 126, 108};
+                    const double areole = valueNoise(x * 3, y * 3, seed + 2);
+                    Rgb c = mix(body, rim, smoothstep(-0.04, 0.0, d) * 0.7);
+                    c = c * (0.92 + 0.1 * areole);
+                    a = mix(a, c, in * 0.65);
+                    h += static_cast<float>(0.04 * in);
+                }
+            }
+            // Black dots of another lichen, scattered in small colonies.
+            const Cell dot = voronoi(x * 0.8, y * 0.8, seed + 3, 0.9);
+            const double colony = fbm(x * 0.07, y * 0.07, seed + 4, 2);
+            if ((dot.id & 0xff) / 256.0 < 0.3 * smoothstep(0.15, 0.5, colony) && dot.d1 < 0.13)
+                a = mix(a, Rgb{62, 58, 50}, smoothstep(0.13, 0.06, dot.d1) * 0.8);
+        }
+    }
+}
+
 } // namespace
 
 QImage shellyLimestone(const View &out)
@@ -76,26 +123,21 @@ QImage shellyLimestone(const View &out)
     const int fine = out.scale < 2 ? 2 : 1;
     const View v = finerView(out, fine);
     Surface s(v);
-    const Rgb matrixTone{176, 162, 136};
-    limeMud(s, 11, matrixTone, Rgb{142, 130, 108});
+    const Rgb matrixTone{178, 158, 122};
+    limeMud(s, 11, matrixTone, Rgb{140, 122, 94});
     const std::vector<float> mud = s.height;
     const std::vector<Rgb> mudColour = s.albedo;
-    // Shell calcite of many hues: cream, chalky white, blue-grey, pinkish, brown, dark grey.
-    const Rgb tones[] = {{232, 222, 200}, {240, 236, 226}, {206, 200, 188},
-                         {222, 196, 180}, {186, 156, 120}, {170, 160, 148},
-                         {230, 216, 188}, {226, 214, 194}, {210, 180, 152}};
-    auto pickTone = [&](Rng &rng) { return tones[rng.below(9)] * rng.range(0.94, 1.05); };
+    // Shell calcite: cream, chalky white, blue-grey, buff, brown, dark grey, all dulled
+    // towards the cement by the same weathering.
+    const Rgb tones[] = {{226, 214, 190}, {234, 228, 214}, {198, 192, 180},
+                         {214, 190, 168}, {180, 150, 114}, {160, 150, 138},
+                         {222, 206, 176}, {218, 204, 180}, {200, 172, 142}};
+    auto pickTone = [&](Rng &rng) {
+        return mix(tones[rng.below(9)], matrixTone, rng.range(0.1, 0.35)) * rng.range(0.94, 1.05);
+    };
     // The shells lie in drifts: packed in places, sunk deeper in the mud elsewhere.
     auto packing = [](double x, double y) { return fbm(x * 0.025, y * 0.025, 1105, 3); };
     Rng rng(1101);
-    // Shell walls cut by the surface: thin curved bands of calcite between the valves.
-    for (int i = 0; i < 90; ++i) {
-        const double len = rng.range(2, 8);
-        stampShellSection(s, static_cast<uint32_t>(rng.next()), rng.range(-5, 155),
-                          rng.range(-5, 119), len, rng.range(0, 2 * M_PI),
-                          rng.range(0.1, 0.35) * (rng.chance(0.5) ? 1 : -1), rng.range(0.6, 1.1),
-                          rng.range(-0.15, 0.1), pickTone(rng) * 0.95);
-    }
     auto valve = [&](double sizeLo, double sizeHi, double baseLo, double baseHi, double brokenP,
                      double cutLo) {
         Shell sh;
@@ -119,12 +161,23 @@ QImage shellyLimestone(const View &out)
         // A valve lying hollow side up shows only where it sits high: sunk in the mud, its
         // bowl would be filled level and leave a bare ring.
         sh.inside = hollowUp && sh.base > std::max(0.0, -0.06 * sh.size);
-        sh.squash = rng.chance(0.35) ? rng.range(0.55, 0.9) : rng.range(0.9, 1.0);
-        sh.slopeU = rng.range(-0.08, 0.08);
-        sh.slopeV = rng.range(-0.08, 0.08);
-        sh.wear = std::pow(rng.uniform(), 1.5);
+        // Half the valves lie at a slant in the rock, one side dipping under the cement, and
+        // many are seen obliquely, narrowed.
+        sh.squash = rng.chance(0.5) ? rng.range(0.4, 0.85) : rng.range(0.85, 1.0);
+        const double slant = rng.chance(0.5) ? 0.3 : 0.08;
+        sh.slopeU = rng.range(-slant, slant);
+        sh.slopeV = rng.range(-slant, slant);
+        // Small pieces are rubbed smooth; the large valves keep more of their ribs.
+        sh.wear = sh.size > 8 ? 0.35 + 0.5 * std::pow(rng.uniform(), 1.2)
+                              : 0.25 + 0.75 * std::pow(rng.uniform(), 1.2);
+        if (sh.size > 8 && sh.kind == -1 && rng.chance(0.5)) {
+            sh.kind = 0; // more scallops among the large valves, with bold ribs
+            sh.ribs = 9 + rng.below(7);
+        }
         sh.colour = pickTone(rng);
-        sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.2, 0.6));
+        sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.1, 0.4));
+        // Weathering dulls the exposed shell to the rock's own buff grey, not to fresh chalk.
+        sh.worn = mix(Rgb{226, 218, 200}, matrixTone, rng.range(0.15, 0.45));
         if (sh.kind == 3) {
             sh.colour = mix(sh.colour, Rgb{150, 138, 134}, rng.range(0.2, 0.6));
             sh.band = mix(sh.colour, Rgb{112, 96, 100}, rng.range(0.3, 0.6));
@@ -140,22 +193,42 @@ QImage shellyLimestone(const View &out)
         sp.angle = rng.range(0, 2 * M_PI);
         sp.seed = static_cast<uint32_t>(rng.next());
         sp.broken = rng.chance(0.6);
-        sp.base = rng.range(-0.25, 0.05) * sp.size;
+        sp.base = rng.range(-0.3, 0.0) * sp.size;
         sp.colour = pickTone(rng);
         stampSpiral(s, sp);
     };
-    // Fragments first, then whole and broken valves, the largest last and highest.
-    // Their bases lie below the mud's surface, so the rock covers their edges unevenly.
-    for (int i = 0; i < 1000; ++i)
-        valve(1.3, 5, -0.4, 0.2, 0.8, -0.4);
-    for (int i = 0; i < 8; ++i)
-        turret(5, 9);
-    for (int i = 0; i < 820; ++i)
-        valve(4.5, 9, -1.0, 0.3, 0.45, -0.45);
+    // Shell walls cut by the surface: thin curved lines of calcite, the commonest sight on a
+    // weathered face, from grit-sized curls to the long arcs of large valves cut across.
+    auto section = [&](double lenLo, double lenHi) {
+        const double len = lenLo * std::pow(lenHi / lenLo, std::pow(rng.uniform(), 1.5));
+        const uint32_t seed = static_cast<uint32_t>(rng.next());
+        const double x = rng.range(-5, 155), y = rng.range(-5, 119);
+        const double angle = rng.range(0, 2 * M_PI);
+        const double bend = rng.range(0.25, 0.8) * (rng.chance(0.5) ? 1 : -1);
+        const double thick = rng.range(0.4, 0.65) + 0.03 * len;
+        const Rgb tone = rng.chance(0.4) ? mix(Rgb{232, 226, 210}, matrixTone, rng.range(0.1, 0.4))
+                                         : pickTone(rng) * 0.9;
+        stampShellSection(s, seed, x, y, len, angle, bend, thick, rng.range(-0.1, 0.15), tone);
+    };
+    // Fragments first, then whole and broken valves, the largest last and highest, with
+    // sections among them at every level. Their bases lie below the mud's surface, so the
+    // rock covers their edges unevenly.
+    for (int i = 0; i < 250; ++i)
+        section(1.5, 6);
+    for (int i = 0; i < 1700; ++i)
+        valve(1.3, 5, -0.5, 0.15, 0.9, -0.45);
     for (int i = 0; i < 6; ++i)
-        turret(9, 17);
-    for (int i = 0; i < 140; ++i)
-        valve(9, 20, -1.6, 0.4, 0.3, -0.45);
+        turret(5, 9);
+    for (int i = 0; i < 200; ++i)
+        section(2, 12);
+    for (int i = 0; i < 650; ++i)
+        valve(4.5, 9, -1.2, 0.2, 0.8, -0.45);
+    for (int i = 0; i < 4; ++i)
+        turret(9, 15);
+    for (int i = 0; i < 130; ++i)
+        valve(9, 20, -1.8, 0.2, 0.65, -0.45);
+    for (int i = 0; i < 80; ++i)
+        section(5, 16);
     // The cement wells up round the shells and buries their lower edges, so no valve ends in
     // a clean step.
     std::vector<float> around = s.height;
@@ -172,7 +245,7 @@ QImage shellyLimestone(const View &out)
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
             const double n = fbm(x * 0.06, y * 0.06, 1107, 4);
-            const double crust = smoothstep(0.26, 0.55, n);
+            const double crust = smoothstep(0.32, 0.6, n);
             if (crust <= 0)
                 continue;
             const size_t i = static_cast<size_t>(py) * v.width + px;
@@ -184,26 +257,63 @@ QImage shellyLimestone(const View &out)
             s.albedo[i] = mix(s.albedo[i], mudColour[i] * 1.02, cover);
         }
     }
-    // Weathering planes the highest crowns a little; ribs and growth lines keep their depth.
+    // Weathering has planed the face: the crowns are worn down to one low surface, out of
+    // which the shells stand only a little; ribs and growth lines keep their depth.
     std::vector<float> broad = s.height;
     boxBlur(broad, v.width, v.height, std::max(1, static_cast<int>(2.5 * v.scale)));
     for (size_t i = 0; i < broad.size(); ++i) {
         const double b = broad[i];
-        s.height[i] += static_cast<float>(3.0 * std::tanh(b / 3.0) - b);
+        s.height[i] += static_cast<float>(2.6 * std::tanh(b / 2.6) - b);
     }
-    stain(s, 13, Rgb{176, 150, 112}, 0.3);
-    dustHollows(s, Rgb{168, 154, 128}, 1.5, 0.4, 0.45);
+    // The block's own form: the face undulates broadly where it has weathered unevenly, and
+    // a joint crosses it, a dark crack with chipped lips running corner to corner.
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px), y = v.wy(py);
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            double lift =
+                8.0 * fbm(x * 0.012, y * 0.012, 1111, 3) + 1.0 * fbm(x * 0.045, y * 0.045, 1112, 2);
+            // Signed distance across the joint, which wanders along its length.
+            const double along = x * 0.6 + y * 0.8, across = -x * 0.8 + y * 0.6 + 20;
+            const double off = across + 7 * fbm(along * 0.02, 0.3, 1113, 3) +
+                               0.6 * valueNoise(along * 0.4, 0.7, 1114) +
+                               0.3 * valueNoise(along * 1.5, 0.7, 1116);
+            // Open in places, a hairline or closed elsewhere.
+            const double width = std::max(0.0, 1.4 * fbm(along * 0.04, 1.1, 1115, 3) + 0.25) +
+                                 0.15 * valueNoise(along * 0.8, 2.3, 1117);
+            const double crack = smoothstep(width + 0.25, width - 0.15, std::fabs(off)) *
+                                 smoothstep(0.0, 0.15, width);
+            const double lip =
+                smoothstep(width + 2.0, width, std::fabs(off)) * smoothstep(0.0, 0.4, width);
+            lift -= 2.2 * crack + 0.5 * lip;
+            s.height[i] += static_cast<float>(lift);
+            if (crack > 0)
+                s.albedo[i] = mix(s.albedo[i], Rgb{96, 86, 70}, 0.7 * crack);
+        }
+    }
+    // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
+    // shell wall is thick, and a one-pixel cliff would light as a dotted line.
+    if (v.scale >= 3) {
+        std::vector<float> soft = s.height;
+        boxBlur(soft, v.width, v.height, static_cast<int>(0.25 * v.scale));
+        for (size_t i = 0; i < soft.size(); ++i)
+            s.height[i] = 0.6f * s.height[i] + 0.4f * soft[i];
+    }
+    stain(s, 13, Rgb{180, 146, 98}, 0.4);
+    stain(s, 17, Rgb{156, 150, 138}, 0.2); // grey weathering patina
+    dustHollows(s, Rgb{150, 136, 110}, 1.5, 0.4, 0.45);
+    lichen(s, 19);
     Light light;
     light.relief = 1.25;
     light.elevation = 40;
-    light.shadowReach = 5;
-    light.shadowDepth = 0.65;
-    light.cavity = 0.12;
-    light.cavityRadius = 2.5;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.55;
+    light.cavity = 0.18;
+    light.cavityRadius = 2.0;
     QImage img = averageDown(shade(s, light), fine);
     Finish fin;
     fin.vignette = 0.12;
-    fin.desaturate = 0.12;
+    fin.desaturate = 0.15;
     finish(img, out, 12, fin);
     return img;
 }

@@ -94,7 +94,7 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
     const double reach = size * 0.75;
-    const Rgb chalk{232, 226, 214};
+    const Rgb chalk = sh.worn;
     forWorldRect(
         s.view, sh.x - reach, sh.y - reach, sh.x + reach, sh.y + reach,
         [&](int px, int py, double wx, double wy) {
@@ -164,7 +164,7 @@ void stampShell(Surface &s, const Shell &sh)
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
     const double pxPerUnit = s.view.scale;
-    const Rgb chalk{238, 232, 218};
+    const Rgb chalk = sh.worn;
     const double earLen = f.earSize * size * 0.75;
     forWorldRect(
         s.view, sh.x - reach, sh.y - reach, sh.x + reach, sh.y + reach,

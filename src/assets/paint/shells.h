@@ -31,6 +31,7 @@ struct Shell {
     double convexity = 1; // scales how domed the valve is
     double fill = 0;      // hollow-up valves: fraction of the bowl filled with sediment
     Rgb fillColour{170, 146, 110};
+    Rgb worn{238, 232, 218}; // what wear exposes: fresh chalky shell, or weathered and stained
 };
 
 void stampShell(Surface &s, const Shell &sh);
