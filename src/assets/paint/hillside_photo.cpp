@@ -499,8 +499,9 @@ void vineyard(const Px &p, float &h, Rgb &c)
     h = static_cast<float>(hm * p.ppm);
 }
 
-// The ploughed field the photographer stands in: dark turned earth in furrows running towards
-// the hill, each furrow slice broken into clods; stones turned up by the plough.
+// The ploughed field the photographer stands in: heavy dark clay turned in furrows running
+// towards the hill and broken into clods of every size, each its own lump with its own tilted
+// faces, cracks between them; pale stones turned up by the plough, straw left from the stubble.
 void field(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, z = p.z;
@@ -508,47 +509,86 @@ void field(const Px &p, float &h, Rgb &c)
     // as it is wide on the picture, whatever its distance.
     const double lnz = -std::log(z) * kEye;
     // The plough followed the vine rows' line: three furrows to a row, on the same bearing,
-    // so each row of vines runs on from the field's furrows beyond the wall.
+    // so each row of vines runs on from the field's furrows beyond the wall. The furrows wander
+    // a little and their ridges rise and slump along their length.
     const double furrow = (X - kRowBearing * (p.s - 100)) / (kRowSpacing / 3) + 0.8 +
-                          0.12 * valueNoise(z * 0.12, X * 0.1, 177);
+                          0.12 * valueNoise(z * 0.12, X * 0.1, 177) +
+                          0.18 * valueNoise(lnz * 2.5, X * 0.3, 185);
     const int ridgeNo = static_cast<int>(std::floor(furrow));
     const double across = frac(furrow);
     // The plough turns each slice over to the right: a steep face on the left, a long back.
     const double ridge =
         across < 0.3 ? smoothstep(0.0, 0.3, across) : 1 - smoothstep(0.3, 1.0, across) * 0.9;
-    const double ridgeH = 0.8 + 0.4 * hashUnit(ridgeNo, 0, 178);
-    // Clods: lumps of every size heaped on the slices, crumbs down in the troughs.
-    const double clodSize = 0.15;
-    const Cell cell = voronoi(X / clodSize, lnz / (0.55 * clodSize), 171, 0.95);
-    const double size = 0.55 + 0.6 * ((cell.id % 89) / 89.0);
+    const double ridgeH =
+        (0.8 + 0.4 * hashUnit(ridgeNo, 0, 178)) *
+        (0.55 + 0.45 * smoothstep(-0.5, 0.4, valueNoise(lnz * 1.6, ridgeNo, 186)));
+    // Clods: lumps of every size heaped on the slices, their outlines warped so no crack runs
+    // straight, each with a top tilted its own way; crumbs down in the troughs.
+    const double clodSize = 0.17;
+    const double cu = X / clodSize, cv = lnz / (0.55 * clodSize);
+    const double wu = cu + 0.3 * valueNoise(cu * 1.3, cv * 1.3, 187);
+    const double wv = cv + 0.3 * valueNoise(cu * 1.3 + 7.1, cv * 1.3, 188);
+    const Cell cell = voronoi(wu, wv, 171, 0.95);
+    const double size = 0.45 + 0.75 * ((cell.id % 89) / 89.0);
     const double seeClods = smoothstep(0.7, 0.25, p.fx / clodSize);
-    const double dome = std::max(0.0, 1 - cell.d1 * cell.d1 * 2.2 / size);
-    const double clod = std::sqrt(dome) * size;
+    // Distance from the clod's heart to its edge, 0 to 1: the clods stand apart or jam
+    // together, with voids of dark earth between.
+    const double t = cell.d1 / std::max(0.05, 0.5 * (cell.d1 + cell.d2));
+    const double reach = 0.72 + 0.2 * size + 0.12 * valueNoise(wu * 2.1, wv * 2.1, 192);
+    const double body = smoothstep(reach, reach - 0.25, t);
+    const double tiltU = (((cell.id >> 7) % 101) / 101.0 - 0.5) * 0.9;
+    const double tiltV = (((cell.id >> 14) % 103) / 103.0 - 0.5) * 0.9;
+    const double facet = 1 + tiltU * (wu - cell.cx) + tiltV * (wv - cell.cy);
+    const double rough = 0.22 * valueNoise(wu * 4.5, wv * 4.5, 189) +
+                         0.1 * valueNoise(wu * 11, wv * 11, 193) * seeClods;
+    const double clod =
+        size * std::sqrt(std::max(0.0, 1 - std::pow(t / reach, 2))) * std::max(0.3, facet + rough);
     const Cell fine = voronoi(X / 0.05, lnz / 0.028, 172, 0.95);
     const double crumb =
-        std::sqrt(std::max(0.0, 1 - fine.d1 * fine.d1 * 2.4)) * smoothstep(0.6, 0.25, p.fx / 0.05);
+        smoothstep(0.0, 0.3, fine.d2 - fine.d1) * smoothstep(0.6, 0.25, p.fx / 0.05);
     // The furrows are broad smooth forms: their light is worked out here from their slope
     // across the view (a sunlit steep face on the left, a long back turned away), so that only
     // the clods on them go into the lit height field.
     const double slopeX = (across < 0.3 ? 1 / 0.3 : -0.9 / 0.7) * 0.17 * ridgeH / 0.85;
     const double furrowLight =
-        std::clamp(0.86 + 0.9 * slopeX, 0.55, 1.3) * (0.75 + 0.25 * smoothstep(0.0, 0.3, ridge));
-    double hm = 0.02 * ridge + seeClods * 0.07 * clod * (0.5 + 0.5 * ridge) + 0.012 * crumb;
+        std::clamp(0.9 + 0.55 * slopeX, 0.66, 1.16) * (0.8 + 0.2 * smoothstep(0.0, 0.3, ridge));
+    const double heap = 0.35 + 0.65 * ridge * ridgeH;
+    double hm = 0.02 * ridge + seeClods * 0.13 * clod * heap + 0.012 * crumb;
     Rgb col = mix(Rgb{84, 68, 54}, Rgb{60, 50, 42}, clamp01(0.5 + fbm(X * 0.3, z * 0.3, 173, 3)));
-    // Dry, paler tops of the clods; damp dark earth in the troughs and the clods' undersides.
-    col = mix(col, Rgb{116, 100, 82}, 0.45 * seeClods * dome * ridge);
-    col = mix(col, Rgb{44, 36, 30}, 0.5 * smoothstep(0.35, 0.0, ridge));
+    // Dry, paler tops of the clods; damp dark earth in the cracks, the troughs and the clods'
+    // undersides.
+    const double dry = seeClods * body * clamp01(facet - 0.6) * heap;
+    col = mix(col, Rgb{128, 112, 94}, 0.55 * dry);
+    col = mix(col, Rgb{40, 33, 28}, 0.6 * seeClods * (1 - body));
+    col = mix(col, Rgb{44, 36, 30}, 0.45 * smoothstep(0.35, 0.0, ridge));
     col = mix(col, Rgb{108, 94, 78}, 0.25 * smoothstep(0.1, 0.5, fbm(X * 0.5, z * 0.2, 176, 3)));
-    col = col * (1 + seeClods * 0.2 * ((cell.id % 97) / 97.0 - 0.5));
+    col = col * (1 + seeClods * 0.28 * ((cell.id % 97) / 97.0 - 0.5));
     // Stubble and weeds left in the troughs.
     const double weed = smoothstep(0.55, 0.8, fbm(X * 2.5, lnz * 4, 179, 3)) *
                         smoothstep(0.4, 0.1, ridge) * seeClods;
     col = mix(col, Rgb{96, 100, 58} * (0.8 + 0.3 * valueNoise(X * 20, lnz * 40, 181)), 0.7 * weed);
+    // Straw from the last harvest, half buried: short pale stalks lying every which way.
+    {
+        const Cell sc = voronoi(X / 0.12, lnz / 0.07, 190, 0.9);
+        if (sc.id % 4 == 0) {
+            const double ang = (sc.id >> 5) % 628 / 100.0;
+            const double du = X / 0.12 - sc.cx, dv = lnz / 0.07 - sc.cy;
+            const double along = du * std::cos(ang) + dv * std::sin(ang);
+            const double off = -du * std::sin(ang) + dv * std::cos(ang);
+            const double len = 0.3 + 0.35 * ((sc.id >> 15) % 37) / 37.0;
+            const double see = smoothstep(0.5, 0.15, p.fx / 0.12);
+            const double k = see * smoothstep(len, len - 0.05, std::fabs(along)) *
+                             smoothstep(0.07, 0.03, std::fabs(off));
+            col =
+                mix(col, Rgb{176, 160, 118} * (0.8 + 0.2 * valueNoise(along * 6, 0, 191)), 0.8 * k);
+            hm += 0.004 * k;
+        }
+    }
     // Stones turned up by the plough, each its own size, outline and tone, half buried.
     {
         const Cell st = voronoi(X / 0.6, lnz / 0.3, 183, 0.7);
-        if (st.id % 9 == 0) {
-            const double r = 0.025 + 0.05 * ((st.id >> 4) % 89) / 89.0;
+        if (st.id % 4 == 0) {
+            const double r = 0.025 + 0.06 * ((st.id >> 4) % 89) / 89.0;
             const double ang = std::atan2(lnz / 0.3 - st.cy, X / 0.6 - st.cx);
             const double edge =
                 r * (1 + 0.25 * std::cos(3 * ang + st.id % 7) + 0.12 * std::cos(5 * ang));
@@ -556,10 +596,12 @@ void field(const Px &p, float &h, Rgb &c)
             if (d < edge) {
                 const double k = std::sqrt(1 - d * d / (edge * edge));
                 const double see = smoothstep(1.0, 0.35, p.fx / r);
-                // Earth-stained stones, a little paler than the clods; their relief does the rest.
-                const Rgb tone = Rgb{118, 102, 84} * (0.8 + 0.25 * ((st.id >> 9) % 53) / 53.0);
-                col = mix(col, tone, 0.8 * see * smoothstep(0.0, 0.35, k));
-                hm += see * 0.45 * r * k;
+                // Limestone, grey to buff, stained with earth at its foot.
+                const double pale = ((st.id >> 9) % 53) / 53.0;
+                const Rgb tone = mix(Rgb{124, 116, 100}, Rgb{164, 156, 138}, pale);
+                col = mix(col, mix(Rgb{108, 92, 76}, tone, smoothstep(0.1, 0.6, k)),
+                          0.9 * see * smoothstep(0.0, 0.25, k));
+                hm += see * 0.6 * r * std::sqrt(k);
             }
         }
     }
