@@ -424,8 +424,34 @@ void outcrop(const Px &p, float &h, Rgb &c)
     c = col;
 }
 
-// The vineyard: rows of vines running up the slope in two parcels either side of the farm
-// track, a yard round the house.
+// The vineyard's parcels either side of the farm track, each with its own rows: bearing,
+// bend, age and the way its ground is kept. The low parcel on the right carries the field's
+// furrows on; its bearing and offset must stay as they are.
+struct Parcel {
+    int id;
+    double bearing, offset;
+    double vigour;   // how full the rows' foliage is
+    double grass;    // how grassed the inter-rows are
+    double from, to; // the rows' start and end along the slope, in metres of arc
+};
+
+Parcel parcelAt(double X, double s, bool left)
+{
+    // The parcels meet along grassy headlands that wander across the slope.
+    const double splitRight = 118 + 7 * valueNoise(X * 0.04, 0.5, 357) + 0.12 * X;
+    const double splitLeft = 176 + 6 * valueNoise(X * 0.05, 1.5, 357) - 0.1 * X;
+    if (left) {
+        if (s < splitLeft)
+            return {0, 0.11, 0.35, 1.0, 0.15, 0, splitLeft - 2};
+        return {1, -0.05, 0.1, 0.7, 0.6, splitLeft + 2, 1e9};
+    }
+    if (s < splitRight)
+        return {2, kRowBearing, 0.0, 1.0, 0.55, 0, splitRight - 2};
+    return {3, 0.09, 0.6, 0.85, 0.1, splitRight + 2, 1e9};
+}
+
+// The vineyard: rows of vines running up the slope, the farm track between the parcels, a
+// yard round the house.
 void vineyard(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
@@ -453,39 +479,69 @@ void vineyard(const Px &p, float &h, Rgb &c)
         return;
     }
     const bool left = X < tx;
-    // Rows 2.3 m apart; each parcel has its own bearing, slightly across the line of sight.
-    const double bearing = left ? 0.11 : kRowBearing;
-    const double row = (X - bearing * (s - 100)) / kRowSpacing + (left ? 0.35 : 0.0);
+    const Parcel pc = parcelAt(X, s, left);
+    // Rows 2.3 m apart, slightly across the line of sight; they bend with the ground's swells.
+    const double bend = pc.id == 2 ? 0.0 : 2.2 * fbm(s * 0.012, pc.id * 3.7, 356, 2);
+    const double row = (X - pc.bearing * (s - 100) - bend) / kRowSpacing + pc.offset;
     const int rowNo = static_cast<int>(std::floor(row));
     const double across = (frac(row) - 0.5) * kRowSpacing; // metres from the row's middle
+    const uint32_t rowSeed = static_cast<uint32_t>(pc.id) * 7919u;
     // Seen along the slope, the farther rows hide more of the ground between them.
     const double halfWidth = 0.42 + 0.62 * smoothstep(70, 230, p.z);
-    // Each stock is its own bush, a metre apart along the row.
-    const double along = s / 1.05 + hashUnit(rowNo, 0, 344);
+    // Each stock is its own bush, a metre apart along the row; a few have died and left a gap,
+    // and whole stretches have been replanted with young vines.
+    const double along = s / 1.05 + hashUnit(rowNo, 0, 344 + rowSeed);
     const int stock = static_cast<int>(std::floor(along));
     const double seeStocks = smoothstep(0.9, 0.35, p.fs);
-    const double bulge = 1 + seeStocks * (0.22 * std::cos(2 * M_PI * (frac(along) - 0.5)) - 0.08 +
-                                          0.25 * (hashUnit(rowNo, stock, 345) - 0.5));
-    const double w = halfWidth * bulge + 0.15 * valueNoise(X * 2.2, s * 1.5, 346) * seeStocks;
+    const double bulge = 1 + seeStocks * (0.3 * std::cos(2 * M_PI * (frac(along) - 0.5)) - 0.12 +
+                                          0.3 * (hashUnit(rowNo, stock, 345 + rowSeed) - 0.5));
+    const double dead = hashUnit(rowNo, stock, 358 + rowSeed) < 0.06 ? 1 - seeStocks : 1.0;
+    const double replanted =
+        smoothstep(0.45, 0.6, valueNoise(s * 0.04, rowNo * 0.37 + pc.id, 359)) *
+        (hashUnit(rowNo, 3, 359) < 0.3 ? 1.0 : 0.0);
+    const double vigour = pc.vigour * (0.82 + 0.3 * hashUnit(rowNo, 4, 360 + rowSeed)) *
+                          (0.85 + 0.25 * fbm(X * 0.06, s * 0.03, 361, 2)) * (1 - 0.55 * replanted) *
+                          dead;
+    const double w =
+        halfWidth * bulge * vigour + 0.15 * valueNoise(X * 2.2, s * 1.5, 346) * seeStocks;
     const double aa = std::max(p.fx, 0.04);
     const double leaf = smoothstep(w + aa, w - aa, std::fabs(across));
     const double round = std::sqrt(std::max(0.0, 1 - std::pow(across / std::max(w, 0.1), 2)));
-    // The rows stop one by one below the talus, leaving a headland of grass and red earth.
-    const double rowEnd = vinesTop(X) - 1 - 16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353), 2);
-    if (s > rowEnd) {
+    // The rows stop one by one below the talus or at the parcel's headland, leaving a strip
+    // of grass and red earth.
+    const double endHere = std::min(vinesTop(X) - 1, pc.to) -
+                           16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353 + rowSeed), 2) *
+                               (pc.to < vinesTop(X) ? 0.15 : 1.0);
+    const double startHere = pc.from + 3 * hashUnit(rowNo, 5, 353 + rowSeed);
+    if (s > endHere || s < startHere) {
         const double g = smoothstep(-0.1, 0.4, fbm(X * 0.3, s * 0.3, 354, 3));
         c = mix(Rgb{168, 104, 74}, Rgb{120, 118, 72}, g) *
             (0.9 + 0.15 * fbmFiltered(X, s, 355, 3, p.fx, p.fs));
         h = static_cast<float>(0.3 * g * p.ppm);
         return;
     }
+    // Foliage: a hedge of leaves in clumps, some catching the light, holes of shade between;
+    // each row and stretch of row its own green, yellowing where the vines are weaker.
+    const double clump = fbmFiltered(X * 4, s * 2, 362, 3, p.fx * 4, p.fs * 2);
     Rgb green = (left ? Rgb{88, 112, 50} : Rgb{98, 118, 54}) *
                 (0.8 + 0.3 * fbmFiltered(X * 1.4, s * 1.4, 347, 3, p.fx * 1.4, p.fs * 1.4));
-    green = green * (0.92 + 0.16 * hashUnit(rowNo, stock, 348) * seeStocks);
-    // Grassed inter-rows in the right-hand parcel, bare tilled soil in the other.
-    const Rgb between = left ? soil : mix(soil, Rgb{134, 130, 82}, 0.55);
-    c = mix(between * (1 - 0.3 * smoothstep(w + 0.5, w, std::fabs(across))), green, leaf);
-    double hm = leaf * (0.5 + 0.6 * round) + 0.04 * valueNoise(X * 3, s * 3, 349);
+    green = mix(green, Rgb{128, 126, 62},
+                0.5 * clamp01(1.1 - vigour) + 0.25 * hashUnit(rowNo, 6, 363 + rowSeed));
+    green = green * (0.92 + 0.16 * hashUnit(rowNo, stock, 348) * seeStocks) * (0.9 + 0.25 * clump);
+    // Grassed or tilled inter-rows, a tractor's wheel tracks worn into them; the rows' shadow
+    // falls to the right, away from the sun.
+    const double weeds =
+        clamp01(pc.grass + 0.5 * fbmFiltered(X * 0.5, s * 0.3, 364, 3, p.fx * 0.5, p.fs * 0.3));
+    Rgb between = mix(soil, Rgb{134, 130, 82}, weeds);
+    const double wheel = smoothstep(
+        0.18, 0.05,
+        std::fabs(std::fabs(frac(row) - 0.5) * kRowSpacing - 0.62 * kRowSpacing / 2 - 0.2));
+    between = mix(between, soil * 0.92, 0.6 * wheel * weeds);
+    const double shadow =
+        across > 0 ? smoothstep(w + 0.7, w, across) : 0.4 * smoothstep(w + 0.3, w, -across);
+    c = mix(between * (1 - 0.4 * shadow), green, leaf);
+    double hm = leaf * (0.5 + 0.6 * round) * (0.6 + 0.4 * vigour) + 0.15 * leaf * clump +
+                0.04 * valueNoise(X * 3, s * 3, 349);
     // The yard of trodden earth and grass round the house.
     const double yx = (X - kHouseX) / 13, ys = (s - kHouseS - 1) / 8;
     const double yard =
