@@ -347,8 +347,10 @@ void woodFloor(const Px &p, float &h, Rgb &c)
     Rgb ground = mix(Rgb{134, 128, 84}, Rgb{174, 166, 146}, 0.85 * rock);
     ground = ground * (0.85 + 0.2 * fine);
     c = mix(Rgb{52, 58, 38}, ground, open);
-    // Red earth shows through where the wood comes down onto the outcrop.
-    c = mix(c, Rgb{150, 84, 60}, 0.6 * smoothstep(10, 0, p.s - woodFoot(p.X)) * open);
+    // Red earth shows through where the wood comes down onto the outcrop, in patches that
+    // reach up between the trees.
+    const double above = p.s - woodFoot(p.X) + 14 * fbm(p.X * 0.08, p.s * 0.06, 183, 3);
+    c = mix(c, Rgb{150, 84, 60} * (0.9 + 0.2 * fine), 0.75 * smoothstep(16, 0, above) * open);
     h = static_cast<float>((0.5 * rockN + 0.3 * fine) * open * p.ppm);
 }
 
@@ -360,8 +362,10 @@ double spurAt(double X, double s)
     return smoothstep(0.0, 0.3, std::fabs(fbm(wx * 0.075, s * 0.014, 320, 3)));
 }
 
-// The red outcrop: soft red mudstone cut by wandering, branching gullies, with harder sandy
-// beds standing out as ledges; below it a talus of red earth and scrub, a path along its foot.
+// The red outcrop: soft red mudstone cut by wandering, branching gullies and scored by rills
+// down the fall line, with harder sandy beds standing out as broken ledges; garrigue creeps
+// over it from the left and from the wood above, so bare rock shows in patches; below it a
+// talus of red earth, fallen blocks and scrub, a path along its foot.
 void outcrop(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
@@ -376,42 +380,80 @@ void outcrop(const Px &p, float &h, Rgb &c)
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
     const double kind = hashUnit(bed, 0, 323);
+    // A bed crops out here and there along the slope, buried under its own debris between.
+    const double shows = smoothstep(0.0, 0.35, valueNoise(X * 0.09, bed * 1.3, 338));
     const bool hardBed = kind > 0.58;
     const bool greenBed = kind < 0.08;
     const double blocks = X / (3 + 3 * hashUnit(bed, 1, 324)) + hashUnit(bed, 2, 324);
     const double joint = smoothstep(0.8, 1.0, std::fabs(frac(blocks) - 0.5) * 2);
     // The steeper upper part is bare rock in ledges, the lower part a slope of its debris.
     const double scarp = smoothstep(0.3, 0.6, up);
-    double hm = 2.6 * std::sqrt(spur);
+    // Rills a metre or two apart run straight down the soft rock, joining as they go.
+    const double rw = X + 1.5 * valueNoise(X * 0.2, s * 0.05, 339);
+    const double rill = std::pow(1 - std::fabs(valueNoise(rw * 0.55, s * 0.045, 340)), 6) *
+                        (0.4 + 0.6 * spur) * smoothstep(0.6, 0.25, p.fx);
+    double hm = 2.6 * std::sqrt(spur) - 1.3 * rill;
     if (hardBed)
-        hm += scarp * (0.7 + 0.6 * hashUnit(bed, static_cast<int>(std::floor(blocks)), 325)) *
+        hm += scarp * shows *
+                  (0.7 + 0.6 * hashUnit(bed, static_cast<int>(std::floor(blocks)), 325)) *
                   smoothstep(0.0, 0.15, bf) * (0.6 + 0.4 * bf) -
               0.5 * joint * scarp;
     hm += 0.35 * fbmFiltered(X * 0.4, s * 0.4, 326, 3, p.fx * 0.4, p.fs * 0.4);
-    Rgb col = Rgb{168, 72, 52} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
+    // Reds from brick to wine, mottled at every scale.
+    const double tint = fbm(X * 0.04, s * 0.05, 341, 3);
+    Rgb col = mix(Rgb{172, 80, 56}, Rgb{140, 66, 58}, clamp01(0.5 + tint)) *
+              (0.92 + 0.1 * hashUnit(bed, 4, 327));
     if (hardBed)
-        col =
-            mix(col, Rgb{194, 112, 80} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.15 + 0.75 * scarp);
+        col = mix(col, Rgb{194, 116, 84} * (0.9 + 0.15 * hashUnit(bed, 3, 327)),
+                  (0.15 + 0.7 * scarp) * shows);
     if (greenBed) // lenses of greenish-grey mudstone
         col = mix(col, Rgb{150, 146, 124},
-                  0.6 * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
+                  0.5 * shows * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
     col = col * (0.9 + 0.14 * fbmFiltered(X * 0.3, s * 0.3, 328, 3, p.fx * 0.3, p.fs * 0.3));
-    // Darker wet mud in the gully floors, dust paler on the spurs.
-    col = mix(col, Rgb{128, 58, 46}, 0.5 * (1 - spur));
-    col = mix(col, Rgb{186, 120, 92}, 0.25 * spur * (1 - scarp));
-    // Grass and thyme on the gentler spurs, thicker towards the wood above.
-    const double edge = smoothstep(8, 0, top - s);
-    const double grass = smoothstep(
-        0.5, 0.8, fbm(X * 0.09, s * 0.12, 330, 3) + 0.25 * spur * (1 - scarp) + 0.3 * edge);
+    // Darker wet mud in the gullies and rills, dust paler on the spurs, and pale wash streaked
+    // down the face below the ledges.
+    col = mix(col, Rgb{118, 54, 46}, 0.5 * (1 - spur) + 0.5 * rill);
+    col = mix(col, Rgb{190, 128, 100}, 0.25 * spur * (1 - scarp));
+    const double wash = smoothstep(0.2, 0.6, valueNoise(rw * 0.3, s * 0.02, 342)) * scarp;
+    col = mix(col, Rgb{196, 150, 124}, 0.25 * wash);
+    // Garrigue: thicker towards the wood above and over the left of the outcrop, thin on the
+    // bare scarp on the right.
+    const double edge = smoothstep(12, 0, top - s + 8 * fbm(X * 0.07, s * 0.05, 345, 2));
+    const double cover = 0.55 * smoothstep(-5, -35, X) + 0.6 * edge + 0.25 * spur * (1 - scarp) -
+                         0.25 * smoothstep(0, 15, X) * scarp;
+    const double grass = smoothstep(0.5, 0.8, fbm(X * 0.09, s * 0.12, 330, 3) + cover);
     col = mix(col, Rgb{116, 114, 70} * (0.85 + 0.25 * valueNoise(X * 0.8, s * 0.8, 331)), grass);
-    // The talus at the foot: red earth and scrub running down into the vines.
+    // Bushes of kermes oak and box dotted over the covered parts, each a dark rounded clump.
+    double bush = 0;
+    {
+        // Laid out by height rather than by distance up the slope, so they stand round.
+        const Cell b = voronoi(X / 1.4, p.g / 1.4, 343, 0.9);
+        const double r = 0.22 + 0.2 * ((b.id >> 6) % 61) / 61.0;
+        const double there = smoothstep(0.3, 0.6, cover + 0.3 * ((b.id % 97) / 97.0));
+        if (b.d1 < r && there > 0.5 && p.fx < 1.2) {
+            bush = std::sqrt(1 - b.d1 * b.d1 / (r * r));
+            col = mix(col, Rgb{62, 72, 46} * (0.85 + 0.3 * ((b.id >> 12) % 41) / 41.0),
+                      smoothstep(0.0, 0.3, bush));
+        }
+    }
+    // The talus at the foot: red earth, fallen blocks and scrub running down into the vines.
     const double talus = smoothstep(base + 14, base + 6, s);
     if (talus > 0) {
         const double lump = fbmFiltered(X * 0.5, s * 0.5, 332, 3, p.fx * 0.5, p.fs * 0.5);
-        const Rgb earth = Rgb{168, 100, 72} * (0.9 + 0.15 * lump);
+        Rgb earth = Rgb{168, 100, 72} * (0.9 + 0.15 * lump);
+        double block = 0;
+        const Cell bc = voronoi(X / 1.3, s / 1.3, 344, 0.9);
+        if (bc.id % 3 == 0) {
+            const double r = 0.15 + 0.25 * ((bc.id >> 5) % 71) / 71.0;
+            if (bc.d1 < r) {
+                block = std::sqrt(1 - bc.d1 * bc.d1 / (r * r));
+                earth = mix(earth, Rgb{196, 124, 92} * (0.85 + 0.3 * ((bc.id >> 11) % 43) / 43.0),
+                            smoothstep(0.0, 0.25, block));
+            }
+        }
         const double sprigs = smoothstep(0.1, 0.5, fbm(X * 0.15, s * 0.2, 333, 3));
-        col = mix(col, mix(earth, Rgb{112, 112, 68}, 0.75 * sprigs), talus);
-        hm = lerp(hm, 0.6 * lump + 0.5 * sprigs, talus);
+        col = mix(col, mix(earth, Rgb{112, 112, 68}, 0.75 * sprigs * (1 - block)), talus);
+        hm = lerp(hm, 0.6 * lump + 0.5 * sprigs + 1.2 * block, talus);
     }
     // A footpath along the top of the vineyard.
     const double path = std::fabs(s - (base + 3 + 1.5 * fbm(X * 0.04, 9.5, 334, 2)));
@@ -420,7 +462,9 @@ void outcrop(const Px &p, float &h, Rgb &c)
                           smoothstep(-0.35, 0.1, valueNoise(X * 0.06, 9.5, 337));
     col = mix(col, Rgb{196, 172, 138}, 0.8 * onPath);
     hm -= 0.2 * onPath;
-    h = static_cast<float>((hm + 0.3 * grass) * p.ppm * 0.5);
+    // The rock's relief dies away under the wood's floor at the top.
+    hm *= smoothstep(0, 6, top - s);
+    h = static_cast<float>((hm + 0.3 * grass + 1.4 * bush) * p.ppm * 0.5);
     c = col;
 }
 
