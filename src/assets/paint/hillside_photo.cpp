@@ -154,13 +154,16 @@ double cliffFootAt(double X)
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
     return 550 - 0.35 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
-           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
+           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312) +
+           2.5 * fbm(X * 1.1, 5.5, 320, 3);
 }
-// Height of the cliff's rim above the field; it dips to the left, where the sky shows.
+// Height of the cliff's rim above the field; it falls away left of the middle, where the sky
+// shows over it; on the right the face rises out of the picture.
 double rimHeightAt(double X)
 {
     return 366 + 3 * fbm(X * 0.05, 6.5, 306, 3) + 1.5 * valueNoise(X * 0.4, 6.5, 307) -
-           34 * std::pow(smoothstep(10, -62, X), 1.2) -
+           36 * smoothstep(32, 4, X) - 14 * smoothstep(4, -60, X) +
+           1.4 * std::max(0.0, valueNoise(X * 1.3, 6.5, 322)) -
            4 * std::fabs(fbm(X * 0.15, 7.5, 308, 2)) * smoothstep(5, -30, X);
 }
 
@@ -251,7 +254,7 @@ struct Px {
 void sky(double x, double y, float &h, Rgb &c)
 {
     h = 0;
-    c = mix(Rgb{140, 172, 212}, Rgb{200, 212, 228}, clamp01((y + 10) / 60));
+    c = mix(Rgb{162, 186, 214}, Rgb{214, 222, 232}, clamp01((y + 10) / 45));
     const double cloud = fbm(x * 0.03, y * 0.06, 138, 4);
     c = mix(c, Rgb{236, 238, 240}, 0.7 * smoothstep(0.05, 0.5, cloud));
     c = mix(c, Rgb{194, 198, 208},
@@ -273,8 +276,15 @@ void cliff(const Px &p, float &h, Rgb &c)
     const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
     double hgt = column * 1.4 + ridge * ridge * 1.5 + 0.4 * std::sqrt(bf * (1 - bf));
     const double hard = hashUnit(bed, 1, 208);
-    hgt += 1.8 * smoothstep(0.55, 0.85, hard) * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
+    // A hard bank stands out as a ledge only here and there; between, it has weathered back
+    // flush with the face.
+    const double ledge =
+        smoothstep(0.55, 0.85, hard) * smoothstep(-0.25, 0.3, valueNoise(x * 0.05, bed * 1.9, 216));
+    hgt += 1.8 * ledge * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
            (0.6 + 0.4 * valueNoise(x * 0.05, bed, 210));
+    // Rough, pitted rock at the scale of a metre or less, where the picture is fine enough.
+    const double pits = fbmFiltered(x * 0.45, y * 0.6, 217, 3, p.fx * 1.7 * 0.45, p.fx * 1.7 * 0.6);
+    hgt += 0.7 * pits;
     // Long vertical joints running through many beds.
     const double jx = (x + warp + 6 * valueNoise(x * 0.02, y * 0.01, 209)) / 16;
     const double jointOpen = smoothstep(0.1, 0.5, valueNoise(std::floor(jx), y * 0.01, 211));
@@ -284,28 +294,38 @@ void cliff(const Px &p, float &h, Rgb &c)
     // Each bank breaks back a little from the one below, so the edges of the buttresses step
     // block by block instead of running down smoothly.
     const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2) +
-                      2.2 * (hashUnit(bed, 5, 215) - 0.5);
+                      0.9 * (hashUnit(bed, 5, 215) - 0.5);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
     // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
     const double rib = std::fabs(
-        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.3 * bed, 213));
+        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.1 * bed, 213));
     hgt += 14 * std::pow(arete, 0.75) + 4 * rib + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
     Rgb col =
         mix(Rgb{212, 204, 186}, Rgb{172, 166, 152}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145)) * (0.78 + 0.22 * smoothstep(0.0, 0.35, arete));
     // Shadow under the lip of each harder bank, and broad patches of grey weathering and of
     // fresh buff rock where slabs have fallen.
-    col = col * (1 - 0.35 * smoothstep(0.6, 0.85, hard) * smoothstep(0.25, 0.0, bf));
+    col = col * (1 - 0.35 * ledge * smoothstep(0.25, 0.0, bf)) * (0.95 + 0.1 * pits);
     const double patch = fbm(p.X * 0.025, p.g * 0.02, 214, 3);
     col = mix(col, Rgb{150, 150, 146}, 0.4 * smoothstep(0.1, 0.4, patch));
     col = mix(col, Rgb{220, 196, 156}, 0.45 * smoothstep(-0.15, -0.4, patch));
     const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
                           (0.6 + 0.4 * valueNoise(x * 0.1, y * 0.05, 149));
-    col = mix(col, Rgb{120, 118, 112}, 0.45 * streak);
+    col = mix(col, Rgb{120, 118, 112}, 0.5 * streak);
+    // Dark tracks of rainwater and lichen hanging from the ledges, fading downwards; rusty
+    // ones below seams of clay.
+    const double tearX = x + 2 * valueNoise(x * 0.1, y * 0.03, 218);
+    const double tear = smoothstep(0.45, 0.85, valueNoise(tearX * 0.7, y * 0.015, 219)) *
+                        smoothstep(1.0, 0.2, bf + 0.3 * valueNoise(x * 0.3, y * 0.1, 220));
+    col = mix(col, Rgb{92, 92, 88}, 0.5 * tear);
+    const double rust = smoothstep(0.5, 0.85, valueNoise(tearX * 0.4, y * 0.01, 221));
+    col = mix(col, Rgb{190, 146, 100}, 0.35 * rust);
     col =
         mix(col, Rgb{208, 176, 130}, 0.4 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
     // Shrubs on the ledges.
-    const double shrub = fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf);
+    const double crack = jointOpen * smoothstep(0.1, 0.0, std::fabs(frac(jx) - 0.5) - 0.4);
+    const double shrub =
+        fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf) * ledge + 0.4 * crack;
     if (shrub > 0.8) {
         const double k = smoothstep(0.8, 0.95, shrub);
         hgt += 0.8 * k;
@@ -322,7 +342,7 @@ void cliff(const Px &p, float &h, Rgb &c)
     // The face's foot sinks into its scree rather than standing on it.
     const double foot = p.s - cliffFoot(p.X);
     col = col * (0.9 + 0.1 * smoothstep(0, 6, foot));
-    h = static_cast<float>(hgt * smoothstep(-2, 10, foot));
+    h = static_cast<float>(hgt * smoothstep(-1, 4, foot));
     c = col;
 }
 
@@ -1096,6 +1116,7 @@ QImage hillside(double scale)
     const Slope slope;
     Surface surf(v);
     std::vector<double> rowZ(v.height);
+    std::vector<char> isSky(static_cast<size_t>(v.width) * v.height, 0);
     for (int py = 0; py < v.height; ++py) {
         const double y = v.wy(py);
         const Slope::At at = slope.atRow(y);
@@ -1118,6 +1139,7 @@ QImage hillside(double scale)
             if (p.s >= cliffFoot(p.X) - 4 && p.g > rimHeight(p.X)) {
                 sky(x, y, h, c);
                 rowZ[py] = -1;
+                isSky[static_cast<size_t>(py) * v.width + px] = 1;
             } else if (p.s >= cliffFoot(p.X)) {
                 cliff(p, h, c);
             } else if (p.s >= screeFoot(p.X)) {
@@ -1147,6 +1169,15 @@ QImage hillside(double scale)
     light.cavity = 0.12;
     light.cavityRadius = 2;
     QImage img = shade(surf, light);
+    // The sky is not a surface: the cliff's relief must not shade it along the skyline.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            if (isSky[i])
+                line[px] = toQRgb(surf.albedo[i]);
+        }
+    }
     farmhouse(img, v, slope);
     weeds(img, v, slope);
     // Haze by the distance of the ground each row shows; the sky keeps its own colour.
