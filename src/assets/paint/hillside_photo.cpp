@@ -346,15 +346,51 @@ void cliff(const Px &p, float &h, Rgb &c)
     c = col;
 }
 
-// Grey scree fans below the cliff, streaked down the fall line, with patches of garrigue.
+// Low bushes and boulders scattered on a slope, one to a cell of `cell` metres where
+// `density` allows; laid out by height rather than by distance up the slope, so that they
+// stand round instead of flattened. Returns how much of the pixel the object covers (its
+// dome's height, 0 outside it) and sets its colour.
+double scatterAt(const Px &p, double cell, double density, uint32_t seed, Rgb tone, Rgb &col)
+{
+    if (density <= 0 || p.fx > cell * 0.8)
+        return 0;
+    const Cell b = voronoi(p.X / cell, p.g / cell, seed, 0.9);
+    if ((b.id % 97) / 97.0 > density)
+        return 0;
+    const double r = 0.2 + 0.22 * ((b.id >> 6) % 61) / 61.0;
+    const double ang = std::atan2(p.g / cell - b.cy, p.X / cell - b.cx);
+    const double edge = r * (1 + 0.18 * std::cos(3 * ang + b.id % 5) + 0.1 * std::cos(5 * ang));
+    if (b.d1 >= edge)
+        return 0;
+    col = tone * (0.82 + 0.3 * ((b.id >> 12) % 41) / 41.0);
+    return std::sqrt(1 - b.d1 * b.d1 / (edge * edge));
+}
+
+// Grey scree fans below the cliff, streaked down the fall line, strewn with fallen blocks,
+// with patches of garrigue.
 void scree(const Px &p, float &h, Rgb &c)
 {
     const double n = fbmFiltered(p.X * 0.6, p.s * 0.6, 311, 4, p.fx * 0.6, p.fs * 0.6);
     const double streak = fbmFiltered(p.X * 0.25, p.s * 0.03, 312, 3, p.fx * 0.25, p.fs * 0.03);
-    c = mix(Rgb{186, 180, 164}, Rgb{146, 142, 128}, clamp01(0.5 + n + 0.8 * streak));
-    const double green = smoothstep(0.05, 0.35, fbm(p.X * 0.07, p.s * 0.1, 313, 3));
+    const double grit = fbmFiltered(p.X * 1.5, p.g * 1.5, 314, 3, p.fx * 1.5, p.fx * 1.5);
+    c = mix(Rgb{186, 180, 164}, Rgb{140, 136, 122}, clamp01(0.5 + n + 0.8 * streak + 0.4 * grit));
+    const double greenN = fbm(p.X * 0.07, p.s * 0.1, 313, 3);
+    const double green = smoothstep(0.05, 0.35, greenN);
     c = mix(c, Rgb{96, 102, 64} * (0.8 + 0.3 * n), 0.8 * green);
-    h = static_cast<float>((0.4 * n + 0.6 * streak + 0.8 * green) * p.ppm);
+    double hm = 0.4 * n + 0.6 * streak + 0.8 * green + 0.2 * grit;
+    Rgb obj;
+    const double block = scatterAt(p, 2.6, 0.2, 315, Rgb{172, 166, 150}, obj);
+    if (block > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.3, block));
+        hm += 1.2 * block;
+    }
+    const double bush =
+        scatterAt(p, 1.8, 0.1 + 0.6 * smoothstep(-0.2, 0.2, greenN), 316, Rgb{70, 80, 50}, obj);
+    if (bush > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.25, bush));
+        hm += 1.5 * bush;
+    }
+    h = static_cast<float>(hm * p.ppm);
 }
 
 // The wooded slope's floor, mostly hidden by the crowns: shade, dry grass and pale rock.
@@ -371,7 +407,20 @@ void woodFloor(const Px &p, float &h, Rgb &c)
     // reach up between the trees.
     const double above = p.s - woodFoot(p.X) + 14 * fbm(p.X * 0.08, p.s * 0.06, 183, 3);
     c = mix(c, Rgb{150, 84, 60} * (0.9 + 0.2 * fine), 0.75 * smoothstep(16, 0, above) * open);
-    h = static_cast<float>((0.5 * rockN + 0.3 * fine) * open * p.ppm);
+    double hm = (0.5 * rockN + 0.3 * fine) * open;
+    // Box and kermes oak in the clearings, and blocks of the pale rock.
+    Rgb obj;
+    const double bush = scatterAt(p, 1.7, 0.55 * open, 184, Rgb{66, 78, 46}, obj);
+    if (bush > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.25, bush));
+        hm += 1.4 * bush;
+    }
+    const double block = scatterAt(p, 2.4, 0.3 * rock * open, 185, Rgb{184, 178, 160}, obj);
+    if (block > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.3, block));
+        hm += 1.0 * block;
+    }
+    h = static_cast<float>(hm * p.ppm);
 }
 
 // Gullies in the red outcrop follow the fall line but wander and fork: the zero lines of a
