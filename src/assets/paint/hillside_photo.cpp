@@ -241,7 +241,7 @@ const Rgb kHaze{196, 208, 222};
 // Air between the camera and the ground veils the far slope, shadows and all.
 double hazeAt(double z)
 {
-    return 0.56 * (1 - std::exp(-z / 650));
+    return 0.64 * (1 - std::exp(-z / 520));
 }
 
 struct Px {
@@ -568,8 +568,12 @@ Parcel parcelAt(double X, double s, bool left)
 void vineyard(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
+    // Tilled soil: broad damp and dry patches, and the crumbs and small clods of the last
+    // working where they are large enough to see.
+    const double crumbs = fbmFiltered(X * 6, s * 6, 365, 3, p.fx * 6, p.fs * 6);
     Rgb soil = Rgb{170, 122, 86} *
-               (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8));
+               (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8)) *
+               (0.92 + 0.16 * crumbs);
     // Pale limestone pebbles in the soil.
     {
         const double u = X / 0.35, v = s / 0.35;
@@ -654,7 +658,7 @@ void vineyard(const Px &p, float &h, Rgb &c)
         across > 0 ? smoothstep(w + 0.7, w, across) : 0.4 * smoothstep(w + 0.3, w, -across);
     c = mix(between * (1 - 0.4 * shadow), green, leaf);
     double hm = leaf * (0.5 + 0.6 * round) * (0.6 + 0.4 * vigour) + 0.15 * leaf * clump +
-                0.04 * valueNoise(X * 3, s * 3, 349);
+                0.04 * valueNoise(X * 3, s * 3, 349) + 0.05 * (1 - leaf) * crumbs;
     // The yard of trodden earth and grass round the house.
     const double yx = (X - kHouseX) / 13, ys = (s - kHouseS - 1) / 8;
     const double yard =
@@ -881,7 +885,17 @@ void Sprites::crown(const Tree &t, int id)
         v, x - r * 1.6, top, x + r * 1.6, bottom, [&](int px, int py, double wx, double wy) {
             double best = -1e9;
             Rgb col;
-            const double ragged = 0.22 * valueNoise(wx * 4 / r, wy * 4 / r, t.seed + 3);
+            // Sprays of leaves, each a small rounded clump with a gap of shade round it, where
+            // the picture is fine enough to show them; they also fray the crown's outline.
+            const double lc = 0.17 * std::sqrt(r);
+            const double sprays = smoothstep(0.5, 1.4, lc * v.scale);
+            double spray = 0.5;
+            if (sprays > 0) {
+                const Cell leafCell = voronoi(wx / lc, wy / lc, t.seed + 5, 0.95);
+                spray = std::sqrt(std::max(0.0, 1 - leafCell.d1 * leafCell.d1 * 2.2));
+            }
+            const double ragged = 0.22 * valueNoise(wx * 4 / r, wy * 4 / r, t.seed + 3) +
+                                  0.22 * sprays * (spray - 0.5);
             for (const Lobe &l : lobes) {
                 const double dx = (wx - l.x) / l.r, dy = (wy - l.y) / l.r;
                 const double d2 = dx * dx + dy * dy;
@@ -898,8 +912,8 @@ void Sprites::crown(const Tree &t, int id)
             // Leaf clusters: small bumps that catch the light, dark gaps between.
             const double clump =
                 valueNoise(wx * 3.2 / std::sqrt(r), wy * 3.2 / std::sqrt(r), t.seed + 1);
-            put(px, py, base + r * 0.5 + best + 0.15 * r * clump,
-                col * (0.8 + 0.28 * (clump * 0.5 + 0.5)));
+            put(px, py, base + r * 0.5 + best + 0.15 * r * clump + 0.1 * r * sprays * spray,
+                col * (0.8 + 0.28 * (clump * 0.5 + 0.5)) * (1 + sprays * (0.4 * spray - 0.25)));
         });
 }
 
