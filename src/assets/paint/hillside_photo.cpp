@@ -150,12 +150,13 @@ double screeFootAt(double X)
 }
 double cliffFootAt(double X)
 {
-    // The scree climbs highest into the recesses between the buttresses (see cliff()).
+    // The scree climbs highest into the recesses between the buttresses (see cliff()), in cones
+    // whose tops point up the gullies; the buttresses stand on it squarely.
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
-    return 550 - 0.35 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
-           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312) +
-           2.5 * fbm(X * 1.1, 5.5, 320, 3);
+    return 550 - 0.35 * X + 24 * std::pow(std::max(0.0, 1 - arete / 0.4), 1.3) +
+           5 * valueNoise(X * 0.12, 5.5, 305) + 4 * valueNoise(X * 0.35, 5.5, 315) +
+           2 * valueNoise(X * 0.5, 5.5, 312) + 2.5 * fbm(X * 1.1, 5.5, 320, 3);
 }
 // Height of the cliff's rim above the field; it falls away left of the middle, where the sky
 // shows over it; on the right the face rises out of the picture.
@@ -415,7 +416,7 @@ void woodFloor(const Px &p, float &h, Rgb &c)
         c = mix(c, obj, smoothstep(0.0, 0.25, bush));
         hm += 1.4 * bush;
     }
-    const double block = scatterAt(p, 2.4, 0.3 * rock * open, 185, Rgb{184, 178, 160}, obj);
+    const double block = scatterAt(p, 2.4, 0.3 * rock * open, 185, Rgb{160, 154, 138}, obj);
     if (block > 0) {
         c = mix(c, obj, smoothstep(0.0, 0.3, block));
         hm += 1.0 * block;
@@ -479,6 +480,10 @@ void outcrop(const Px &p, float &h, Rgb &c)
         col = mix(col, Rgb{150, 146, 124},
                   0.5 * shows * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
     col = col * (0.9 + 0.14 * fbmFiltered(X * 0.3, s * 0.3, 328, 3, p.fx * 0.3, p.fs * 0.3));
+    // Crumbling mudstone: flakes and pebbles a hand to a metre across over the face.
+    const double flakes = fbmFiltered(X * 1.3, p.g * 1.3, 346, 3, p.fx * 1.3, p.fx * 1.3);
+    col = col * (0.92 + 0.16 * flakes);
+    hm += 0.3 * flakes;
     // Darker wet mud in the gullies and rills, dust paler on the spurs, and pale wash streaked
     // down the face below the ledges.
     col = mix(col, Rgb{118, 54, 46}, 0.5 * (1 - spur) + 0.5 * rill);
