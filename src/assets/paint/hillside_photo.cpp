@@ -589,7 +589,8 @@ void vineyard(const Px &p, float &h, Rgb &c)
             soil = mix(soil, Rgb{206, 196, 176}, 0.7 * fade);
     }
     const double tx = trackX(s);
-    const double trackHalf = 1.4;
+    // Its verges are frayed by grass and by the wheels that cut the corners.
+    const double trackHalf = 1.4 + 0.25 * valueNoise(s * 0.2, X * 0.5, 366);
     if (std::fabs(X - tx) < trackHalf && s < kHouseS - 4) {
         const double across = (X - tx) / trackHalf;
         const double rut = smoothstep(0.2, 0.0, std::fabs(std::fabs(across) - 0.5));
