@@ -295,12 +295,18 @@ void cliff(const Px &p, float &h, Rgb &c)
     // Each bank breaks back a little from the one below, so the edges of the buttresses step
     // block by block instead of running down smoothly.
     const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2) +
-                      0.9 * (hashUnit(bed, 5, 215) - 0.5);
+                      0.5 * (hashUnit(bed, 5, 215) - 0.5);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
-    // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
-    const double rib = std::fabs(
-        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.1 * bed, 213));
-    hgt += 14 * std::pow(arete, 0.75) + 4 * rib + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
+    // Smaller ribs and flutes on the buttresses, worn down the face by running water; they
+    // fade out and come back, and die under a ledge that overhangs.
+    // Here and there a massive bank breaks the flutes: they start afresh across it.
+    const double breakBank = hashUnit(bed, 6, 223) > 0.75 ? 7 * hashUnit(bed, 7, 223) : 0.0;
+    const double rib = std::fabs(valueNoise(
+        (bw + breakBank + 3 * valueNoise(p.X * 0.1, p.g * 0.03, 212)) * 0.16, p.g * 0.01, 213));
+    const double ribDepth = (0.6 + 0.4 * valueNoise(p.X * 0.08, p.g * 0.025, 222)) *
+                            (1 - 0.5 * ledge * smoothstep(0.3, 0.0, bf));
+    hgt +=
+        14 * std::pow(arete, 0.75) + 4 * rib * ribDepth + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
     Rgb col =
         mix(Rgb{212, 204, 186}, Rgb{172, 166, 152}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145)) * (0.78 + 0.22 * smoothstep(0.0, 0.35, arete));
