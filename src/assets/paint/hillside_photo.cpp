@@ -1020,7 +1020,10 @@ void wall(Surface &surf, const Slope &slope)
                                       smoothstep(0.9, 0.5, std::fabs(X - 3.6)));
         if (std::fabs(X - 3.6) < 0.55) // a gap where a tractor passes between field and vines
             continue;
-        const double tall = (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361)) * (1 - 0.6 * slump) * ppm;
+        // Its top is ragged: the coping stones stand proud or have fallen.
+        const double tall =
+            (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361) + 0.07 * valueNoise(X * 4, 0.5, 368)) *
+            (1 - 0.6 * slump) * ppm;
         for (int py = static_cast<int>((foot - tall) * v.scale) - 1;
              py <= static_cast<int>(foot * v.scale); ++py) {
             if (py < 0 || py >= v.height)
@@ -1029,19 +1032,29 @@ void wall(Surface &surf, const Slope &slope)
             const double up = (foot - y) / ppm; // metres above the foot
             if (up < 0 || up > tall / ppm)
                 continue;
-            // Courses of rough stones, each block its own size and tone.
-            const double course = up / 0.2;
+            // Courses of rough stones that sag and rise along the wall, each block its own
+            // size, outline and tone, grey to buff; lichen and ivy on them.
+            const double course = up / 0.2 + 0.35 * valueNoise(X * 1.2, 0.5, 369);
             const int cn = static_cast<int>(std::floor(course));
-            const double bx = X / (0.25 + 0.15 * hashUnit(cn, 0, 362)) + hashUnit(cn, 1, 362);
+            const double bx = X / (0.22 + 0.2 * hashUnit(cn, 0, 362)) + hashUnit(cn, 1, 362) +
+                              0.15 * valueNoise(X * 6, up * 6, 370);
             const int bn = static_cast<int>(std::floor(bx));
             const double ex = std::fabs(frac(bx) - 0.5) * 2, ey = std::fabs(frac(course) - 0.5) * 2;
-            const double stone = std::sqrt(std::max(0.0, 1 - std::pow(std::max(ex, ey), 4)));
-            const Rgb tone = Rgb{164, 156, 138} * (0.68 + 0.38 * hashUnit(cn, bn, 363));
+            const double stone =
+                std::sqrt(std::max(0.0, 1 - std::pow(ex, 3) - std::pow(ey, 3) -
+                                            0.25 * std::fabs(valueNoise(bx * 3, course * 3, 371))));
+            const Rgb tone = mix(Rgb{164, 156, 138}, Rgb{172, 150, 118}, hashUnit(cn, bn, 372)) *
+                             (0.66 + 0.4 * hashUnit(cn, bn, 363));
             const double lichen = smoothstep(0.3, 0.7, valueNoise(X * 1.5, up * 3, 364));
+            const double ivy = smoothstep(0.45, 0.7,
+                                          valueNoise(X * 0.7, up * 1.5, 373) +
+                                              0.3 * valueNoise(X * 5, up * 5, 374));
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            surf.albedo[i] = mix(mix(Rgb{64, 58, 48}, tone, smoothstep(0.05, 0.4, stone)),
-                                 Rgb{120, 124, 84}, 0.45 * lichen);
-            surf.height[i] = static_cast<float>((0.6 + 0.12 * stone) * ppm);
+            Rgb col = mix(mix(Rgb{54, 48, 40}, tone, smoothstep(0.05, 0.35, stone)),
+                          Rgb{120, 124, 84}, 0.4 * lichen);
+            col = mix(col, Rgb{58, 74, 40} * (0.8 + 0.4 * valueNoise(X * 9, up * 9, 375)), ivy);
+            surf.albedo[i] = col;
+            surf.height[i] = static_cast<float>((0.6 + 0.12 * stone + 0.1 * ivy) * ppm);
         }
     }
 }
