@@ -570,7 +570,7 @@ Parcel parcelAt(double X, double s, bool left)
         return {1, -0.05, 0.1, 0.7, 0.6, splitLeft + 2, 1e9};
     }
     if (s < splitRight)
-        return {2, kRowBearing, 0.0, 1.0, 0.55, 0, splitRight - 2};
+        return {2, kRowBearing, 0.0, 1.0, 0.7, 0, splitRight - 2};
     return {3, 0.09, 0.6, 0.85, 0.1, splitRight + 2, 1e9};
 }
 
@@ -582,7 +582,7 @@ void vineyard(const Px &p, float &h, Rgb &c)
     // Tilled soil: broad damp and dry patches, and the crumbs and small clods of the last
     // working where they are large enough to see.
     const double crumbs = fbmFiltered(X * 6, s * 6, 365, 3, p.fx * 6, p.fs * 6);
-    Rgb soil = Rgb{170, 122, 86} *
+    Rgb soil = Rgb{160, 120, 90} *
                (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8)) *
                (0.92 + 0.16 * crumbs);
     // Pale limestone pebbles in the soil.
@@ -725,9 +725,9 @@ void field(const Px &p, float &h, Rgb &c)
     const double tiltV = (((cell.id >> 14) % 103) / 103.0 - 0.5) * 0.9;
     const double facet = 1 + tiltU * (wu - cell.cx) + tiltV * (wv - cell.cy);
     const double rough = 0.22 * valueNoise(wu * 4.5, wv * 4.5, 189) +
-                         0.1 * valueNoise(wu * 11, wv * 11, 193) * seeClods;
-    const double clod =
-        size * std::sqrt(std::max(0.0, 1 - std::pow(t / reach, 2))) * std::max(0.3, facet + rough);
+                         0.16 * valueNoise(wu * 11, wv * 11, 193) * seeClods;
+    const double clod = size * std::pow(std::max(0.0, 1 - std::pow(t / reach, 2)), 0.7) *
+                        std::max(0.3, facet + rough);
     const Cell fine = voronoi(X / 0.05, lnz / 0.028, 172, 0.95);
     const double crumb =
         smoothstep(0.0, 0.3, fine.d2 - fine.d1) * smoothstep(0.6, 0.25, p.fx / 0.05);
@@ -748,6 +748,35 @@ void field(const Px &p, float &h, Rgb &c)
     col = mix(col, Rgb{44, 36, 30}, 0.45 * smoothstep(0.35, 0.0, ridge));
     col = mix(col, Rgb{108, 94, 78}, 0.25 * smoothstep(0.1, 0.5, fbm(X * 0.5, z * 0.2, 176, 3)));
     col = col * (1 + seeClods * 0.28 * ((cell.id % 97) / 97.0 - 0.5));
+    // Big clods the plough left whole, lying on the smaller ones and shading them.
+    {
+        const double bs = 0.42;
+        const double bu = X / bs + 0.35 * valueNoise(X / bs * 1.6, lnz / (0.55 * bs) * 1.6, 194);
+        const double bv = lnz / (0.55 * bs) + 0.35 * valueNoise(X / bs * 1.6 + 3.3, lnz, 195);
+        const Cell big = voronoi(bu, bv, 196, 0.8);
+        const double seeBig = smoothstep(0.7, 0.25, p.fx / bs);
+        if (big.id % 5 < 2 && seeBig > 0) {
+            const double r = 0.3 + 0.14 * ((big.id >> 5) % 53) / 53.0;
+            const double ang = std::atan2(bv - big.cy, bu - big.cx);
+            const double edge = r * (1 + 0.2 * std::cos(2 * ang + big.id % 7) +
+                                     0.1 * std::cos(5 * ang + big.id % 3));
+            if (big.d1 < edge) {
+                const double k = std::pow(1 - big.d1 * big.d1 / (edge * edge), 0.6);
+                const double tilt = 1 + 0.6 * (bu - big.cx) * (((big.id >> 9) % 11) / 11.0 - 0.5) +
+                                    0.6 * (bv - big.cy) * (((big.id >> 13) % 13) / 13.0 - 0.5);
+                // Crumbly surfaces, cracked across.
+                const double crust =
+                    valueNoise(bu * 7, bv * 7, 197) + 0.5 * valueNoise(bu * 15, bv * 15, 198);
+                const double lump = bs * 0.5 * k * tilt * (1 + 0.12 * crust) * seeBig;
+                if (lump > hm) {
+                    hm = lump;
+                    col = mix(Rgb{74, 61, 50}, Rgb{106, 92, 76},
+                              clamp01(k * tilt - 0.5 + 0.2 * crust)) *
+                          (0.85 + 0.3 * ((big.id >> 17) % 31) / 31.0);
+                }
+            }
+        }
+    }
     // Stubble and weeds left in the troughs.
     const double weed = smoothstep(0.55, 0.8, fbm(X * 2.5, lnz * 4, 179, 3)) *
                         smoothstep(0.4, 0.1, ridge) * seeClods;
@@ -1252,7 +1281,7 @@ QImage hillside(double scale)
     }
     Light light;
     light.relief = 0.9;
-    light.shadowReach = 4;
+    light.shadowReach = 7;
     light.shadowDepth = 0.45;
     light.cavity = 0.12;
     light.cavityRadius = 2;
