@@ -466,8 +466,12 @@ void outcrop(const Px &p, float &h, Rgb &c)
     const double scarp = smoothstep(0.3, 0.6, up);
     // Rills a metre or two apart run straight down the soft rock, joining as they go.
     const double rw = X + 1.5 * valueNoise(X * 0.2, s * 0.05, 339);
-    const double rill = std::pow(1 - std::fabs(valueNoise(rw * 0.55, s * 0.045, 340)), 6) *
-                        (0.4 + 0.6 * spur) * smoothstep(0.6, 0.25, p.fx);
+    const double rill =
+        std::max(std::pow(1 - std::fabs(valueNoise(rw * 0.55, s * 0.045, 340)), 6) *
+                     smoothstep(0.6, 0.25, p.fx),
+                 0.8 * std::pow(1 - std::fabs(valueNoise(rw * 0.22, s * 0.03, 347)), 8) *
+                     smoothstep(1.4, 0.6, p.fx)) *
+        (0.4 + 0.6 * spur);
     double hm = 2.6 * std::sqrt(spur) - 1.3 * rill;
     if (hardBed)
         hm += scarp * shows *
