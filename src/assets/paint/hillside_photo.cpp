@@ -150,17 +150,21 @@ double screeFootAt(double X)
 }
 double cliffFootAt(double X)
 {
-    // The scree climbs highest into the recesses between the buttresses (see cliff()).
+    // The scree climbs highest into the recesses between the buttresses (see cliff()), in cones
+    // whose tops point up the gullies; the buttresses stand on it squarely.
     const double bw = X + 8 * fbm(X * 0.02, 2.5, 206, 2);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1.0, 207));
-    return 550 - 0.35 * X + 26 * std::pow(1 - arete, 3) + 5 * valueNoise(X * 0.12, 5.5, 305) +
-           4 * valueNoise(X * 0.35, 5.5, 315) + 2 * valueNoise(X * 0.5, 5.5, 312);
+    return 550 - 0.35 * X + 24 * std::pow(std::max(0.0, 1 - arete / 0.4), 1.3) +
+           5 * valueNoise(X * 0.12, 5.5, 305) + 4 * valueNoise(X * 0.35, 5.5, 315) +
+           2 * valueNoise(X * 0.5, 5.5, 312) + 2.5 * fbm(X * 1.1, 5.5, 320, 3);
 }
-// Height of the cliff's rim above the field; it dips to the left, where the sky shows.
+// Height of the cliff's rim above the field; it falls away left of the middle, where the sky
+// shows over it; on the right the face rises out of the picture.
 double rimHeightAt(double X)
 {
     return 366 + 3 * fbm(X * 0.05, 6.5, 306, 3) + 1.5 * valueNoise(X * 0.4, 6.5, 307) -
-           34 * std::pow(smoothstep(10, -62, X), 1.2) -
+           36 * smoothstep(32, 4, X) - 14 * smoothstep(4, -60, X) +
+           1.4 * std::max(0.0, valueNoise(X * 1.3, 6.5, 322)) -
            4 * std::fabs(fbm(X * 0.15, 7.5, 308, 2)) * smoothstep(5, -30, X);
 }
 
@@ -238,7 +242,7 @@ const Rgb kHaze{196, 208, 222};
 // Air between the camera and the ground veils the far slope, shadows and all.
 double hazeAt(double z)
 {
-    return 0.56 * (1 - std::exp(-z / 650));
+    return 0.64 * (1 - std::exp(-z / 520));
 }
 
 struct Px {
@@ -251,7 +255,7 @@ struct Px {
 void sky(double x, double y, float &h, Rgb &c)
 {
     h = 0;
-    c = mix(Rgb{140, 172, 212}, Rgb{200, 212, 228}, clamp01((y + 10) / 60));
+    c = mix(Rgb{162, 186, 214}, Rgb{214, 222, 232}, clamp01((y + 10) / 45));
     const double cloud = fbm(x * 0.03, y * 0.06, 138, 4);
     c = mix(c, Rgb{236, 238, 240}, 0.7 * smoothstep(0.05, 0.5, cloud));
     c = mix(c, Rgb{194, 198, 208},
@@ -273,8 +277,15 @@ void cliff(const Px &p, float &h, Rgb &c)
     const double ridge = 1 - std::fabs(valueNoise((x + warp) * 0.085, y * 0.02, 190));
     double hgt = column * 1.4 + ridge * ridge * 1.5 + 0.4 * std::sqrt(bf * (1 - bf));
     const double hard = hashUnit(bed, 1, 208);
-    hgt += 1.8 * smoothstep(0.55, 0.85, hard) * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
+    // A hard bank stands out as a ledge only here and there; between, it has weathered back
+    // flush with the face.
+    const double ledge =
+        smoothstep(0.55, 0.85, hard) * smoothstep(-0.25, 0.3, valueNoise(x * 0.05, bed * 1.9, 216));
+    hgt += 1.8 * ledge * (0.5 - bf) * smoothstep(0.0, 0.08, bf) *
            (0.6 + 0.4 * valueNoise(x * 0.05, bed, 210));
+    // Rough, pitted rock at the scale of a metre or less, where the picture is fine enough.
+    const double pits = fbmFiltered(x * 0.45, y * 0.6, 217, 3, p.fx * 1.7 * 0.45, p.fx * 1.7 * 0.6);
+    hgt += 0.7 * pits;
     // Long vertical joints running through many beds.
     const double jx = (x + warp + 6 * valueNoise(x * 0.02, y * 0.01, 209)) / 16;
     const double jointOpen = smoothstep(0.1, 0.5, valueNoise(std::floor(jx), y * 0.01, 211));
@@ -284,28 +295,44 @@ void cliff(const Px &p, float &h, Rgb &c)
     // Each bank breaks back a little from the one below, so the edges of the buttresses step
     // block by block instead of running down smoothly.
     const double bw = p.X + 8 * fbm(p.X * 0.02, 2.5 + (p.g - 250) * 0.01, 206, 2) +
-                      2.2 * (hashUnit(bed, 5, 215) - 0.5);
+                      0.5 * (hashUnit(bed, 5, 215) - 0.5);
     const double arete = std::fabs(valueNoise(bw * 0.05, 1 + (p.g - 250) * 0.004, 207));
-    // Smaller ribs and pillars on the buttresses, cut off where a thick bank overhangs.
-    const double rib = std::fabs(
-        valueNoise((bw + 3 * valueNoise(p.X * 0.1, bed, 212)) * 0.16, p.g * 0.01 + 0.3 * bed, 213));
-    hgt += 14 * std::pow(arete, 0.75) + 4 * rib + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
+    // Smaller ribs and flutes on the buttresses, worn down the face by running water; they
+    // fade out and come back, and die under a ledge that overhangs.
+    // Here and there a massive bank breaks the flutes: they start afresh across it.
+    const double breakBank = hashUnit(bed, 6, 223) > 0.75 ? 7 * hashUnit(bed, 7, 223) : 0.0;
+    const double rib = std::fabs(valueNoise(
+        (bw + breakBank + 3 * valueNoise(p.X * 0.1, p.g * 0.03, 212)) * 0.16, p.g * 0.01, 213));
+    const double ribDepth = (0.6 + 0.4 * valueNoise(p.X * 0.08, p.g * 0.025, 222)) *
+                            (1 - 0.5 * ledge * smoothstep(0.3, 0.0, bf));
+    hgt +=
+        14 * std::pow(arete, 0.75) + 4 * rib * ribDepth + 10 * fbm(p.X * 0.03, p.g * 0.006, 205, 3);
     Rgb col =
         mix(Rgb{212, 204, 186}, Rgb{172, 166, 152}, clamp01(0.5 + fbm(x * 0.08, y * 0.05, 144, 3)));
     col = col * (0.93 + 0.1 * hashUnit(bed, 0, 145)) * (0.78 + 0.22 * smoothstep(0.0, 0.35, arete));
     // Shadow under the lip of each harder bank, and broad patches of grey weathering and of
     // fresh buff rock where slabs have fallen.
-    col = col * (1 - 0.35 * smoothstep(0.6, 0.85, hard) * smoothstep(0.25, 0.0, bf));
+    col = col * (1 - 0.35 * ledge * smoothstep(0.25, 0.0, bf)) * (0.95 + 0.1 * pits);
     const double patch = fbm(p.X * 0.025, p.g * 0.02, 214, 3);
     col = mix(col, Rgb{150, 150, 146}, 0.4 * smoothstep(0.1, 0.4, patch));
     col = mix(col, Rgb{220, 196, 156}, 0.45 * smoothstep(-0.15, -0.4, patch));
     const double streak = smoothstep(0.15, 0.7, valueNoise(x * 0.32, y * 0.012, 146)) *
                           (0.6 + 0.4 * valueNoise(x * 0.1, y * 0.05, 149));
-    col = mix(col, Rgb{120, 118, 112}, 0.45 * streak);
+    col = mix(col, Rgb{120, 118, 112}, 0.5 * streak);
+    // Dark tracks of rainwater and lichen hanging from the ledges, fading downwards; rusty
+    // ones below seams of clay.
+    const double tearX = x + 2 * valueNoise(x * 0.1, y * 0.03, 218);
+    const double tear = smoothstep(0.45, 0.85, valueNoise(tearX * 0.7, y * 0.015, 219)) *
+                        smoothstep(1.0, 0.2, bf + 0.3 * valueNoise(x * 0.3, y * 0.1, 220));
+    col = mix(col, Rgb{92, 92, 88}, 0.5 * tear);
+    const double rust = smoothstep(0.5, 0.85, valueNoise(tearX * 0.4, y * 0.01, 221));
+    col = mix(col, Rgb{190, 146, 100}, 0.35 * rust);
     col =
         mix(col, Rgb{208, 176, 130}, 0.4 * smoothstep(0.35, 0.7, fbm(x * 0.05, y * 0.04, 147, 2)));
     // Shrubs on the ledges.
-    const double shrub = fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf);
+    const double crack = jointOpen * smoothstep(0.1, 0.0, std::fabs(frac(jx) - 0.5) - 0.4);
+    const double shrub =
+        fbm(x * 0.18, y * 0.25, 148, 3) + 0.5 * smoothstep(0.25, 0.0, bf) * ledge + 0.4 * crack;
     if (shrub > 0.8) {
         const double k = smoothstep(0.8, 0.95, shrub);
         hgt += 0.8 * k;
@@ -322,19 +349,55 @@ void cliff(const Px &p, float &h, Rgb &c)
     // The face's foot sinks into its scree rather than standing on it.
     const double foot = p.s - cliffFoot(p.X);
     col = col * (0.9 + 0.1 * smoothstep(0, 6, foot));
-    h = static_cast<float>(hgt * smoothstep(-2, 10, foot));
+    h = static_cast<float>(hgt * smoothstep(-1, 4, foot));
     c = col;
 }
 
-// Grey scree fans below the cliff, streaked down the fall line, with patches of garrigue.
+// Low bushes and boulders scattered on a slope, one to a cell of `cell` metres where
+// `density` allows; laid out by height rather than by distance up the slope, so that they
+// stand round instead of flattened. Returns how much of the pixel the object covers (its
+// dome's height, 0 outside it) and sets its colour.
+double scatterAt(const Px &p, double cell, double density, uint32_t seed, Rgb tone, Rgb &col)
+{
+    if (density <= 0 || p.fx > cell * 0.8)
+        return 0;
+    const Cell b = voronoi(p.X / cell, p.g / cell, seed, 0.9);
+    if ((b.id % 97) / 97.0 > density)
+        return 0;
+    const double r = 0.2 + 0.22 * ((b.id >> 6) % 61) / 61.0;
+    const double ang = std::atan2(p.g / cell - b.cy, p.X / cell - b.cx);
+    const double edge = r * (1 + 0.18 * std::cos(3 * ang + b.id % 5) + 0.1 * std::cos(5 * ang));
+    if (b.d1 >= edge)
+        return 0;
+    col = tone * (0.82 + 0.3 * ((b.id >> 12) % 41) / 41.0);
+    return std::sqrt(1 - b.d1 * b.d1 / (edge * edge));
+}
+
+// Grey scree fans below the cliff, streaked down the fall line, strewn with fallen blocks,
+// with patches of garrigue.
 void scree(const Px &p, float &h, Rgb &c)
 {
     const double n = fbmFiltered(p.X * 0.6, p.s * 0.6, 311, 4, p.fx * 0.6, p.fs * 0.6);
     const double streak = fbmFiltered(p.X * 0.25, p.s * 0.03, 312, 3, p.fx * 0.25, p.fs * 0.03);
-    c = mix(Rgb{186, 180, 164}, Rgb{146, 142, 128}, clamp01(0.5 + n + 0.8 * streak));
-    const double green = smoothstep(0.05, 0.35, fbm(p.X * 0.07, p.s * 0.1, 313, 3));
+    const double grit = fbmFiltered(p.X * 1.5, p.g * 1.5, 314, 3, p.fx * 1.5, p.fx * 1.5);
+    c = mix(Rgb{186, 180, 164}, Rgb{140, 136, 122}, clamp01(0.5 + n + 0.8 * streak + 0.4 * grit));
+    const double greenN = fbm(p.X * 0.07, p.s * 0.1, 313, 3);
+    const double green = smoothstep(0.05, 0.35, greenN);
     c = mix(c, Rgb{96, 102, 64} * (0.8 + 0.3 * n), 0.8 * green);
-    h = static_cast<float>((0.4 * n + 0.6 * streak + 0.8 * green) * p.ppm);
+    double hm = 0.4 * n + 0.6 * streak + 0.8 * green + 0.2 * grit;
+    Rgb obj;
+    const double block = scatterAt(p, 2.6, 0.2, 315, Rgb{172, 166, 150}, obj);
+    if (block > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.3, block));
+        hm += 1.2 * block;
+    }
+    const double bush =
+        scatterAt(p, 1.8, 0.1 + 0.6 * smoothstep(-0.2, 0.2, greenN), 316, Rgb{70, 80, 50}, obj);
+    if (bush > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.25, bush));
+        hm += 1.5 * bush;
+    }
+    h = static_cast<float>(hm * p.ppm);
 }
 
 // The wooded slope's floor, mostly hidden by the crowns: shade, dry grass and pale rock.
@@ -347,9 +410,24 @@ void woodFloor(const Px &p, float &h, Rgb &c)
     Rgb ground = mix(Rgb{134, 128, 84}, Rgb{174, 166, 146}, 0.85 * rock);
     ground = ground * (0.85 + 0.2 * fine);
     c = mix(Rgb{52, 58, 38}, ground, open);
-    // Red earth shows through where the wood comes down onto the outcrop.
-    c = mix(c, Rgb{150, 84, 60}, 0.6 * smoothstep(10, 0, p.s - woodFoot(p.X)) * open);
-    h = static_cast<float>((0.5 * rockN + 0.3 * fine) * open * p.ppm);
+    // Red earth shows through where the wood comes down onto the outcrop, in patches that
+    // reach up between the trees.
+    const double above = p.s - woodFoot(p.X) + 14 * fbm(p.X * 0.08, p.s * 0.06, 183, 3);
+    c = mix(c, Rgb{150, 84, 60} * (0.9 + 0.2 * fine), 0.75 * smoothstep(16, 0, above) * open);
+    double hm = (0.5 * rockN + 0.3 * fine) * open;
+    // Box and kermes oak in the clearings, and blocks of the pale rock.
+    Rgb obj;
+    const double bush = scatterAt(p, 1.7, 0.55 * open, 184, Rgb{66, 78, 46}, obj);
+    if (bush > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.25, bush));
+        hm += 1.4 * bush;
+    }
+    const double block = scatterAt(p, 2.4, 0.3 * rock * open, 185, Rgb{160, 154, 138}, obj);
+    if (block > 0) {
+        c = mix(c, obj, smoothstep(0.0, 0.3, block));
+        hm += 1.0 * block;
+    }
+    h = static_cast<float>(hm * p.ppm);
 }
 
 // Gullies in the red outcrop follow the fall line but wander and fork: the zero lines of a
@@ -360,8 +438,10 @@ double spurAt(double X, double s)
     return smoothstep(0.0, 0.3, std::fabs(fbm(wx * 0.075, s * 0.014, 320, 3)));
 }
 
-// The red outcrop: soft red mudstone cut by wandering, branching gullies, with harder sandy
-// beds standing out as ledges; below it a talus of red earth and scrub, a path along its foot.
+// The red outcrop: soft red mudstone cut by wandering, branching gullies and scored by rills
+// down the fall line, with harder sandy beds standing out as broken ledges; garrigue creeps
+// over it from the left and from the wood above, so bare rock shows in patches; below it a
+// talus of red earth, fallen blocks and scrub, a path along its foot.
 void outcrop(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
@@ -376,42 +456,88 @@ void outcrop(const Px &p, float &h, Rgb &c)
     const int bed = static_cast<int>(std::floor(bedCoord));
     const double bf = frac(bedCoord);
     const double kind = hashUnit(bed, 0, 323);
+    // A bed crops out here and there along the slope, buried under its own debris between.
+    const double shows = smoothstep(0.0, 0.35, valueNoise(X * 0.09, bed * 1.3, 338));
     const bool hardBed = kind > 0.58;
     const bool greenBed = kind < 0.08;
     const double blocks = X / (3 + 3 * hashUnit(bed, 1, 324)) + hashUnit(bed, 2, 324);
     const double joint = smoothstep(0.8, 1.0, std::fabs(frac(blocks) - 0.5) * 2);
     // The steeper upper part is bare rock in ledges, the lower part a slope of its debris.
     const double scarp = smoothstep(0.3, 0.6, up);
-    double hm = 2.6 * std::sqrt(spur);
+    // Rills a metre or two apart run straight down the soft rock, joining as they go.
+    const double rw = X + 1.5 * valueNoise(X * 0.2, s * 0.05, 339);
+    const double rill =
+        std::max(std::pow(1 - std::fabs(valueNoise(rw * 0.55, s * 0.045, 340)), 6) *
+                     smoothstep(0.6, 0.25, p.fx),
+                 0.8 * std::pow(1 - std::fabs(valueNoise(rw * 0.22, s * 0.03, 347)), 8) *
+                     smoothstep(1.4, 0.6, p.fx)) *
+        (0.4 + 0.6 * spur);
+    double hm = 2.6 * std::sqrt(spur) - 1.3 * rill;
     if (hardBed)
-        hm += scarp * (0.7 + 0.6 * hashUnit(bed, static_cast<int>(std::floor(blocks)), 325)) *
+        hm += scarp * shows *
+                  (0.7 + 0.6 * hashUnit(bed, static_cast<int>(std::floor(blocks)), 325)) *
                   smoothstep(0.0, 0.15, bf) * (0.6 + 0.4 * bf) -
               0.5 * joint * scarp;
     hm += 0.35 * fbmFiltered(X * 0.4, s * 0.4, 326, 3, p.fx * 0.4, p.fs * 0.4);
-    Rgb col = Rgb{168, 72, 52} * (0.9 + 0.14 * hashUnit(bed, 4, 327));
+    // Reds from brick to wine, mottled at every scale.
+    const double tint = fbm(X * 0.04, s * 0.05, 341, 3);
+    Rgb col = mix(Rgb{172, 80, 56}, Rgb{140, 66, 58}, clamp01(0.5 + tint)) *
+              (0.92 + 0.1 * hashUnit(bed, 4, 327));
     if (hardBed)
-        col =
-            mix(col, Rgb{194, 112, 80} * (0.9 + 0.15 * hashUnit(bed, 3, 327)), 0.15 + 0.75 * scarp);
+        col = mix(col, Rgb{194, 116, 84} * (0.9 + 0.15 * hashUnit(bed, 3, 327)),
+                  (0.15 + 0.7 * scarp) * shows);
     if (greenBed) // lenses of greenish-grey mudstone
         col = mix(col, Rgb{150, 146, 124},
-                  0.6 * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
+                  0.5 * shows * smoothstep(0.0, 0.3, valueNoise(X * 0.06, bed * 0.7, 335)));
     col = col * (0.9 + 0.14 * fbmFiltered(X * 0.3, s * 0.3, 328, 3, p.fx * 0.3, p.fs * 0.3));
-    // Darker wet mud in the gully floors, dust paler on the spurs.
-    col = mix(col, Rgb{128, 58, 46}, 0.5 * (1 - spur));
-    col = mix(col, Rgb{186, 120, 92}, 0.25 * spur * (1 - scarp));
-    // Grass and thyme on the gentler spurs, thicker towards the wood above.
-    const double edge = smoothstep(8, 0, top - s);
-    const double grass = smoothstep(
-        0.5, 0.8, fbm(X * 0.09, s * 0.12, 330, 3) + 0.25 * spur * (1 - scarp) + 0.3 * edge);
+    // Crumbling mudstone: flakes and pebbles a hand to a metre across over the face.
+    const double flakes = fbmFiltered(X * 1.3, p.g * 1.3, 346, 3, p.fx * 1.3, p.fx * 1.3);
+    col = col * (0.92 + 0.16 * flakes);
+    hm += 0.3 * flakes;
+    // Darker wet mud in the gullies and rills, dust paler on the spurs, and pale wash streaked
+    // down the face below the ledges.
+    col = mix(col, Rgb{118, 54, 46}, 0.5 * (1 - spur) + 0.5 * rill);
+    col = mix(col, Rgb{190, 128, 100}, 0.25 * spur * (1 - scarp));
+    const double wash = smoothstep(0.2, 0.6, valueNoise(rw * 0.3, s * 0.02, 342)) * scarp;
+    col = mix(col, Rgb{196, 150, 124}, 0.25 * wash);
+    // Garrigue: thicker towards the wood above and over the left of the outcrop, thin on the
+    // bare scarp on the right.
+    const double edge = smoothstep(12, 0, top - s + 8 * fbm(X * 0.07, s * 0.05, 345, 2));
+    const double cover = 0.55 * smoothstep(-5, -35, X) + 0.6 * edge + 0.25 * spur * (1 - scarp) -
+                         0.25 * smoothstep(0, 15, X) * scarp;
+    const double grass = smoothstep(0.5, 0.8, fbm(X * 0.09, s * 0.12, 330, 3) + cover);
     col = mix(col, Rgb{116, 114, 70} * (0.85 + 0.25 * valueNoise(X * 0.8, s * 0.8, 331)), grass);
-    // The talus at the foot: red earth and scrub running down into the vines.
+    // Bushes of kermes oak and box dotted over the covered parts, each a dark rounded clump.
+    double bush = 0;
+    {
+        // Laid out by height rather than by distance up the slope, so they stand round.
+        const Cell b = voronoi(X / 1.4, p.g / 1.4, 343, 0.9);
+        const double r = 0.22 + 0.2 * ((b.id >> 6) % 61) / 61.0;
+        const double there = smoothstep(0.3, 0.6, cover + 0.3 * ((b.id % 97) / 97.0));
+        if (b.d1 < r && there > 0.5 && p.fx < 1.2) {
+            bush = std::sqrt(1 - b.d1 * b.d1 / (r * r));
+            col = mix(col, Rgb{62, 72, 46} * (0.85 + 0.3 * ((b.id >> 12) % 41) / 41.0),
+                      smoothstep(0.0, 0.3, bush));
+        }
+    }
+    // The talus at the foot: red earth, fallen blocks and scrub running down into the vines.
     const double talus = smoothstep(base + 14, base + 6, s);
     if (talus > 0) {
         const double lump = fbmFiltered(X * 0.5, s * 0.5, 332, 3, p.fx * 0.5, p.fs * 0.5);
-        const Rgb earth = Rgb{168, 100, 72} * (0.9 + 0.15 * lump);
+        Rgb earth = Rgb{168, 100, 72} * (0.9 + 0.15 * lump);
+        double block = 0;
+        const Cell bc = voronoi(X / 1.3, s / 1.3, 344, 0.9);
+        if (bc.id % 3 == 0) {
+            const double r = 0.15 + 0.25 * ((bc.id >> 5) % 71) / 71.0;
+            if (bc.d1 < r) {
+                block = std::sqrt(1 - bc.d1 * bc.d1 / (r * r));
+                earth = mix(earth, Rgb{196, 124, 92} * (0.85 + 0.3 * ((bc.id >> 11) % 43) / 43.0),
+                            smoothstep(0.0, 0.25, block));
+            }
+        }
         const double sprigs = smoothstep(0.1, 0.5, fbm(X * 0.15, s * 0.2, 333, 3));
-        col = mix(col, mix(earth, Rgb{112, 112, 68}, 0.75 * sprigs), talus);
-        hm = lerp(hm, 0.6 * lump + 0.5 * sprigs, talus);
+        col = mix(col, mix(earth, Rgb{112, 112, 68}, 0.75 * sprigs * (1 - block)), talus);
+        hm = lerp(hm, 0.6 * lump + 0.5 * sprigs + 1.2 * block, talus);
     }
     // A footpath along the top of the vineyard.
     const double path = std::fabs(s - (base + 3 + 1.5 * fbm(X * 0.04, 9.5, 334, 2)));
@@ -420,17 +546,49 @@ void outcrop(const Px &p, float &h, Rgb &c)
                           smoothstep(-0.35, 0.1, valueNoise(X * 0.06, 9.5, 337));
     col = mix(col, Rgb{196, 172, 138}, 0.8 * onPath);
     hm -= 0.2 * onPath;
-    h = static_cast<float>((hm + 0.3 * grass) * p.ppm * 0.5);
+    // The rock's relief dies away under the wood's floor at the top.
+    hm *= smoothstep(0, 6, top - s);
+    h = static_cast<float>((hm + 0.3 * grass + 1.4 * bush) * p.ppm * 0.5);
     c = col;
 }
 
-// The vineyard: rows of vines running up the slope in two parcels either side of the farm
-// track, a yard round the house.
+// The vineyard's parcels either side of the farm track, each with its own rows: bearing,
+// bend, age and the way its ground is kept. The low parcel on the right carries the field's
+// furrows on; its bearing and offset must stay as they are.
+struct Parcel {
+    int id;
+    double bearing, offset;
+    double vigour;   // how full the rows' foliage is
+    double grass;    // how grassed the inter-rows are
+    double from, to; // the rows' start and end along the slope, in metres of arc
+};
+
+Parcel parcelAt(double X, double s, bool left)
+{
+    // The parcels meet along grassy headlands that wander across the slope.
+    const double splitRight = 118 + 7 * valueNoise(X * 0.04, 0.5, 357) + 0.12 * X;
+    const double splitLeft = 176 + 6 * valueNoise(X * 0.05, 1.5, 357) - 0.1 * X;
+    if (left) {
+        if (s < splitLeft)
+            return {0, 0.11, 0.35, 1.0, 0.15, 0, splitLeft - 2};
+        return {1, -0.05, 0.1, 0.7, 0.6, splitLeft + 2, 1e9};
+    }
+    if (s < splitRight)
+        return {2, kRowBearing, 0.0, 1.0, 0.7, 0, splitRight - 2};
+    return {3, 0.09, 0.6, 0.85, 0.1, splitRight + 2, 1e9};
+}
+
+// The vineyard: rows of vines running up the slope, the farm track between the parcels, a
+// yard round the house.
 void vineyard(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, s = p.s;
-    Rgb soil = Rgb{170, 122, 86} *
-               (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8));
+    // Tilled soil: broad damp and dry patches, and the crumbs and small clods of the last
+    // working where they are large enough to see.
+    const double crumbs = fbmFiltered(X * 6, s * 6, 365, 3, p.fx * 6, p.fs * 6);
+    Rgb soil = Rgb{160, 120, 90} *
+               (0.88 + 0.16 * fbmFiltered(X * 0.8, s * 0.8, 340, 4, p.fx * 0.8, p.fs * 0.8)) *
+               (0.92 + 0.16 * crumbs);
     // Pale limestone pebbles in the soil.
     {
         const double u = X / 0.35, v = s / 0.35;
@@ -441,7 +599,8 @@ void vineyard(const Px &p, float &h, Rgb &c)
             soil = mix(soil, Rgb{206, 196, 176}, 0.7 * fade);
     }
     const double tx = trackX(s);
-    const double trackHalf = 1.4;
+    // Its verges are frayed by grass and by the wheels that cut the corners.
+    const double trackHalf = 1.4 + 0.25 * valueNoise(s * 0.2, X * 0.5, 366);
     if (std::fabs(X - tx) < trackHalf && s < kHouseS - 4) {
         const double across = (X - tx) / trackHalf;
         const double rut = smoothstep(0.2, 0.0, std::fabs(std::fabs(across) - 0.5));
@@ -453,39 +612,69 @@ void vineyard(const Px &p, float &h, Rgb &c)
         return;
     }
     const bool left = X < tx;
-    // Rows 2.3 m apart; each parcel has its own bearing, slightly across the line of sight.
-    const double bearing = left ? 0.11 : kRowBearing;
-    const double row = (X - bearing * (s - 100)) / kRowSpacing + (left ? 0.35 : 0.0);
+    const Parcel pc = parcelAt(X, s, left);
+    // Rows 2.3 m apart, slightly across the line of sight; they bend with the ground's swells.
+    const double bend = pc.id == 2 ? 0.0 : 2.2 * fbm(s * 0.012, pc.id * 3.7, 356, 2);
+    const double row = (X - pc.bearing * (s - 100) - bend) / kRowSpacing + pc.offset;
     const int rowNo = static_cast<int>(std::floor(row));
     const double across = (frac(row) - 0.5) * kRowSpacing; // metres from the row's middle
+    const uint32_t rowSeed = static_cast<uint32_t>(pc.id) * 7919u;
     // Seen along the slope, the farther rows hide more of the ground between them.
     const double halfWidth = 0.42 + 0.62 * smoothstep(70, 230, p.z);
-    // Each stock is its own bush, a metre apart along the row.
-    const double along = s / 1.05 + hashUnit(rowNo, 0, 344);
+    // Each stock is its own bush, a metre apart along the row; a few have died and left a gap,
+    // and whole stretches have been replanted with young vines.
+    const double along = s / 1.05 + hashUnit(rowNo, 0, 344 + rowSeed);
     const int stock = static_cast<int>(std::floor(along));
     const double seeStocks = smoothstep(0.9, 0.35, p.fs);
-    const double bulge = 1 + seeStocks * (0.22 * std::cos(2 * M_PI * (frac(along) - 0.5)) - 0.08 +
-                                          0.25 * (hashUnit(rowNo, stock, 345) - 0.5));
-    const double w = halfWidth * bulge + 0.15 * valueNoise(X * 2.2, s * 1.5, 346) * seeStocks;
+    const double bulge = 1 + seeStocks * (0.3 * std::cos(2 * M_PI * (frac(along) - 0.5)) - 0.12 +
+                                          0.3 * (hashUnit(rowNo, stock, 345 + rowSeed) - 0.5));
+    const double dead = hashUnit(rowNo, stock, 358 + rowSeed) < 0.06 ? 1 - seeStocks : 1.0;
+    const double replanted =
+        smoothstep(0.45, 0.6, valueNoise(s * 0.04, rowNo * 0.37 + pc.id, 359)) *
+        (hashUnit(rowNo, 3, 359) < 0.3 ? 1.0 : 0.0);
+    const double vigour = pc.vigour * (0.82 + 0.3 * hashUnit(rowNo, 4, 360 + rowSeed)) *
+                          (0.85 + 0.25 * fbm(X * 0.06, s * 0.03, 361, 2)) * (1 - 0.55 * replanted) *
+                          dead;
+    const double w =
+        halfWidth * bulge * vigour + 0.15 * valueNoise(X * 2.2, s * 1.5, 346) * seeStocks;
     const double aa = std::max(p.fx, 0.04);
     const double leaf = smoothstep(w + aa, w - aa, std::fabs(across));
     const double round = std::sqrt(std::max(0.0, 1 - std::pow(across / std::max(w, 0.1), 2)));
-    // The rows stop one by one below the talus, leaving a headland of grass and red earth.
-    const double rowEnd = vinesTop(X) - 1 - 16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353), 2);
-    if (s > rowEnd) {
+    // The rows stop one by one below the talus or at the parcel's headland, leaving a strip
+    // of grass and red earth.
+    const double endHere = std::min(vinesTop(X) - 1, pc.to) -
+                           16 * std::pow(hashUnit(rowNo, left ? 1 : 2, 353 + rowSeed), 2) *
+                               (pc.to < vinesTop(X) ? 0.15 : 1.0);
+    const double startHere = pc.from + 3 * hashUnit(rowNo, 5, 353 + rowSeed);
+    if (s > endHere || s < startHere) {
         const double g = smoothstep(-0.1, 0.4, fbm(X * 0.3, s * 0.3, 354, 3));
         c = mix(Rgb{168, 104, 74}, Rgb{120, 118, 72}, g) *
             (0.9 + 0.15 * fbmFiltered(X, s, 355, 3, p.fx, p.fs));
         h = static_cast<float>(0.3 * g * p.ppm);
         return;
     }
+    // Foliage: a hedge of leaves in clumps, some catching the light, holes of shade between;
+    // each row and stretch of row its own green, yellowing where the vines are weaker.
+    const double clump = fbmFiltered(X * 4, s * 2, 362, 3, p.fx * 4, p.fs * 2);
     Rgb green = (left ? Rgb{88, 112, 50} : Rgb{98, 118, 54}) *
                 (0.8 + 0.3 * fbmFiltered(X * 1.4, s * 1.4, 347, 3, p.fx * 1.4, p.fs * 1.4));
-    green = green * (0.92 + 0.16 * hashUnit(rowNo, stock, 348) * seeStocks);
-    // Grassed inter-rows in the right-hand parcel, bare tilled soil in the other.
-    const Rgb between = left ? soil : mix(soil, Rgb{134, 130, 82}, 0.55);
-    c = mix(between * (1 - 0.3 * smoothstep(w + 0.5, w, std::fabs(across))), green, leaf);
-    double hm = leaf * (0.5 + 0.6 * round) + 0.04 * valueNoise(X * 3, s * 3, 349);
+    green = mix(green, Rgb{128, 126, 62},
+                0.5 * clamp01(1.1 - vigour) + 0.25 * hashUnit(rowNo, 6, 363 + rowSeed));
+    green = green * (0.92 + 0.16 * hashUnit(rowNo, stock, 348) * seeStocks) * (0.9 + 0.25 * clump);
+    // Grassed or tilled inter-rows, a tractor's wheel tracks worn into them; the rows' shadow
+    // falls to the right, away from the sun.
+    const double weeds =
+        clamp01(pc.grass + 0.5 * fbmFiltered(X * 0.5, s * 0.3, 364, 3, p.fx * 0.5, p.fs * 0.3));
+    Rgb between = mix(soil, Rgb{134, 130, 82}, weeds);
+    const double wheel = smoothstep(
+        0.18, 0.05,
+        std::fabs(std::fabs(frac(row) - 0.5) * kRowSpacing - 0.62 * kRowSpacing / 2 - 0.2));
+    between = mix(between, soil * 0.92, 0.6 * wheel * weeds);
+    const double shadow =
+        across > 0 ? smoothstep(w + 0.7, w, across) : 0.4 * smoothstep(w + 0.3, w, -across);
+    c = mix(between * (1 - 0.4 * shadow), green, leaf);
+    double hm = leaf * (0.5 + 0.6 * round) * (0.6 + 0.4 * vigour) + 0.15 * leaf * clump +
+                0.04 * valueNoise(X * 3, s * 3, 349) + 0.05 * (1 - leaf) * crumbs;
     // The yard of trodden earth and grass round the house.
     const double yx = (X - kHouseX) / 13, ys = (s - kHouseS - 1) / 8;
     const double yard =
@@ -499,8 +688,9 @@ void vineyard(const Px &p, float &h, Rgb &c)
     h = static_cast<float>(hm * p.ppm);
 }
 
-// The ploughed field the photographer stands in: dark turned earth in furrows running towards
-// the hill, each furrow slice broken into clods; stones turned up by the plough.
+// The ploughed field the photographer stands in: heavy dark clay turned in furrows running
+// towards the hill and broken into clods of every size, each its own lump with its own tilted
+// faces, cracks between them; pale stones turned up by the plough, straw left from the stubble.
 void field(const Px &p, float &h, Rgb &c)
 {
     const double X = p.X, z = p.z;
@@ -508,47 +698,115 @@ void field(const Px &p, float &h, Rgb &c)
     // as it is wide on the picture, whatever its distance.
     const double lnz = -std::log(z) * kEye;
     // The plough followed the vine rows' line: three furrows to a row, on the same bearing,
-    // so each row of vines runs on from the field's furrows beyond the wall.
+    // so each row of vines runs on from the field's furrows beyond the wall. The furrows wander
+    // a little and their ridges rise and slump along their length.
     const double furrow = (X - kRowBearing * (p.s - 100)) / (kRowSpacing / 3) + 0.8 +
-                          0.12 * valueNoise(z * 0.12, X * 0.1, 177);
+                          0.12 * valueNoise(z * 0.12, X * 0.1, 177) +
+                          0.18 * valueNoise(lnz * 2.5, X * 0.3, 185);
     const int ridgeNo = static_cast<int>(std::floor(furrow));
     const double across = frac(furrow);
     // The plough turns each slice over to the right: a steep face on the left, a long back.
     const double ridge =
         across < 0.3 ? smoothstep(0.0, 0.3, across) : 1 - smoothstep(0.3, 1.0, across) * 0.9;
-    const double ridgeH = 0.8 + 0.4 * hashUnit(ridgeNo, 0, 178);
-    // Clods: lumps of every size heaped on the slices, crumbs down in the troughs.
-    const double clodSize = 0.15;
-    const Cell cell = voronoi(X / clodSize, lnz / (0.55 * clodSize), 171, 0.95);
-    const double size = 0.55 + 0.6 * ((cell.id % 89) / 89.0);
+    const double ridgeH =
+        (0.8 + 0.4 * hashUnit(ridgeNo, 0, 178)) *
+        (0.55 + 0.45 * smoothstep(-0.5, 0.4, valueNoise(lnz * 1.6, ridgeNo, 186)));
+    // Clods: lumps of every size heaped on the slices, their outlines warped so no crack runs
+    // straight, each with a top tilted its own way; crumbs down in the troughs.
+    const double clodSize = 0.17;
+    const double cu = X / clodSize, cv = lnz / (0.55 * clodSize);
+    const double wu = cu + 0.3 * valueNoise(cu * 1.3, cv * 1.3, 187);
+    const double wv = cv + 0.3 * valueNoise(cu * 1.3 + 7.1, cv * 1.3, 188);
+    const Cell cell = voronoi(wu, wv, 171, 0.95);
+    const double size = 0.45 + 0.75 * ((cell.id % 89) / 89.0);
     const double seeClods = smoothstep(0.7, 0.25, p.fx / clodSize);
-    const double dome = std::max(0.0, 1 - cell.d1 * cell.d1 * 2.2 / size);
-    const double clod = std::sqrt(dome) * size;
+    // Distance from the clod's heart to its edge, 0 to 1: the clods stand apart or jam
+    // together, with voids of dark earth between.
+    const double t = cell.d1 / std::max(0.05, 0.5 * (cell.d1 + cell.d2));
+    const double reach = 0.72 + 0.2 * size + 0.12 * valueNoise(wu * 2.1, wv * 2.1, 192);
+    const double body = smoothstep(reach, reach - 0.25, t);
+    const double tiltU = (((cell.id >> 7) % 101) / 101.0 - 0.5) * 0.9;
+    const double tiltV = (((cell.id >> 14) % 103) / 103.0 - 0.5) * 0.9;
+    const double facet = 1 + tiltU * (wu - cell.cx) + tiltV * (wv - cell.cy);
+    const double rough = 0.22 * valueNoise(wu * 4.5, wv * 4.5, 189) +
+                         0.16 * valueNoise(wu * 11, wv * 11, 193) * seeClods;
+    const double clod = size * std::pow(std::max(0.0, 1 - std::pow(t / reach, 2)), 0.7) *
+                        std::max(0.3, facet + rough);
     const Cell fine = voronoi(X / 0.05, lnz / 0.028, 172, 0.95);
     const double crumb =
-        std::sqrt(std::max(0.0, 1 - fine.d1 * fine.d1 * 2.4)) * smoothstep(0.6, 0.25, p.fx / 0.05);
+        smoothstep(0.0, 0.3, fine.d2 - fine.d1) * smoothstep(0.6, 0.25, p.fx / 0.05);
     // The furrows are broad smooth forms: their light is worked out here from their slope
     // across the view (a sunlit steep face on the left, a long back turned away), so that only
     // the clods on them go into the lit height field.
     const double slopeX = (across < 0.3 ? 1 / 0.3 : -0.9 / 0.7) * 0.17 * ridgeH / 0.85;
     const double furrowLight =
-        std::clamp(0.86 + 0.9 * slopeX, 0.55, 1.3) * (0.75 + 0.25 * smoothstep(0.0, 0.3, ridge));
-    double hm = 0.02 * ridge + seeClods * 0.07 * clod * (0.5 + 0.5 * ridge) + 0.012 * crumb;
+        std::clamp(0.9 + 0.55 * slopeX, 0.66, 1.16) * (0.8 + 0.2 * smoothstep(0.0, 0.3, ridge));
+    const double heap = 0.35 + 0.65 * ridge * ridgeH;
+    double hm = 0.02 * ridge + seeClods * 0.13 * clod * heap + 0.012 * crumb;
     Rgb col = mix(Rgb{84, 68, 54}, Rgb{60, 50, 42}, clamp01(0.5 + fbm(X * 0.3, z * 0.3, 173, 3)));
-    // Dry, paler tops of the clods; damp dark earth in the troughs and the clods' undersides.
-    col = mix(col, Rgb{116, 100, 82}, 0.45 * seeClods * dome * ridge);
-    col = mix(col, Rgb{44, 36, 30}, 0.5 * smoothstep(0.35, 0.0, ridge));
+    // Dry, paler tops of the clods; damp dark earth in the cracks, the troughs and the clods'
+    // undersides.
+    const double dry = seeClods * body * clamp01(facet - 0.6) * heap;
+    col = mix(col, Rgb{128, 112, 94}, 0.55 * dry);
+    col = mix(col, Rgb{40, 33, 28}, 0.6 * seeClods * (1 - body));
+    col = mix(col, Rgb{44, 36, 30}, 0.45 * smoothstep(0.35, 0.0, ridge));
     col = mix(col, Rgb{108, 94, 78}, 0.25 * smoothstep(0.1, 0.5, fbm(X * 0.5, z * 0.2, 176, 3)));
-    col = col * (1 + seeClods * 0.2 * ((cell.id % 97) / 97.0 - 0.5));
+    col = col * (1 + seeClods * 0.28 * ((cell.id % 97) / 97.0 - 0.5));
+    // Big clods the plough left whole, lying on the smaller ones and shading them.
+    {
+        const double bs = 0.42;
+        const double bu = X / bs + 0.35 * valueNoise(X / bs * 1.6, lnz / (0.55 * bs) * 1.6, 194);
+        const double bv = lnz / (0.55 * bs) + 0.35 * valueNoise(X / bs * 1.6 + 3.3, lnz, 195);
+        const Cell big = voronoi(bu, bv, 196, 0.8);
+        const double seeBig = smoothstep(0.7, 0.25, p.fx / bs);
+        if (big.id % 5 < 2 && seeBig > 0) {
+            const double r = 0.3 + 0.14 * ((big.id >> 5) % 53) / 53.0;
+            const double ang = std::atan2(bv - big.cy, bu - big.cx);
+            const double edge = r * (1 + 0.2 * std::cos(2 * ang + big.id % 7) +
+                                     0.1 * std::cos(5 * ang + big.id % 3));
+            if (big.d1 < edge) {
+                const double k = std::pow(1 - big.d1 * big.d1 / (edge * edge), 0.6);
+                const double tilt = 1 + 0.6 * (bu - big.cx) * (((big.id >> 9) % 11) / 11.0 - 0.5) +
+                                    0.6 * (bv - big.cy) * (((big.id >> 13) % 13) / 13.0 - 0.5);
+                // Crumbly surfaces, cracked across.
+                const double crust =
+                    valueNoise(bu * 7, bv * 7, 197) + 0.5 * valueNoise(bu * 15, bv * 15, 198);
+                const double lump = bs * 0.5 * k * tilt * (1 + 0.12 * crust) * seeBig;
+                if (lump > hm) {
+                    hm = lump;
+                    col = mix(Rgb{74, 61, 50}, Rgb{106, 92, 76},
+                              clamp01(k * tilt - 0.5 + 0.2 * crust)) *
+                          (0.85 + 0.3 * ((big.id >> 17) % 31) / 31.0);
+                }
+            }
+        }
+    }
     // Stubble and weeds left in the troughs.
     const double weed = smoothstep(0.55, 0.8, fbm(X * 2.5, lnz * 4, 179, 3)) *
                         smoothstep(0.4, 0.1, ridge) * seeClods;
     col = mix(col, Rgb{96, 100, 58} * (0.8 + 0.3 * valueNoise(X * 20, lnz * 40, 181)), 0.7 * weed);
+    // Straw from the last harvest, half buried: short pale stalks lying every which way.
+    {
+        const Cell sc = voronoi(X / 0.12, lnz / 0.07, 190, 0.9);
+        if (sc.id % 4 == 0) {
+            const double ang = (sc.id >> 5) % 628 / 100.0;
+            const double du = X / 0.12 - sc.cx, dv = lnz / 0.07 - sc.cy;
+            const double along = du * std::cos(ang) + dv * std::sin(ang);
+            const double off = -du * std::sin(ang) + dv * std::cos(ang);
+            const double len = 0.3 + 0.35 * ((sc.id >> 15) % 37) / 37.0;
+            const double see = smoothstep(0.5, 0.15, p.fx / 0.12);
+            const double k = see * smoothstep(len, len - 0.05, std::fabs(along)) *
+                             smoothstep(0.07, 0.03, std::fabs(off));
+            col =
+                mix(col, Rgb{176, 160, 118} * (0.8 + 0.2 * valueNoise(along * 6, 0, 191)), 0.8 * k);
+            hm += 0.004 * k;
+        }
+    }
     // Stones turned up by the plough, each its own size, outline and tone, half buried.
     {
         const Cell st = voronoi(X / 0.6, lnz / 0.3, 183, 0.7);
-        if (st.id % 9 == 0) {
-            const double r = 0.025 + 0.05 * ((st.id >> 4) % 89) / 89.0;
+        if (st.id % 4 == 0) {
+            const double r = 0.025 + 0.06 * ((st.id >> 4) % 89) / 89.0;
             const double ang = std::atan2(lnz / 0.3 - st.cy, X / 0.6 - st.cx);
             const double edge =
                 r * (1 + 0.25 * std::cos(3 * ang + st.id % 7) + 0.12 * std::cos(5 * ang));
@@ -556,10 +814,12 @@ void field(const Px &p, float &h, Rgb &c)
             if (d < edge) {
                 const double k = std::sqrt(1 - d * d / (edge * edge));
                 const double see = smoothstep(1.0, 0.35, p.fx / r);
-                // Earth-stained stones, a little paler than the clods; their relief does the rest.
-                const Rgb tone = Rgb{118, 102, 84} * (0.8 + 0.25 * ((st.id >> 9) % 53) / 53.0);
-                col = mix(col, tone, 0.8 * see * smoothstep(0.0, 0.35, k));
-                hm += see * 0.45 * r * k;
+                // Limestone, grey to buff, stained with earth at its foot.
+                const double pale = ((st.id >> 9) % 53) / 53.0;
+                const Rgb tone = mix(Rgb{124, 116, 100}, Rgb{164, 156, 138}, pale);
+                col = mix(col, mix(Rgb{108, 92, 76}, tone, smoothstep(0.1, 0.6, k)),
+                          0.9 * see * smoothstep(0.0, 0.25, k));
+                hm += see * 0.6 * r * std::sqrt(k);
             }
         }
     }
@@ -670,7 +930,17 @@ void Sprites::crown(const Tree &t, int id)
         v, x - r * 1.6, top, x + r * 1.6, bottom, [&](int px, int py, double wx, double wy) {
             double best = -1e9;
             Rgb col;
-            const double ragged = 0.22 * valueNoise(wx * 4 / r, wy * 4 / r, t.seed + 3);
+            // Sprays of leaves, each a small rounded clump with a gap of shade round it, where
+            // the picture is fine enough to show them; they also fray the crown's outline.
+            const double lc = 0.17 * std::sqrt(r);
+            const double sprays = smoothstep(0.5, 1.4, lc * v.scale);
+            double spray = 0.5;
+            if (sprays > 0) {
+                const Cell leafCell = voronoi(wx / lc, wy / lc, t.seed + 5, 0.95);
+                spray = std::sqrt(std::max(0.0, 1 - leafCell.d1 * leafCell.d1 * 2.2));
+            }
+            const double ragged = 0.22 * valueNoise(wx * 4 / r, wy * 4 / r, t.seed + 3) +
+                                  0.22 * sprays * (spray - 0.5);
             for (const Lobe &l : lobes) {
                 const double dx = (wx - l.x) / l.r, dy = (wy - l.y) / l.r;
                 const double d2 = dx * dx + dy * dy;
@@ -687,8 +957,8 @@ void Sprites::crown(const Tree &t, int id)
             // Leaf clusters: small bumps that catch the light, dark gaps between.
             const double clump =
                 valueNoise(wx * 3.2 / std::sqrt(r), wy * 3.2 / std::sqrt(r), t.seed + 1);
-            put(px, py, base + r * 0.5 + best + 0.15 * r * clump,
-                col * (0.8 + 0.28 * (clump * 0.5 + 0.5)));
+            put(px, py, base + r * 0.5 + best + 0.15 * r * clump + 0.1 * r * sprays * spray,
+                col * (0.8 + 0.28 * (clump * 0.5 + 0.5)) * (1 + sprays * (0.4 * spray - 0.25)));
         });
 }
 
@@ -783,7 +1053,10 @@ void wall(Surface &surf, const Slope &slope)
                                       smoothstep(0.9, 0.5, std::fabs(X - 3.6)));
         if (std::fabs(X - 3.6) < 0.55) // a gap where a tractor passes between field and vines
             continue;
-        const double tall = (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361)) * (1 - 0.6 * slump) * ppm;
+        // Its top is ragged: the coping stones stand proud or have fallen.
+        const double tall =
+            (0.75 + 0.15 * valueNoise(X * 0.3, 0.5, 361) + 0.07 * valueNoise(X * 4, 0.5, 368)) *
+            (1 - 0.6 * slump) * ppm;
         for (int py = static_cast<int>((foot - tall) * v.scale) - 1;
              py <= static_cast<int>(foot * v.scale); ++py) {
             if (py < 0 || py >= v.height)
@@ -792,19 +1065,29 @@ void wall(Surface &surf, const Slope &slope)
             const double up = (foot - y) / ppm; // metres above the foot
             if (up < 0 || up > tall / ppm)
                 continue;
-            // Courses of rough stones, each block its own size and tone.
-            const double course = up / 0.2;
+            // Courses of rough stones that sag and rise along the wall, each block its own
+            // size, outline and tone, grey to buff; lichen and ivy on them.
+            const double course = up / 0.2 + 0.35 * valueNoise(X * 1.2, 0.5, 369);
             const int cn = static_cast<int>(std::floor(course));
-            const double bx = X / (0.25 + 0.15 * hashUnit(cn, 0, 362)) + hashUnit(cn, 1, 362);
+            const double bx = X / (0.22 + 0.2 * hashUnit(cn, 0, 362)) + hashUnit(cn, 1, 362) +
+                              0.15 * valueNoise(X * 6, up * 6, 370);
             const int bn = static_cast<int>(std::floor(bx));
             const double ex = std::fabs(frac(bx) - 0.5) * 2, ey = std::fabs(frac(course) - 0.5) * 2;
-            const double stone = std::sqrt(std::max(0.0, 1 - std::pow(std::max(ex, ey), 4)));
-            const Rgb tone = Rgb{164, 156, 138} * (0.68 + 0.38 * hashUnit(cn, bn, 363));
+            const double stone =
+                std::sqrt(std::max(0.0, 1 - std::pow(ex, 3) - std::pow(ey, 3) -
+                                            0.25 * std::fabs(valueNoise(bx * 3, course * 3, 371))));
+            const Rgb tone = mix(Rgb{164, 156, 138}, Rgb{172, 150, 118}, hashUnit(cn, bn, 372)) *
+                             (0.66 + 0.4 * hashUnit(cn, bn, 363));
             const double lichen = smoothstep(0.3, 0.7, valueNoise(X * 1.5, up * 3, 364));
+            const double ivy = smoothstep(0.45, 0.7,
+                                          valueNoise(X * 0.7, up * 1.5, 373) +
+                                              0.3 * valueNoise(X * 5, up * 5, 374));
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            surf.albedo[i] = mix(mix(Rgb{64, 58, 48}, tone, smoothstep(0.05, 0.4, stone)),
-                                 Rgb{120, 124, 84}, 0.45 * lichen);
-            surf.height[i] = static_cast<float>((0.6 + 0.12 * stone) * ppm);
+            Rgb col = mix(mix(Rgb{54, 48, 40}, tone, smoothstep(0.05, 0.35, stone)),
+                          Rgb{120, 124, 84}, 0.4 * lichen);
+            col = mix(col, Rgb{58, 74, 40} * (0.8 + 0.4 * valueNoise(X * 9, up * 9, 375)), ivy);
+            surf.albedo[i] = col;
+            surf.height[i] = static_cast<float>((0.6 + 0.12 * stone + 0.1 * ivy) * ppm);
         }
     }
 }
@@ -954,6 +1237,7 @@ QImage hillside(double scale)
     const Slope slope;
     Surface surf(v);
     std::vector<double> rowZ(v.height);
+    std::vector<char> isSky(static_cast<size_t>(v.width) * v.height, 0);
     for (int py = 0; py < v.height; ++py) {
         const double y = v.wy(py);
         const Slope::At at = slope.atRow(y);
@@ -976,6 +1260,7 @@ QImage hillside(double scale)
             if (p.s >= cliffFoot(p.X) - 4 && p.g > rimHeight(p.X)) {
                 sky(x, y, h, c);
                 rowZ[py] = -1;
+                isSky[static_cast<size_t>(py) * v.width + px] = 1;
             } else if (p.s >= cliffFoot(p.X)) {
                 cliff(p, h, c);
             } else if (p.s >= screeFoot(p.X)) {
@@ -1000,11 +1285,20 @@ QImage hillside(double scale)
     }
     Light light;
     light.relief = 0.9;
-    light.shadowReach = 4;
+    light.shadowReach = 7;
     light.shadowDepth = 0.45;
     light.cavity = 0.12;
     light.cavityRadius = 2;
     QImage img = shade(surf, light);
+    // The sky is not a surface: the cliff's relief must not shade it along the skyline.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            if (isSky[i])
+                line[px] = toQRgb(surf.albedo[i]);
+        }
+    }
     farmhouse(img, v, slope);
     weeds(img, v, slope);
     // Haze by the distance of the ground each row shows; the sky keeps its own colour.
