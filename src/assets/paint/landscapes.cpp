@@ -156,8 +156,13 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     const double stroke = 0.6 * valueNoise(p.x * 0.16, (p.y + p.z) * 1.1, h.seed + 5) * h.fine +
                           0.4 * valueNoise(p.x * 0.42, (p.y - p.z) * 2.4, h.seed + 6) * h.fine;
     const double n = fbm(p.x * 0.35, p.z * 0.35 + p.y * 0.2, h.seed, 3);
-    const double up = q.normal.y + 0.14 * n + 0.1 * stroke + (paddle ? 0.3 : 0.0);
-    Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
+    // The pale belly meets the dark back along a ragged, dappled line, not a painted stripe.
+    const double ragged = fbm(p.x * 0.9, p.y * 0.9 + p.z * 0.6, h.seed + 7, 3);
+    const double up = q.normal.y + 0.14 * n + 0.22 * ragged + 0.1 * stroke + (paddle ? 0.3 : 0.0);
+    // The back's hue wanders between olive, slate and brown, as a living hide does.
+    const double hue = fbm(p.x * 0.12 + 3.1, p.y * 0.2 + p.z * 0.12, h.seed + 8, 2);
+    const Rgb back = mix(h.back, tinted(h.back, 1.25, 1.08, 0.82), clamp01(0.5 + 1.4 * hue));
+    Rgb c = mix(h.belly * 0.9, back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
     // Darker blotches and pale flecks on the back, as many living sea animals show.
     const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
     c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
@@ -165,8 +170,24 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
         c = c * 0.8;
+    // The hide is not smooth: a pebbling of small rounded scales, each lit on its upper left,
+    // and across the neck and at the roots of the paddles the folds of loose skin.
+    const Cell scale = voronoi(p.x * 1.5 + 0.4 * p.z, p.y * 1.5 + 0.5 * p.z, h.seed + 9, 0.85);
+    const Cell scaleTo =
+        voronoi(p.x * 1.5 + 0.4 * p.z - 0.18, p.y * 1.5 + 0.5 * p.z - 0.18, h.seed + 9, 0.85);
+    const double pebble =
+        h.fine * (smoothstep(0.0, 0.5, scale.d1) - smoothstep(0.0, 0.5, scaleTo.d1));
+    double fold = 0;
+    if (q.part == Neck || q.part == Paddle || q.part == FarPaddle) {
+        const double w = p.x * 1.9 + 1.2 * valueNoise(p.x * 0.3, p.y * 0.5, h.seed + 10);
+        fold =
+            h.fine * std::sin(w) * smoothstep(0.2, 0.8, valueNoise(p.x * 0.25, p.y, h.seed + 11));
+    }
     // The light in three planes of value, blended half back towards the smooth turn.
-    double L = smoothstep(0.25, 0.92, q.light * (0.6 + 0.4 * q.occlusion) + 0.12 * stroke);
+    double L = smoothstep(0.25, 0.92,
+                          q.light * (0.6 + 0.4 * q.occlusion) + 0.12 * stroke + 0.16 * pebble +
+                              0.08 * fold);
+    c = c * (1.0 - 0.08 * h.fine * smoothstep(0.25, 0.05, scale.d2 - scale.d1));
     const double s = L * 2.999, f = std::floor(s);
     L = lerp(L, (f + smoothstep(0.3, 0.7, s - f)) / 3.0, 0.6);
     const Rgb shadow = tinted(c, 0.36, 0.46, 0.58) * (0.75 + 0.25 * q.occlusion);
@@ -180,7 +201,7 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
                        smoothstep(0.0, 0.6, q.normal.y));
     // The edge where the form turns away, a darker line the brush leaves.
     const double turn = 1.0 - std::abs(q.viewNrm.z) + 0.05 * stroke;
-    c = mix(c, tinted(c, 0.45, 0.52, 0.6), 0.7 * smoothstep(0.62, 0.93, turn));
+    c = mix(c, tinted(c, 0.55, 0.62, 0.7), 0.45 * smoothstep(0.62, 0.93, turn));
     return c;
 }
 
@@ -215,7 +236,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{70, 90, 94}, Rgb{226, 218, 190}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{Rgb{70, 90, 94}, Rgb{204, 198, 176}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.25);
@@ -284,7 +305,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{58, 82, 114}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{Rgb{58, 82, 114}, Rgb{208, 210, 200}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale / size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.2);
@@ -367,7 +388,7 @@ void paintReef(QImage &img, const View &v)
     }
     const Rgb tones[] = {{178, 120, 74}, {188, 152, 96}, {128, 104, 110},
                          {184, 118, 92}, {132, 132, 88}, {196, 170, 120}};
-    const Rgb sponges[] = {{128, 76, 100}, {176, 140, 72}, {150, 84, 60}, {108, 90, 120}};
+    const Rgb sponges[] = {{126, 90, 100}, {160, 134, 84}, {142, 96, 72}, {112, 100, 112}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
@@ -397,27 +418,38 @@ void paintReef(QImage &img, const View &v)
         paintForm(img, v, mf, [&](const FormPixel &q) {
             const double lump = fbm(q.wx * 0.5 / scale, q.wy * 0.5 / scale, 421 + row, 4);
             const double spots = smoothstep(0.25, 0.45, fbm(q.wx * 0.3, q.wy * 0.3, 430, 3));
-            Rgb c = mix(Rgb{176, 150, 112}, Rgb{190, 118, 100}, spots) * (1.0 + 0.15 * lump);
+            // Old reef rock furred with algae: ochre and grey, greener in patches.
+            Rgb c = mix(Rgb{170, 150, 116}, Rgb{120, 128, 92}, spots) * (1.0 + 0.15 * lump);
             FormPixel l = q;
             l.lambert = clamp01(q.lambert + 0.3 * lump);
             return reefLight(c, l, dist, 0);
         });
-        // Corals grow in clumps with bare rubble between them, big heads among many small.
-        std::vector<std::pair<double, double>> spots;
-        const int clumps = 2 + 2 * row + r.rng.below(2);
+        // Corals grow in thickets over the whole face of the mound, crowding and overgrowing
+        // one another down to the next row, big heads among many small; the farthest row is
+        // only a bumpy silhouette in the haze.
+        struct Spot {
+            double y, x, big;
+        };
+        std::vector<Spot> spots;
+        const int clumps = row == 0 ? 0 : 5 + 3 * row + r.rng.below(3);
         for (int c = 0; c < clumps; ++c) {
             const double cx = r.rng.range(-8, 158);
-            const int n = 3 + r.rng.below(5 + row);
-            const double spread = r.rng.range(5, 14) * (0.6 + 0.4 * scale);
-            for (int i = 0; i < n; ++i)
-                spots.push_back({cx + spread * (r.rng.uniform() + r.rng.uniform() - 1),
-                                 std::pow(r.rng.uniform(), 1.8)});
+            const double down = r.rng.range(0.0, 1.0);
+            const int n = 4 + r.rng.below(5 + row);
+            const double spread = r.rng.range(5, 12) * (0.6 + 0.4 * scale);
+            for (int i = 0; i < n; ++i) {
+                const double x = cx + spread * (r.rng.uniform() + r.rng.uniform() - 1);
+                const double y =
+                    top(x) + (0.3 + 6.5 * clamp01(down + r.rng.range(-0.25, 0.25))) * scale;
+                spots.push_back({y, x, std::pow(r.rng.uniform(), 1.8)});
+            }
         }
-        std::sort(spots.begin(), spots.end());
-        for (const auto &sp : spots) {
-            const double x = sp.first;
-            const double y = top(x) + r.rng.range(0.3, 3.0) * scale;
-            const double size = scale * lerp(3.5, 12.5, sp.second) * (x > 95 ? 1.15 : 1.0);
+        std::sort(spots.begin(), spots.end(),
+                  [](const Spot &a, const Spot &b) { return a.y < b.y; });
+        for (const Spot &sp : spots) {
+            const double x = sp.x;
+            const double y = sp.y;
+            const double size = scale * lerp(3.4, 12.0, sp.big) * (x > 95 ? 1.15 : 1.0);
             const Rgb col = tones[r.rng.below(6)] * r.rng.range(0.85, 1.08);
             Colony3 c;
             c.base = QPointF(x, y);
@@ -453,19 +485,23 @@ void paintReef(QImage &img, const View &v)
                 brainCoral3(img, v, c, water);
                 break;
             case 4:
-                c.size = size * 0.95;
+                c.size = size * 0.7;
                 c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
                 c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
                 break;
             case 5:
                 c.size = size * 1.0;
-                c.colour = Rgb{150, 96, 150} * r.rng.range(0.8, 1.1);
-                c.tip = Rgb{226, 200, 120};
+                // Sea whips: dull violet, rust or ochre, paler at the tips.
+                c.colour = (c.seed % 3 == 0   ? Rgb{130, 96, 124}
+                            : c.seed % 3 == 1 ? Rgb{158, 100, 74}
+                                              : Rgb{170, 140, 86}) *
+                           r.rng.range(0.8, 1.1);
+                c.tip = Rgb{214, 196, 140};
                 softCoral3(img, v, c, water);
                 break;
             default:
-                if (r.rng.chance(0.5)) {
+                if (r.rng.chance(0.25)) {
                     c.size = size * 1.1;
                     tableCoral3(img, v, c, water);
                 } else {
@@ -533,8 +569,8 @@ QImage seaPainting(const View &v)
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
-    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
-    paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
+    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.36);
+    paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.12);
     canvasFinish(img, v, 131, 0.025);
     return img;
 }
