@@ -420,6 +420,20 @@ void paintReef(QImage &img, const View &v)
             const double spots = smoothstep(0.25, 0.45, fbm(q.wx * 0.3, q.wy * 0.3, 430, 3));
             // Old reef rock furred with algae: ochre and grey, greener in patches.
             Rgb c = mix(Rgb{170, 150, 116}, Rgb{120, 128, 92}, spots) * (1.0 + 0.15 * lump);
+            // Crusts of small corals, sponges and coralline algae pave the rock between the
+            // colonies, each patch rounded in the light, dark cracks between them.
+            const Cell crust = voronoi(q.wx * 0.8 / scale + 0.6 * lump, q.wy * 1.7 / scale,
+                                       440 + static_cast<uint32_t>(row), 0.9);
+            const double seen = smoothstep(1.0, 3.0, v.scale * scale * 1.2);
+            const double pick = hashUnit(static_cast<int>(crust.id), row, 441);
+            if (pick < 0.45) {
+                const Rgb crusts[] = {{176, 120, 120}, {150, 140, 90}, {190, 170, 120},
+                                      {120, 110, 130}, {168, 110, 80}, {140, 150, 110}};
+                const Rgb cc = crusts[static_cast<int>(pick * 13.3) % 6];
+                const double dome = smoothstep(0.55, 0.1, crust.d1);
+                c = mix(c, cc * (0.85 + 0.25 * dome), (0.25 + 0.45 * seen) * dome);
+            }
+            c = c * (1.0 - 0.25 * seen * smoothstep(0.12, 0.0, crust.d2 - crust.d1));
             FormPixel l = q;
             l.lambert = clamp01(q.lambert + 0.3 * lump);
             return reefLight(c, l, dist, 0);
@@ -457,7 +471,7 @@ void paintReef(QImage &img, const View &v)
             c.colour = col;
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
-            c.ridges = 15; // a painter's simpler maze
+            c.ridges = 12; // a painter's simpler maze
             // Painted, not rendered: the light laid on in planes of value, a stroke's texture,
             // a darker edge where the form turns away, then the water's haze.
             const uint32_t brush = c.seed;
@@ -503,7 +517,7 @@ void paintReef(QImage &img, const View &v)
             default:
                 if (r.rng.chance(0.25)) {
                     c.size = size * 1.1;
-                    tableCoral3(img, v, c, water);
+                    staghorn3(img, v, c, water);
                 } else {
                     c.size = size * 1.2;
                     brainCoral3(img, v, c, water);
@@ -566,6 +580,21 @@ QImage seaPainting(const View &v)
         return waterAt(x, y) * k;
     });
     paintReef(img, v);
+    // The nearest reef falls into shade towards the lower edge, as a painter darkens the
+    // foreground to frame the lit middle distance.
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const double k = smoothstep(72, 92, y);
+        if (k <= 0)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double s = k * (0.75 + 0.25 * valueNoise(x * 0.05, y * 0.05, 145));
+            line[px] =
+                toQRgb(mix(fromQRgb(line[px]), fromQRgb(line[px]) * 0.55 + kDeep * 0.25, 0.7 * s));
+        }
+    }
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);

@@ -370,10 +370,17 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         Rgb a = mix(c.colour * 0.75, c.colour, up);
         if (q.part == 1)
             a = mix(a, c.tip, 0.75);
-        // Small corallites roughen the surface.
-        const double r = valueNoise(q.local.x * fine + q.local.y * fine, q.local.z * fine, seed);
-        a = a * (0.9 + 0.12 * r);
-        return water(lit(a, q), q);
+        // Small corallites stud the branches: each a bump lit on its upper left, its cup a
+        // dark dot; older parts lower down are duller and furred with algae.
+        const double r = solidNoise(q.local * fine, seed);
+        const double rl = solidNoise((q.local + V3{-0.25, 0.3, 0.1} * (1.0 / fine)) * fine, seed);
+        const double seen = smoothstep(1.5, 3.5, c.size / 30.0 * v.scale);
+        a = a * (0.9 + 0.12 * r - 0.12 * seen * smoothstep(0.55, 0.8, r));
+        a = mix(a, Rgb{104, 104, 74},
+                0.35 * smoothstep(0.35, 0.0, up) *
+                    (0.6 + 0.4 * solidNoise(q.local * fine * 0.3, seed + 4)));
+        const double bump = std::clamp((rl - r) * 1.4 * seen, -0.5, 0.5);
+        return water(lit(a, q) * (1.0 + 0.35 * bump), q);
     });
 }
 
