@@ -22,16 +22,21 @@ double swell0(double sx, double sz)
     return valueNoise(sx * 0.3, sz * 0.3, 76);
 }
 
+// Shafts of light fanning from the sun at the upper left: how much of one falls on a point.
+double shaftAt(double x, double y)
+{
+    const double u = x - (y + 12) * 0.42;
+    return std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
+           0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
+}
+
 // The water itself at a depth, before anything swims in it.
 Rgb waterAt(double x, double y)
 {
     const double t = clamp01((y + 10) / 112);
     Rgb c = mix(kShallow, kDeep, std::pow(t, 0.8));
     // Shafts of light fanning from the sun at the upper left, fading with depth.
-    const double u = x - (y + 12) * 0.42;
-    const double shaft = std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
-                         0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
-    c = mix(c, Rgb{210, 246, 220}, 0.32 * shaft * std::pow(1 - t, 1.3));
+    c = mix(c, Rgb{210, 246, 220}, 0.32 * shaftAt(x, y) * std::pow(1 - t, 1.3));
     // The surface seen from below, receding towards a line where it melts into the haze: a
     // rippled mirror, bright in the window overhead through which the sky shows, the facets of
     // the waves catching the light, the sun's glare on the left.
@@ -600,6 +605,16 @@ QImage seaPainting(const View &v)
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
     paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.36);
     paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.12);
+    // The shafts of light pass in front of the animals too, so they swim in the water rather
+    // than over it.
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const double fade = 0.13 * std::pow(1 - clamp01((y + 10) / 112), 1.3);
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px)
+            line[px] =
+                toQRgb(mix(fromQRgb(line[px]), Rgb{200, 240, 222}, fade * shaftAt(v.wx(px), y)));
+    }
     canvasFinish(img, v, 131, 0.025);
     return img;
 }

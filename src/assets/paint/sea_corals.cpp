@@ -252,12 +252,16 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
 {
     Rng rng(c.seed);
     Body b;
-    const int lobes = 6 + rng.below(4);
+    // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
+    // smoother, its knobs of every size.
+    const int lobes = 7 + rng.below(7);
+    const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
+    const double core = rng.range(0.28, 0.38);
     for (int i = 0; i < lobes; ++i) {
-        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.12, 0.38);
-        const double rad = i == 0 ? 0.36 : rng.range(0.12, 0.24);
-        const V3 at{r * std::cos(a), rad * 0.5 + (0.38 - r) * 0.25, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, 1.25, 0.12, 0});
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.26);
+        const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.1, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
