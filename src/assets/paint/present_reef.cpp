@@ -197,10 +197,17 @@ QImage livingCorals(const View &v)
             const double broad = fbm(fx * 0.6, fz * 0.6, 312, 3);
             Rgb sand = mix(Rgb{206, 196, 168}, Rgb{176, 164, 136}, clamp01(0.5 + broad));
             sand = sand * (0.93 + 0.05 * ripple + 0.06 * valueNoise(fx * 12, fz * 12, 313));
+            // Up close the sand shows its grain: shell grit, dark specks, small pits.
+            const double grit = std::exp(-d * 0.3);
+            sand = sand * (1.0 + grit * (0.16 * valueNoise(fx * 55, fz * 55, 323) +
+                                         0.12 * valueNoise(fx * 140, fz * 140, 324)));
+            const Cell speck = voronoi(fx * 40, fz * 40, 325, 0.9);
+            if (hashUnit(static_cast<int>(speck.id), 2, 326) < 0.3)
+                sand = sand * (1.0 - 0.4 * grit * smoothstep(0.3, 0.12, speck.d1));
             // Between the colonies: coral rubble, dark algal turf, pink crusts.
             const double near = std::exp(-d * 0.12);
             const Cell rub = voronoi(fx * 7, fz * 7, 316, 0.9);
-            const double rubbly = smoothstep(-0.1, 0.3, fbm(fx * 0.5, fz * 0.5, 317, 3));
+            const double rubbly = smoothstep(-0.35, 0.15, fbm(fx * 0.5, fz * 0.5, 317, 3));
             if (rub.d1 < 0.32 && hashUnit(static_cast<int>(rub.id), 0, 318) < rubbly) {
                 const double t = hashUnit(static_cast<int>(rub.id), 1, 318);
                 Rgb bit = t < 0.5 ? Rgb{214, 206, 186}
