@@ -235,7 +235,7 @@ QImage livingCorals(const View &v)
                             {214, 146, 124}, {150, 160, 112}, {188, 150, 104}};
     const Rgb softs[] = {{150, 118, 92}, {176, 150, 90}, {120, 104, 84}, {168, 120, 86}};
     const Rgb sponges[] = {{132, 92, 104}, {170, 146, 84}, {150, 100, 76}, {112, 100, 118}};
-    for (int tries = 0; tries < 12000 && colonies.size() < 330; ++tries) {
+    for (int tries = 0; tries < 12000 && colonies.size() < 290; ++tries) {
         const double fz = 1.2 + 13 * std::pow(rng.uniform(), 1.1);
         const double fx = rng.range(-1.15, 1.15) * fz * 75 / kFocal;
         const double patch = fbm(fx * 0.4, fz * 0.4, 315, 2);
