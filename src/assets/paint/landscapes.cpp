@@ -22,16 +22,21 @@ double swell0(double sx, double sz)
     return valueNoise(sx * 0.3, sz * 0.3, 76);
 }
 
+// Shafts of light fanning from the sun at the upper left: how much of one falls on a point.
+double shaftAt(double x, double y)
+{
+    const double u = x - (y + 12) * 0.42;
+    return std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
+           0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
+}
+
 // The water itself at a depth, before anything swims in it.
 Rgb waterAt(double x, double y)
 {
     const double t = clamp01((y + 10) / 112);
     Rgb c = mix(kShallow, kDeep, std::pow(t, 0.8));
     // Shafts of light fanning from the sun at the upper left, fading with depth.
-    const double u = x - (y + 12) * 0.42;
-    const double shaft = std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
-                         0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
-    c = mix(c, Rgb{210, 246, 220}, 0.32 * shaft * std::pow(1 - t, 1.3));
+    c = mix(c, Rgb{210, 246, 220}, 0.32 * shaftAt(x, y) * std::pow(1 - t, 1.3));
     // The surface seen from below, receding towards a line where it melts into the haze: a
     // rippled mirror, bright in the window overhead through which the sky shows, the facets of
     // the waves catching the light, the sun's glare on the left.
@@ -156,8 +161,13 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     const double stroke = 0.6 * valueNoise(p.x * 0.16, (p.y + p.z) * 1.1, h.seed + 5) * h.fine +
                           0.4 * valueNoise(p.x * 0.42, (p.y - p.z) * 2.4, h.seed + 6) * h.fine;
     const double n = fbm(p.x * 0.35, p.z * 0.35 + p.y * 0.2, h.seed, 3);
-    const double up = q.normal.y + 0.14 * n + 0.1 * stroke + (paddle ? 0.3 : 0.0);
-    Rgb c = mix(h.belly, h.back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
+    // The pale belly meets the dark back along a ragged, dappled line, not a painted stripe.
+    const double ragged = fbm(p.x * 0.9, p.y * 0.9 + p.z * 0.6, h.seed + 7, 3);
+    const double up = q.normal.y + 0.14 * n + 0.22 * ragged + 0.1 * stroke + (paddle ? 0.3 : 0.0);
+    // The back's hue wanders between olive, slate and brown, as a living hide does.
+    const double hue = fbm(p.x * 0.12 + 3.1, p.y * 0.2 + p.z * 0.12, h.seed + 8, 2);
+    const Rgb back = mix(h.back, tinted(h.back, 1.25, 1.08, 0.82), clamp01(0.5 + 1.4 * hue));
+    Rgb c = mix(h.belly * 0.9, back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
     // Darker blotches and pale flecks on the back, as many living sea animals show.
     const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
     c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
@@ -165,8 +175,24 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
         c = c * 0.8;
+    // The hide is not smooth: a pebbling of small rounded scales, each lit on its upper left,
+    // and across the neck and at the roots of the paddles the folds of loose skin.
+    const Cell scale = voronoi(p.x * 1.5 + 0.4 * p.z, p.y * 1.5 + 0.5 * p.z, h.seed + 9, 0.85);
+    const Cell scaleTo =
+        voronoi(p.x * 1.5 + 0.4 * p.z - 0.18, p.y * 1.5 + 0.5 * p.z - 0.18, h.seed + 9, 0.85);
+    const double pebble =
+        h.fine * (smoothstep(0.0, 0.5, scale.d1) - smoothstep(0.0, 0.5, scaleTo.d1));
+    double fold = 0;
+    if (q.part == Neck || q.part == Paddle || q.part == FarPaddle) {
+        const double w = p.x * 1.9 + 1.2 * valueNoise(p.x * 0.3, p.y * 0.5, h.seed + 10);
+        fold =
+            h.fine * std::sin(w) * smoothstep(0.2, 0.8, valueNoise(p.x * 0.25, p.y, h.seed + 11));
+    }
     // The light in three planes of value, blended half back towards the smooth turn.
-    double L = smoothstep(0.25, 0.92, q.light * (0.6 + 0.4 * q.occlusion) + 0.12 * stroke);
+    double L = smoothstep(0.25, 0.92,
+                          q.light * (0.6 + 0.4 * q.occlusion) + 0.12 * stroke + 0.16 * pebble +
+                              0.08 * fold);
+    c = c * (1.0 - 0.08 * h.fine * smoothstep(0.25, 0.05, scale.d2 - scale.d1));
     const double s = L * 2.999, f = std::floor(s);
     L = lerp(L, (f + smoothstep(0.3, 0.7, s - f)) / 3.0, 0.6);
     const Rgb shadow = tinted(c, 0.36, 0.46, 0.58) * (0.75 + 0.25 * q.occlusion);
@@ -180,7 +206,7 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
                        smoothstep(0.0, 0.6, q.normal.y));
     // The edge where the form turns away, a darker line the brush leaves.
     const double turn = 1.0 - std::abs(q.viewNrm.z) + 0.05 * stroke;
-    c = mix(c, tinted(c, 0.45, 0.52, 0.6), 0.7 * smoothstep(0.62, 0.93, turn));
+    c = mix(c, tinted(c, 0.55, 0.62, 0.7), 0.45 * smoothstep(0.62, 0.93, turn));
     return c;
 }
 
@@ -215,7 +241,7 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{70, 90, 94}, Rgb{226, 218, 190}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{Rgb{70, 90, 94}, Rgb{204, 198, 176}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.25);
@@ -284,7 +310,7 @@ void paintIchthyosaur(QImage &img, const View &v, QPointF at, double size, doubl
     scaleBody(b, size);
     b.pose = posed(0.12, M_PI + 0.18, 0.05, 0.0);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{58, 82, 114}, Rgb{228, 228, 214}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{Rgb{58, 82, 114}, Rgb{208, 210, 200}, dist, 521, smoothstep(1.2, 3.0, v.scale)};
     const double px = 1.0 / v.scale / size;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         Rgb c = skinAt(q, hide, 0.2);
@@ -367,7 +393,7 @@ void paintReef(QImage &img, const View &v)
     }
     const Rgb tones[] = {{178, 120, 74}, {188, 152, 96}, {128, 104, 110},
                          {184, 118, 92}, {132, 132, 88}, {196, 170, 120}};
-    const Rgb sponges[] = {{128, 76, 100}, {176, 140, 72}, {150, 84, 60}, {108, 90, 120}};
+    const Rgb sponges[] = {{126, 90, 100}, {160, 134, 84}, {142, 96, 72}, {112, 100, 112}};
     // Rows of reef from far to near, each a lumpy mound of old coral rock crowded with living
     // corals and sponges; smaller and bluer in the distance, the reef higher on the right.
     for (int row = 0; row < 4; ++row) {
@@ -397,27 +423,52 @@ void paintReef(QImage &img, const View &v)
         paintForm(img, v, mf, [&](const FormPixel &q) {
             const double lump = fbm(q.wx * 0.5 / scale, q.wy * 0.5 / scale, 421 + row, 4);
             const double spots = smoothstep(0.25, 0.45, fbm(q.wx * 0.3, q.wy * 0.3, 430, 3));
-            Rgb c = mix(Rgb{176, 150, 112}, Rgb{190, 118, 100}, spots) * (1.0 + 0.15 * lump);
+            // Old reef rock furred with algae: ochre and grey, greener in patches.
+            Rgb c = mix(Rgb{170, 150, 116}, Rgb{120, 128, 92}, spots) * (1.0 + 0.15 * lump);
+            // Crusts of small corals, sponges and coralline algae pave the rock between the
+            // colonies, each patch rounded in the light, dark cracks between them.
+            const Cell crust = voronoi(q.wx * 0.8 / scale + 0.6 * lump, q.wy * 1.7 / scale,
+                                       440 + static_cast<uint32_t>(row), 0.9);
+            const double seen = smoothstep(1.0, 3.0, v.scale * scale * 1.2);
+            const double pick = hashUnit(static_cast<int>(crust.id), row, 441);
+            if (pick < 0.45) {
+                const Rgb crusts[] = {{176, 120, 120}, {150, 140, 90}, {190, 170, 120},
+                                      {120, 110, 130}, {168, 110, 80}, {140, 150, 110}};
+                const Rgb cc = crusts[static_cast<int>(pick * 13.3) % 6];
+                const double dome = smoothstep(0.55, 0.1, crust.d1);
+                c = mix(c, cc * (0.85 + 0.25 * dome), (0.25 + 0.45 * seen) * dome);
+            }
+            c = c * (1.0 - 0.25 * seen * smoothstep(0.12, 0.0, crust.d2 - crust.d1));
             FormPixel l = q;
             l.lambert = clamp01(q.lambert + 0.3 * lump);
             return reefLight(c, l, dist, 0);
         });
-        // Corals grow in clumps with bare rubble between them, big heads among many small.
-        std::vector<std::pair<double, double>> spots;
-        const int clumps = 2 + 2 * row + r.rng.below(2);
+        // Corals grow in thickets over the whole face of the mound, crowding and overgrowing
+        // one another down to the next row, big heads among many small; the farthest row is
+        // only a bumpy silhouette in the haze.
+        struct Spot {
+            double y, x, big;
+        };
+        std::vector<Spot> spots;
+        const int clumps = row == 0 ? 0 : 5 + 3 * row + r.rng.below(3);
         for (int c = 0; c < clumps; ++c) {
             const double cx = r.rng.range(-8, 158);
-            const int n = 3 + r.rng.below(5 + row);
-            const double spread = r.rng.range(5, 14) * (0.6 + 0.4 * scale);
-            for (int i = 0; i < n; ++i)
-                spots.push_back({cx + spread * (r.rng.uniform() + r.rng.uniform() - 1),
-                                 std::pow(r.rng.uniform(), 1.8)});
+            const double down = r.rng.range(0.0, 1.0);
+            const int n = 4 + r.rng.below(5 + row);
+            const double spread = r.rng.range(5, 12) * (0.6 + 0.4 * scale);
+            for (int i = 0; i < n; ++i) {
+                const double x = cx + spread * (r.rng.uniform() + r.rng.uniform() - 1);
+                const double y =
+                    top(x) + (0.3 + 6.5 * clamp01(down + r.rng.range(-0.25, 0.25))) * scale;
+                spots.push_back({y, x, std::pow(r.rng.uniform(), 1.8)});
+            }
         }
-        std::sort(spots.begin(), spots.end());
-        for (const auto &sp : spots) {
-            const double x = sp.first;
-            const double y = top(x) + r.rng.range(0.3, 3.0) * scale;
-            const double size = scale * lerp(3.5, 12.5, sp.second) * (x > 95 ? 1.15 : 1.0);
+        std::sort(spots.begin(), spots.end(),
+                  [](const Spot &a, const Spot &b) { return a.y < b.y; });
+        for (const Spot &sp : spots) {
+            const double x = sp.x;
+            const double y = sp.y;
+            const double size = scale * lerp(3.4, 12.0, sp.big) * (x > 95 ? 1.15 : 1.0);
             const Rgb col = tones[r.rng.below(6)] * r.rng.range(0.85, 1.08);
             Colony3 c;
             c.base = QPointF(x, y);
@@ -425,7 +476,7 @@ void paintReef(QImage &img, const View &v)
             c.colour = col;
             c.tip = mix(col, Rgb{250, 238, 214}, 0.45);
             c.seed = static_cast<uint32_t>(r.rng.next() & 0xFFFFFu);
-            c.ridges = 15; // a painter's simpler maze
+            c.ridges = 12; // a painter's simpler maze
             // Painted, not rendered: the light laid on in planes of value, a stroke's texture,
             // a darker edge where the form turns away, then the water's haze.
             const uint32_t brush = c.seed;
@@ -453,21 +504,25 @@ void paintReef(QImage &img, const View &v)
                 brainCoral3(img, v, c, water);
                 break;
             case 4:
-                c.size = size * 0.95;
+                c.size = size * 0.7;
                 c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
                 c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
                 break;
             case 5:
                 c.size = size * 1.0;
-                c.colour = Rgb{150, 96, 150} * r.rng.range(0.8, 1.1);
-                c.tip = Rgb{226, 200, 120};
+                // Sea whips: dull violet, rust or ochre, paler at the tips.
+                c.colour = (c.seed % 3 == 0   ? Rgb{130, 96, 124}
+                            : c.seed % 3 == 1 ? Rgb{158, 100, 74}
+                                              : Rgb{170, 140, 86}) *
+                           r.rng.range(0.8, 1.1);
+                c.tip = Rgb{214, 196, 140};
                 softCoral3(img, v, c, water);
                 break;
             default:
-                if (r.rng.chance(0.5)) {
+                if (r.rng.chance(0.25)) {
                     c.size = size * 1.1;
-                    tableCoral3(img, v, c, water);
+                    staghorn3(img, v, c, water);
                 } else {
                     c.size = size * 1.2;
                     brainCoral3(img, v, c, water);
@@ -530,11 +585,36 @@ QImage seaPainting(const View &v)
         return waterAt(x, y) * k;
     });
     paintReef(img, v);
+    // The nearest reef falls into shade towards the lower edge, as a painter darkens the
+    // foreground to frame the lit middle distance.
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const double k = smoothstep(72, 92, y);
+        if (k <= 0)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double s = k * (0.75 + 0.25 * valueNoise(x * 0.05, y * 0.05, 145));
+            line[px] =
+                toQRgb(mix(fromQRgb(line[px]), fromQRgb(line[px]) * 0.55 + kDeep * 0.25, 0.7 * s));
+        }
+    }
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
-    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.3);
-    paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.06);
+    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.36);
+    paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.12);
+    // The shafts of light pass in front of the animals too, so they swim in the water rather
+    // than over it.
+    for (int py = 0; py < v.height; ++py) {
+        const double y = v.wy(py);
+        const double fade = 0.13 * std::pow(1 - clamp01((y + 10) / 112), 1.3);
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px)
+            line[px] =
+                toQRgb(mix(fromQRgb(line[px]), Rgb{200, 240, 222}, fade * shaftAt(v.wx(px), y)));
+    }
     canvasFinish(img, v, 131, 0.025);
     return img;
 }

@@ -27,22 +27,26 @@ constexpr double kFocal = 70;
 Rgb openWater(double x, double y)
 {
     const double t = clamp01(y / (kHorizon + 10));
-    Rgb c = mix(Rgb{104, 192, 214}, Rgb{34, 124, 160}, std::pow(t, 0.8));
-    c = c * (1.0 + 0.18 * clamp01(1.0 - (x + y) / 140.0));
+    Rgb c = mix(Rgb{86, 176, 188}, Rgb{22, 100, 124}, std::pow(t, 0.8));
+    c = c * (1.0 + 0.2 * clamp01(1.0 - (x + y) / 140.0));
     if (y > kHorizon + 10)
-        c = mix(c, Rgb{30, 108, 142}, clamp01((y - kHorizon - 10) / 60));
+        c = mix(c, Rgb{18, 78, 100}, clamp01((y - kHorizon - 10) / 60));
     return c;
 }
 
-// What the water between the camera and a thing d metres away does to its colour.
+// What the water between the camera and a thing d metres away does to its colour. The
+// sunlight has already crossed several metres of water to reach the reef and lost most of its
+// red on the way; the path to the lens then takes red first, green and blue more slowly, and
+// veils the rest in the blue-green glow the water scatters.
 Rgb throughWater(Rgb c, double d, double x, double y)
 {
-    // The veil is the light the water scatters towards the lens: the blue seen level ahead.
     const Rgb bg = openWater(x, std::min(y, kHorizon + 4));
-    const double tr = std::exp(-d * 0.15), tg = std::exp(-d * 0.08), tb = std::exp(-d * 0.075);
-    return {static_cast<float>(c.r * tr + bg.r * (1 - tr)),
-            static_cast<float>(c.g * tg + bg.g * (1 - tg)),
-            static_cast<float>(c.b * tb + bg.b * (1 - tb))};
+    const double tr = 0.88 * std::exp(-d * 0.34), tg = 0.96 * std::exp(-d * 0.18),
+                 tb = 0.98 * std::exp(-d * 0.15);
+    const double vr = 1 - std::exp(-d * 0.34), vg = 1 - std::exp(-d * 0.18),
+                 vb = 1 - std::exp(-d * 0.15);
+    return {static_cast<float>(c.r * tr + bg.r * vr), static_cast<float>(c.g * tg + bg.g * vg),
+            static_cast<float>(c.b * tb + bg.b * vb)};
 }
 
 // Sunlight focused by the waves into a moving net of bright lines, at a position in metres.
@@ -193,10 +197,17 @@ QImage livingCorals(const View &v)
             const double broad = fbm(fx * 0.6, fz * 0.6, 312, 3);
             Rgb sand = mix(Rgb{206, 196, 168}, Rgb{176, 164, 136}, clamp01(0.5 + broad));
             sand = sand * (0.93 + 0.05 * ripple + 0.06 * valueNoise(fx * 12, fz * 12, 313));
+            // Up close the sand shows its grain: shell grit, dark specks, small pits.
+            const double grit = std::exp(-d * 0.3);
+            sand = sand * (1.0 + grit * (0.16 * valueNoise(fx * 55, fz * 55, 323) +
+                                         0.12 * valueNoise(fx * 140, fz * 140, 324)));
+            const Cell speck = voronoi(fx * 40, fz * 40, 325, 0.9);
+            if (hashUnit(static_cast<int>(speck.id), 2, 326) < 0.3)
+                sand = sand * (1.0 - 0.4 * grit * smoothstep(0.3, 0.12, speck.d1));
             // Between the colonies: coral rubble, dark algal turf, pink crusts.
             const double near = std::exp(-d * 0.12);
             const Cell rub = voronoi(fx * 7, fz * 7, 316, 0.9);
-            const double rubbly = smoothstep(-0.1, 0.3, fbm(fx * 0.5, fz * 0.5, 317, 3));
+            const double rubbly = smoothstep(-0.35, 0.15, fbm(fx * 0.5, fz * 0.5, 317, 3));
             if (rub.d1 < 0.32 && hashUnit(static_cast<int>(rub.id), 0, 318) < rubbly) {
                 const double t = hashUnit(static_cast<int>(rub.id), 1, 318);
                 Rgb bit = t < 0.5 ? Rgb{214, 206, 186}
@@ -204,7 +215,7 @@ QImage livingCorals(const View &v)
                 bit = bit * (0.8 + 0.3 * smoothstep(0.32, 0.1, rub.d1)); // rounded, shaded edge
                 sand = mix(sand, bit, near * smoothstep(0.34, 0.26, rub.d1));
             }
-            const double turf = smoothstep(0.1, 0.45, fbm(fx * 1.2, fz * 1.2, 319, 3));
+            const double turf = smoothstep(-0.15, 0.35, fbm(fx * 1.2, fz * 1.2, 319, 3));
             sand = mix(sand, Rgb{118, 112, 78} * (0.9 + 0.2 * valueNoise(fx * 20, fz * 20, 321)),
                        turf * 0.5);
             sand = sand * (1.0 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
@@ -220,30 +231,34 @@ QImage livingCorals(const View &v)
                           {182, 110, 88}, {140, 116, 92}, {204, 184, 130}};
     const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {150, 140, 96}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
-    const Rgb boulders[] = {{208, 184, 136}, {186, 150, 110}, {200, 170, 120}, {170, 150, 104}};
-    const Rgb softs[] = {{150, 100, 130}, {196, 160, 90}, {124, 100, 120}, {176, 124, 84}};
-    const Rgb sponges[] = {{150, 80, 110}, {204, 160, 70}, {176, 96, 64}, {120, 96, 140}};
-    for (int tries = 0; tries < 9000 && colonies.size() < 280; ++tries) {
-        const double fz = 1.3 + 13 * std::pow(rng.uniform(), 0.9);
+    const Rgb boulders[] = {{208, 170, 130}, {176, 136, 150}, {196, 180, 104},
+                            {214, 146, 124}, {150, 160, 112}, {188, 150, 104}};
+    const Rgb softs[] = {{150, 118, 92}, {176, 150, 90}, {120, 104, 84}, {168, 120, 86}};
+    const Rgb sponges[] = {{132, 92, 104}, {170, 146, 84}, {150, 100, 76}, {112, 100, 118}};
+    for (int tries = 0; tries < 12000 && colonies.size() < 290; ++tries) {
+        const double fz = 1.2 + 13 * std::pow(rng.uniform(), 1.1);
         const double fx = rng.range(-1.15, 1.15) * fz * 75 / kFocal;
         const double patch = fbm(fx * 0.4, fz * 0.4, 315, 2);
         if (rng.uniform() > 0.5 + patch * 2.2)
             continue;
         Colony c;
         const double pick = rng.uniform();
-        c.kind = pick < 0.25 ? 0 : (pick < 0.55 ? 1 : (pick < 0.67 ? 2 : (pick < 0.87 ? 3 : 4)));
-        if (c.kind == 3 && hashUnit(static_cast<int>(tries), 7, 322) < 0.2)
+        c.kind = pick < 0.12 ? 0 : (pick < 0.42 ? 1 : (pick < 0.55 ? 2 : (pick < 0.92 ? 3 : 4)));
+        if (c.kind == 3 && hashUnit(static_cast<int>(tries), 7, 322) < 0.08)
             c.kind = 6;              // a clump of vase sponges instead of a boulder
         if (c.kind == 2 && fz < 2.6) // plates up close would hide the reef
-            c.kind = 0;
+            c.kind = 3;
         c.size =
             (0.3 + 1.0 * std::pow(rng.uniform(), 2.0)) * (c.kind == 2 || c.kind == 1 ? 1.3 : 1.0);
+        if (c.kind == 3 || c.kind == 0) // the big old heads stand further off
+            c.size *= lerp(0.55, 1.0, smoothstep(1.5, 4.0, fz));
         c.fx = fx;
         c.fz = fz;
         bool free = true;
         for (const Colony &o : colonies) {
             const double dx = o.fx - fx, dz = o.fz - fz;
-            if (dx * dx + dz * dz < std::pow(0.2 * (o.size + c.size), 2)) {
+            // Colonies crowd and overgrow each other, but one never grows out of another's middle.
+            if (dx * dx + dz * dz < std::pow(0.09 * (o.size + c.size), 2)) {
                 free = false;
                 break;
             }
@@ -275,7 +290,7 @@ QImage livingCorals(const View &v)
             c.tip = c.colour * 1.2;
             break;
         default:
-            c.colour = boulders[rng.below(4)] * rng.range(0.9, 1.1);
+            c.colour = boulders[rng.below(6)] * rng.range(0.9, 1.1);
             c.tip = Rgb{220, 200, 170};
             break;
         }
@@ -315,7 +330,7 @@ QImage livingCorals(const View &v)
         left.colour = Rgb{178, 136, 96};
         left.tip = Rgb{232, 222, 196};
         Colony right;
-        right.kind = 0;
+        right.kind = 3;
         right.fx = 1.0;
         right.fz = 1.05;
         right.size = 0.5;
@@ -398,6 +413,13 @@ QImage livingCorals(const View &v)
                           kHorizon + (kFloor - h * kFocal) / z, &chromis,
                           0.1 * kFocal / z * rng.range(0.85, 1.15)});
     }
+    // A shoal hanging in the open water further off, lost in the haze.
+    for (int i = 0; i < 60; ++i) {
+        const double z = rng.range(3.5, 6.0);
+        const double a = rng.range(0, 2 * M_PI), rr = std::sqrt(rng.uniform());
+        school.push_back({z, 100 + 24 * rr * std::cos(a), 24 + 7 * rr * std::sin(a), &chromis,
+                          0.09 * kFocal / z * rng.range(0.85, 1.15)});
+    }
     for (int i = 0; i < 7; ++i) {
         const double z = rng.range(1.8, 5);
         const double h = rng.range(0.4, 0.9);
@@ -422,13 +444,32 @@ QImage livingCorals(const View &v)
         fish(p, QPointF(f.x, f.y), f.len, dir, rng.range(0.6, 1.0), *f.kind, f.z,
              rng.range(-12, 12));
     }
-    // Specks drifting in the water, a few out of focus near the lens.
+    p.end();
+    // The light is never even under water: it dies away towards the bottom of the frame, where
+    // the camera looks down into the shade, and the swell lays broad brighter and duller
+    // patches over everything.
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double patch = fbm(x * 0.025 + y * 0.01, y * 0.04, 330, 3);
+            const double k = (1.0 - 0.34 * smoothstep(48, 118, y) * (0.7 + 0.3 * x / 150)) *
+                             (1.0 + 0.16 * patch * smoothstep(kHorizon - 6, kHorizon + 12, y));
+            line[px] = toQRgb(fromQRgb(line[px]) * k);
+        }
+    }
+    // Specks drifting in the water: fine silt everywhere, a few flakes near the lens caught
+    // by the light and out of focus.
+    p.begin(&img);
+    setWorld(p, v);
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 140; ++i) {
+    for (int i = 0; i < 420; ++i) {
         const double x = rng.range(0, 150), y = rng.range(0, 112);
-        const bool near = rng.chance(0.08);
-        const double r = near ? rng.range(0.6, 1.2) : rng.range(0.08, 0.22);
-        p.setBrush(QColor(220, 236, 232, near ? 24 : 70));
+        const bool near = rng.chance(0.06);
+        const double r = near ? rng.range(0.5, 1.4) : rng.range(0.06, 0.2);
+        const int alpha = near ? 18 + rng.below(14) : 30 + rng.below(60);
+        p.setBrush(QColor(206, 230, 224, alpha));
         p.drawEllipse(QPointF(x, y), r, r);
     }
     p.end();

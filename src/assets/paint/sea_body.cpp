@@ -329,10 +329,12 @@ void paintBody(QImage &img, const View &v, const Body &body,
         const double h = 0.3 * pix;
         int part = 0;
         field.at(q.local, list, &part);
-        const auto grad = [&](V3 e) {
-            return field.at(q.local + e, list) - field.at(q.local - e, list);
+        // The gradient from four samples at the corners of a tetrahedron, not six on the axes.
+        const auto corner = [&](double x, double y, double z) {
+            return V3{x, y, z} * field.at(q.local + V3{x * h, y * h, z * h}, list);
         };
-        q.normal = normalised(V3{grad({h, 0, 0}), grad({0, h, 0}), grad({0, 0, h})});
+        q.normal =
+            normalised(corner(1, -1, -1) + corner(-1, -1, 1) + corner(-1, 1, -1) + corner(1, 1, 1));
         q.part = part;
         q.view = bodyToView(body, q.local);
         q.viewNrm = body.pose.apply(q.normal);

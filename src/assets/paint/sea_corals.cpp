@@ -43,6 +43,28 @@ Rgb lit(Rgb albedo, const BodyPoint &q)
     return albedo * k + Rgb{20, 40, 44} * (0.3 * q.occlusion);
 }
 
+// Noise over a solid: three value noises each taken across a different plane through the
+// point, so no surface of the body sees all of them edge on and smears them into streaks.
+double solidNoise(V3 p, uint32_t seed)
+{
+    return (valueNoise(p.x + 0.31 * p.z, p.y, seed) +
+            valueNoise(p.z - 0.27 * p.x + 5.3, p.y + 0.5 * p.x, seed + 1) +
+            valueNoise(p.y * 0.9 + 0.4 * p.x - 2.1, p.z + 0.3 * p.y, seed + 2)) /
+           1.7;
+}
+
+double solidFbm(V3 p, uint32_t seed, int octaves)
+{
+    double sum = 0, amp = 1, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * solidNoise(p, seed + 3 * static_cast<uint32_t>(i));
+        norm += amp;
+        amp *= 0.5;
+        p = p * 2.03;
+    }
+    return sum / norm;
+}
+
 // Two passes of a box blur along each axis of a square grid that wraps round at its edges.
 void wrapBlur(std::vector<float> &f, std::vector<float> &tmp, int n, int rx, int ry)
 {
@@ -157,17 +179,18 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
     placeAndScale(b, c, rng.range(0, 6.28));
     // Every colony grows its own maze: finer or coarser, its valleys narrow or wide, lined up
     // along a direction of its own or wandering.
-    const double count = c.ridges * rng.range(0.8, 1.6);
+    const double count = c.ridges * rng.range(1.3, 2.2);
     const double level = rng.range(-0.45, 0.35); // where ridge gives way to valley
     const double angle = rng.range(0, M_PI);
     const double stretch = rng.chance(0.5) ? rng.range(1.2, 2.0) : 1.0;
     const int kind = rng.below(3);
     const int narrow = kind == 2 ? 2 : 1, wide = kind == 0 ? 3 : (kind == 1 ? 4 : 6);
     const double wave = kind == 0 ? 7.0 : (kind == 1 ? 9.0 : 14.0); // cells between valleys
-    // The valleys' floor a colour of their own: greener, browner or greyer than the ridges.
+    // The valleys' floor a little greener, browner or greyer than the ridges: the living
+    // tissue is one colour over the whole colony, only the shade of the grooves separates them.
     const Rgb valleys[] = {{110, 120, 70}, {96, 70, 48}, {120, 112, 100}, {140, 104, 70}};
     const Rgb valleyTone = valleys[rng.below(4)];
-    const double valleyMix = rng.range(0.15, 0.6);
+    const double valleyMix = rng.range(0.05, 0.22);
     // Part of some old colonies has died back under a turf of algae.
     const double deadAt = rng.chance(0.3) ? rng.range(0.0, 0.35) : -2.0;
     const double deadAngle = rng.range(0, 2 * M_PI);
@@ -211,9 +234,9 @@ void brainCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
         // Colour drifts over the colony: greener or browner patches, paler towards the top.
         const double drift = fbm(q.local.x * 3 * inv, q.local.z * 3 * inv, seed + 11, 2);
         Rgb base = mix(col, mix(col, Rgb{150, 150, 96}, 0.5), clamp01(0.5 + drift));
-        const Rgb floorTone = mix(base * 0.74, valleyTone, valleyMix);
-        Rgb a = mix(floorTone * 0.8, base, smoothstep(0.05, 0.6, r)); // the valleys' floors
-        a = mix(a, tip, 0.22 * smoothstep(0.7, 1.0, r));              // paler ridge crests
+        const Rgb floorTone = mix(base * 0.84, valleyTone, valleyMix);
+        Rgb a = mix(floorTone * 0.9, base, smoothstep(0.05, 0.6, r)); // the valleys' floors
+        a = mix(a, tip, 0.12 * smoothstep(0.7, 1.0, r));              // paler ridge crests
         a = a * (0.93 + 0.08 * valueNoise(q.local.x * 40 * inv, q.local.z * 40 * inv, seed + 9));
         const Rgb turf =
             Rgb{112, 104, 70} *
@@ -229,29 +252,40 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
 {
     Rng rng(c.seed);
     Body b;
-    const int lobes = 6 + rng.below(4);
+    // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
+    // smoother, its knobs of every size.
+    const int lobes = 7 + rng.below(7);
+    const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
+    const double core = rng.range(0.28, 0.38);
     for (int i = 0; i < lobes; ++i) {
-        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.12, 0.38);
-        const double rad = i == 0 ? 0.36 : rng.range(0.12, 0.24);
-        const V3 at{r * std::cos(a), rad * 0.5 + (0.38 - r) * 0.25, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, 1.25, 0.12, 0});
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.26);
+        const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.1, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
     const double fine = 26.0 / c.size;
     const double pitSharp = smoothstep(1.2, 3.0, c.size / 26.0 * v.scale);
     paintBody(img, v, b, [&](const BodyPoint &q) {
-        Rgb a = c.colour *
-                (0.9 + 0.2 * fbm(q.local.x * 4 / c.size, q.local.z * 4 / c.size, seed + 3, 3));
+        const V3 u = q.local * (1.0 / c.size);
+        Rgb a = c.colour * (0.9 + 0.2 * solidFbm(u * 4, seed + 3, 3));
         // Knobbly: broad bumps tilt the light, a skin of tiny pits darkens it.
         const double kf = 10.0 / c.size;
-        const double k0 = valueNoise(q.local.x * kf, q.local.z * kf + q.local.y * kf, seed + 5);
+        // Noise over two planes through the colony, so no view of it sees the lattice edge on.
+        const auto knob = [&](V3 p) { return solidNoise(p * kf, seed + 5); };
+        const double k0 = knob(q.local);
         const double e = 0.05 / kf;
-        const double kx =
-            valueNoise((q.local.x + e) * kf, q.local.z * kf + q.local.y * kf, seed + 5) - k0;
-        const double kz =
-            valueNoise(q.local.x * kf, (q.local.z + e) * kf + q.local.y * kf, seed + 5) - k0;
-        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.35, -1.0, 1.0);
+        const double kx = knob(q.local + V3{e, 0, 0}) - k0;
+        const double kz = knob(q.local + V3{0, e, 0}) - k0;
+        // Finer hummocks on the knobs, where the surface grows unevenly.
+        const double hf = 26.0 / c.size;
+        const auto hummock = [&](V3 p) { return 1.5 * solidNoise(p * hf, seed + 6); };
+        const double h0 = hummock(q.local);
+        const double hx = hummock(q.local + V3{e * 0.4, 0, 0}) - h0;
+        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.7 -
+                                           hx / (e * 0.4 * hf) * 0.25 * pitSharp,
+                                       -1.0, 1.0);
         // The polyps: a close skin of small cups, each a pit with a pale rim, lit from the left.
         const Cell cup = voronoi(q.local.x * fine + q.local.y * fine * 0.5,
                                  q.local.z * fine - q.local.y * fine * 0.5, seed + 4, 0.8);
@@ -260,6 +294,15 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
         const double rim = smoothstep(0.12, 0.0, cup.d2 - cup.d1) * seen;
         a = a * (1.0 - 0.3 * hollow + 0.14 * rim) * (0.94 + 0.1 * k0);
         a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
+        // Patches of the old colony have died and been grazed pale or furred with turf, and
+        // the foot is grown over by algae and silt.
+        const double patch = 1.2 * solidFbm(u * 2.2, seed + 7, 3);
+        a = mix(a, Rgb{196, 192, 170}, 0.55 * smoothstep(0.3, 0.5, patch));
+        a = mix(a, Rgb{110, 108, 76} * (0.9 + 0.2 * k0), 0.6 * smoothstep(-0.3, -0.5, patch));
+        const double foot = smoothstep(
+            0.14 * c.size, 0.02 * c.size,
+            q.local.y + 0.05 * c.size * valueNoise(q.local.x * kf, q.local.z * kf, seed + 8));
+        a = mix(a, Rgb{120, 114, 84}, 0.7 * foot);
         return water(lit(a, q) * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
     });
 }
@@ -331,10 +374,17 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         Rgb a = mix(c.colour * 0.75, c.colour, up);
         if (q.part == 1)
             a = mix(a, c.tip, 0.75);
-        // Small corallites roughen the surface.
-        const double r = valueNoise(q.local.x * fine + q.local.y * fine, q.local.z * fine, seed);
-        a = a * (0.9 + 0.12 * r);
-        return water(lit(a, q), q);
+        // Small corallites stud the branches: each a bump lit on its upper left, its cup a
+        // dark dot; older parts lower down are duller and furred with algae.
+        const double r = solidNoise(q.local * fine, seed);
+        const double rl = solidNoise((q.local + V3{-0.25, 0.3, 0.1} * (1.0 / fine)) * fine, seed);
+        const double seen = smoothstep(1.5, 3.5, c.size / 30.0 * v.scale);
+        a = a * (0.9 + 0.12 * r - 0.12 * seen * smoothstep(0.55, 0.8, r));
+        a = mix(a, Rgb{104, 104, 74},
+                0.35 * smoothstep(0.35, 0.0, up) *
+                    (0.6 + 0.4 * solidNoise(q.local * fine * 0.3, seed + 4)));
+        const double bump = std::clamp((rl - r) * 1.4 * seen, -0.5, 0.5);
+        return water(lit(a, q) * (1.0 + 0.35 * bump), q);
     });
 }
 
