@@ -70,7 +70,7 @@ std::vector<Bit> scatterBits(const View &v)
     // Colours of the pebbles: grey limestone, dark basalt, milky quartz, rusty and buff sandstone.
     const Rgb stones[5] = {
         {150, 146, 138}, {82, 80, 78}, {206, 200, 188}, {150, 102, 74}, {178, 152, 112}};
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 24; ++i) {
         Bit b;
         b.id = static_cast<uint32_t>(i);
         const double x = v.ox + rng.range(0.05, 0.95) * w, y = v.oy + rng.range(0.05, 0.95) * h;
@@ -80,7 +80,7 @@ std::vector<Bit> scatterBits(const View &v)
             const double r = rng.range(0.4, 0.5);
             addRun(b, rng, x, y, a, rng.range(14, 24), 6, r, 0.5 * r, 0.38);
             b.colour = mix(Rgb{150, 138, 110}, Rgb{124, 112, 90}, rng.uniform());
-        } else if (i < 4) { // twigs: crooked, tapering, forked
+        } else if (i < 5) { // twigs: crooked, tapering, forked
             b.kind = Bit::Twig;
             const double r = rng.range(0.8, 1.15), len = rng.range(16, 26);
             addRun(b, rng, x, y, a, len, 6, r, 0.3 * r, 0.4);
@@ -92,7 +92,7 @@ std::vector<Bit> scatterBits(const View &v)
         } else { // pebbles and grit, angular or worn, some half sunk in the mud
             b.cx = x;
             b.cy = y;
-            b.r = i < 8 ? rng.range(1.8, 3.2) : rng.range(0.6, 1.4);
+            b.r = i < 10 ? rng.range(1.6, 3.4) : rng.range(0.6, 1.4);
             for (double &c : b.corner)
                 c = rng.range(0.55, 1.25);
             b.rise = b.r * rng.range(0.45, 0.8);
@@ -178,9 +178,9 @@ QImage dryingMud(const View &out)
             double crumb = 0;
             if (m.gap < 0.5) {
                 const Cell cr = voronoi(x / 1.6, y / 1.6, 242, 0.9);
-                if (unit(cr.id, 0, 243) < 0.1) {
+                if (unit(cr.id, 0, 243) < 0.22) {
                     crumb = smoothstep(0.5, 0.3, cr.d1 + 0.2 * valueNoise(x * 1.5, y * 1.5, 246));
-                    floorH += crumb * 0.6;
+                    floorH += crumb * (0.6 + 0.8 * unit(cr.id, 1, 243));
                 }
             }
             // Grit: grains of sand and dark mineral caught in the crust.
@@ -190,7 +190,8 @@ QImage dryingMud(const View &out)
             // ragged.
             const double ragged =
                 0.25 * valueNoise(x * 0.9, y * 0.9, 247) + 0.12 * valueNoise(x * 2.2, y * 2.2, 248);
-            const double wall = smoothstep(-1.1 * m.depth, 0.1, m.gap + ragged * m.depth * m.depth);
+            const double wall =
+                smoothstep(-1.0 * m.depth, 0.45, m.gap + ragged * m.depth * m.depth);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
 
             // Plates dry from their edges: some still have a damp dark heart.
@@ -216,8 +217,10 @@ QImage dryingMud(const View &out)
                        0.08 * smoothstep(0.6, 0.8, speck) - 0.14 * smoothstep(-0.62, -0.8, speck));
             const Rgb floor = mix(Rgb{62, 52, 42}, Rgb{196, 170, 126}, sand) * (0.9 + 0.15 * grain);
             // Inside the crack the mud is fresher, damper and darker the deeper it goes.
-            const Rgb inner = mix(Rgb{96, 82, 66}, col, 0.35 + 0.5 * wall) * (0.9 + 0.2 * grain);
-            col = mix(mix(floor, col * 0.9, crumb), mix(inner, col, smoothstep(0.7, 1.0, wall)),
+            // The broken face is lumpy, not a clean cut.
+            const Rgb inner = mix(Rgb{96, 82, 66}, col, 0.25 + 0.45 * wall) *
+                              (0.9 + 0.12 * grain + 0.1 * valueNoise(x * 2.6, y * 2.6, 249));
+            col = mix(mix(floor, col * 0.9, crumb), mix(inner, col, smoothstep(0.9, 1.0, wall)),
                       smoothstep(0.0, 0.3, wall));
             // Grit the wind blew on: grains of sand and gravel, each its own colour.
             if (wall > 0.9) {
