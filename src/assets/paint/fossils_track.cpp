@@ -324,11 +324,12 @@ QImage paintClay(const View &out)
                                    0.1 * valueNoise(x * 2.6, y * 2.6, 387)) *
                                   std::min(1.0, crackDepth * crackDepth);
             const double wall =
-                smoothstep(-0.9 * std::min(1.0, crackDepth + 0.2), 0.1, gap + ragged);
+                smoothstep(-0.85 * std::min(1.0, crackDepth + 0.2), 0.35, gap + ragged);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
             const Rgb floor = mix(Rgb{58, 32, 26}, Rgb{164, 128, 94}, sandFill * 0.8);
-            const Rgb inner = mix(Rgb{98, 54, 42}, clay, 0.3 + 0.5 * wall);
-            clay = mix(floor * (0.9 + 0.1 * fine), mix(inner, clay, smoothstep(0.7, 1.0, wall)),
+            const Rgb inner = mix(Rgb{98, 54, 42}, clay, 0.25 + 0.45 * wall) *
+                              (0.92 + 0.1 * valueNoise(x * 2.2, y * 2.2, 373));
+            clay = mix(floor * (0.9 + 0.1 * fine), mix(inner, clay, smoothstep(0.88, 1.0, wall)),
                        smoothstep(0.0, 0.3, wall));
             // Dust blown into patches on the tops, paler and pinker than the clay.
             clay = mix(clay, Rgb{192, 150, 122},
@@ -337,18 +338,22 @@ QImage paintClay(const View &out)
             if (wall > 0.9) {
                 const Cell gr = voronoi(x / 3.0, y / 3.0, 388, 0.9);
                 const double u = unit(gr.id, 0, 389);
-                if (u < 0.16 || (u > 0.995 && sd > 3)) {
-                    const double rg = u > 0.99 ? 0.2 + 0.12 * unit(gr.id, 1, 390)
+                if (u < 0.16 || (u > 0.986 && sd > 3)) {
+                    const double rg = u > 0.98 ? 0.22 + 0.2 * unit(gr.id, 1, 390)
                                                : 0.04 + 0.08 * unit(gr.id, 1, 390);
                     const double q = gr.d1 / rg * (1.0 + 0.35 * valueNoise(x * 2.5, y * 2.5, 391));
                     if (q < 1) {
-                        const double rise = u > 0.99 ? 0.9 * unit(gr.id, 3, 390) + 0.2 : 0.25;
+                        const double rise = u > 0.98 ? 0.9 * unit(gr.id, 3, 390) + 0.2 : 0.25;
                         s.h(px, py) += static_cast<float>(3.0 * rg * rise * std::sqrt(1.0 - q * q));
                         const double c = unit(gr.id, 2, 390);
-                        const Rgb grit = c < 0.2   ? Rgb{70, 56, 52}
-                                         : c < 0.6 ? Rgb{206, 190, 168}
-                                         : c < 0.8 ? Rgb{150, 140, 128}
-                                                   : Rgb{176, 120, 88};
+                        const Rgb grit = u > 0.98 ? (c < 0.35   ? Rgb{96, 86, 80}
+                                                     : c < 0.7  ? Rgb{150, 128, 112}
+                                                     : c < 0.88 ? Rgb{120, 70, 56}
+                                                                : Rgb{196, 184, 166})
+                                                  : (c < 0.2   ? Rgb{70, 56, 52}
+                                                     : c < 0.6 ? Rgb{206, 190, 168}
+                                                     : c < 0.8 ? Rgb{150, 140, 128}
+                                                               : Rgb{176, 120, 88});
                         clay = mix(clay, grit * (0.9 + 0.15 * fine), smoothstep(1.0, 0.75, q));
                     }
                 }
