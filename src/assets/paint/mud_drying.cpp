@@ -25,7 +25,7 @@ struct Segment {
 
 // Something the wind left on the mud: a straw, a twig or a pebble.
 struct Bit {
-    enum Kind { Straw, Twig, Pebble } kind = Pebble;
+    enum Kind { Straw, Twig, Pebble, Seedling } kind = Pebble;
     std::vector<Segment> segments; // straws and twigs
     double cx = 0, cy = 0, r = 1;  // pebbles: centre and mean radius
     double corner[7] = {};         // pebbles: radius of each corner of the outline
@@ -102,6 +102,28 @@ std::vector<Bit> scatterBits(const View &v)
         }
         bits.push_back(b);
     }
+    // A few seedlings that sprouted from the damp mud, a rosette of small leaves each.
+    Rng sprout(263);
+    for (int i = 0; i < 3; ++i) {
+        Bit b;
+        b.kind = Bit::Seedling;
+        b.id = static_cast<uint32_t>(40 + i);
+        const double x = v.ox + sprout.range(0.1, 0.9) * w, y = v.oy + sprout.range(0.1, 0.9) * h;
+        const int leaves = 2 + sprout.below(3);
+        const double size = sprout.range(0.8, 1.4), turn = sprout.range(0, 2 * M_PI);
+        for (int k = 0; k < leaves; ++k) {
+            // The first pair opposite, any later leaves smaller and wherever they came.
+            const double a =
+                turn + (k < 2 ? k * M_PI : sprout.range(0, 2 * M_PI)) + sprout.range(-0.35, 0.35);
+            const double len = size * sprout.range(3.0, 5.0) * (k < 2 ? 1.0 : 0.6);
+            addRun(b, sprout, x, y, a, 0.4 * len, 1, 0.2 * size, 0.85 * size, 0.2);
+            const Segment &mid = b.segments.back();
+            addRun(b, sprout, mid.bx, mid.by, a + sprout.range(-0.25, 0.25), 0.6 * len, 2,
+                   0.85 * size, 0.1 * size, 0.3);
+        }
+        b.colour = mix(Rgb{92, 104, 58}, Rgb{122, 124, 70}, sprout.uniform());
+        bits.push_back(b);
+    }
     return bits;
 }
 
@@ -153,8 +175,10 @@ QImage dryingMud(const View &out)
             // Each piece settled on its own slight tilt; its top is otherwise flat.
             const double tilt = 0.03 * (unit(m.piece, 1, 232) - 0.5) * (x - m.px) +
                                 0.03 * (unit(m.piece, 2, 232) - 0.5) * (y - m.py);
-            const double tex = 0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
-                               0.012 * valueNoise(x * 3.1, y * 3.1, 233);
+            // Some pieces dried smooth, others rough and grainy.
+            const double rough = 0.4 + 1.4 * unit(m.piece, 8, 237);
+            const double tex = rough * (0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
+                                        0.012 * valueNoise(x * 3.1, y * 3.1, 233));
             const double plateTop = 3.0 + 0.3 * broad + 2.6 * m.lift;
             double top = plateTop + tilt + tex - 0.08 * m.hair;
             // Flakes broke off some edges, leaving a lower step.
@@ -213,7 +237,7 @@ QImage dryingMud(const View &out)
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
             col = mix(col, Rgb{112, 96, 78}, 0.15 * m.hair);
             col =
-                col * (0.96 + 0.05 * tex / 0.04 + 0.03 * grain +
+                col * (0.96 + 0.05 * tex / 0.04 / rough + 0.03 * grain +
                        0.08 * smoothstep(0.6, 0.8, speck) - 0.14 * smoothstep(-0.62, -0.8, speck));
             const Rgb floor = mix(Rgb{62, 52, 42}, Rgb{196, 170, 126}, sand) * (0.9 + 0.15 * grain);
             // Inside the crack the mud is fresher, damper and darker the deeper it goes.
@@ -287,12 +311,18 @@ QImage dryingMud(const View &out)
                 if (q >= 1)
                     continue;
                 const double cover = smoothstep(1.0, 0.85, q);
-                const bool straw = b.kind == Bit::Straw;
-                const double bulge = r * (straw ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
-                s.h(px, py) = static_cast<float>(std::max<double>(
-                    s.h(px, py), lerp(rest, rest + (straw ? 0.2 : 0.5) * r + bulge, cover)));
+                const bool straw = b.kind == Bit::Straw, leaf = b.kind == Bit::Seedling;
+                const double bulge = r * (straw || leaf ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : 0.5) * r;
+                s.h(px, py) = static_cast<float>(
+                    std::max<double>(s.h(px, py), lerp(rest, rest + raised + bulge, cover)));
                 Rgb tint = b.colour;
-                if (straw) {
+                if (leaf) {
+                    // A paler midrib, the tips yellowing.
+                    tint = mix(tint * (0.9 + 0.1 * valueNoise(arc * 3.0, q * 2.0, 258)),
+                               Rgb{150, 150, 96}, 0.35 * smoothstep(0.3, 0.0, q));
+                    tint = mix(tint, Rgb{150, 132, 80}, 0.4 * smoothstep(0.25, 0.05, r));
+                } else if (straw) {
                     // Darker nodes every few units, fine veins along.
                     const double node = std::abs(std::fmod(arc + 7.0 * b.id, 4.2) - 2.1);
                     tint = tint * (0.94 + 0.08 * valueNoise(arc * 2.0, q * 4.0, 255));
