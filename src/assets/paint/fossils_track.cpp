@@ -158,13 +158,21 @@ double unit(uint32_t id, int k, uint32_t seed)
     return hashUnit(static_cast<int32_t>(id & 0x7fffffffu), k, seed);
 }
 
-QImage paintClay(const View &v)
+QImage paintClay(const View &out)
 {
+    // Painted with a margin above and to the left, so what casts a shadow into the frame is
+    // there to cast it.
+    const int margin = static_cast<int>(8 * out.scale * M_SQRT1_2) + 2;
+    View v = out;
+    v.width += margin;
+    v.height += margin;
+    v.ox -= margin / out.scale;
+    v.oy -= margin / out.scale;
     const Track track;
     MudNetwork net;
     net.seed = 353;
     net.cell = 25;
-    net.width = 1.5;
+    net.width = 2.0;
     net.splitWidth = 0.65;
     net.split = 0.55;
     net.curling = 0.3;
@@ -185,6 +193,8 @@ QImage paintClay(const View &v)
     });
     const SmoothField sandF(v, 1.0,
                             [](double x, double y) { return fbm(x * 0.07, y * 0.07, 362, 2); });
+    const SmoothField dustF(
+        v, 1.5, [](double x, double y) { return fbm(x * 0.05 + 17, y * 0.05, 372, 3); });
     const SmoothField hueF(v, 1.0,
                            [](double x, double y) { return fbm(x * 0.02 + 31, y * 0.02, 370, 3); });
     for (int py = 0; py < v.height; ++py) {
@@ -264,8 +274,8 @@ QImage paintClay(const View &v)
             clay = clay * (0.93 + 0.08 * mid + 0.04 * fine + 0.06 * unit(m.piece, 4, 371));
             // Red beds are variegated: purplish and ochre patches across the slab.
             const double hue = hueF.at(x, y);
-            clay = mix(clay, Rgb{128, 82, 80}, 0.5 * smoothstep(0.1, 0.45, hue));
-            clay = mix(clay, Rgb{176, 122, 82}, 0.4 * smoothstep(-0.1, -0.45, hue));
+            clay = mix(clay, Rgb{122, 80, 82}, 0.65 * smoothstep(0.02, 0.35, hue));
+            clay = mix(clay, Rgb{178, 130, 88}, 0.55 * smoothstep(-0.02, -0.35, hue));
             // Pale green reduction spots, a few, each its own size.
             const Cell spot = voronoi(x * 0.07, y * 0.07, 363, 0.8);
             const double spotR = 0.05 + 0.1 * hashUnit(static_cast<int>(spot.id), 0, 364);
@@ -307,11 +317,47 @@ QImage paintClay(const View &v)
             // Sand washed into the open cracks here and there; elsewhere they stayed dark.
             const double sandFill =
                 smoothstep(0.1, 0.5, sandF.at(x, y) + 0.4 * (unit(m.border, 5, 389) - 0.5));
-            const double floorH = top - crackDepth * (2.4 - 1.3 * sandFill);
-            const double wall = smoothstep(-0.12, 0.1, gap);
+            const double floorH = top - crackDepth * (2.6 - 1.3 * sandFill);
+            // The walls broke rather than parted cleanly: they slope into the crack unevenly,
+            // the lip ragged, and the clay inside is fresher and darker the deeper it goes.
+            const double ragged = (0.2 * valueNoise(x * 1.1, y * 1.1, 386) +
+                                   0.1 * valueNoise(x * 2.6, y * 2.6, 387)) *
+                                  std::min(1.0, crackDepth * crackDepth);
+            const double wall =
+                smoothstep(-0.85 * std::min(1.0, crackDepth + 0.2), 0.35, gap + ragged);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
             const Rgb floor = mix(Rgb{58, 32, 26}, Rgb{164, 128, 94}, sandFill * 0.8);
-            clay = mix(floor * (0.9 + 0.1 * fine), clay, wall);
+            const Rgb inner = mix(Rgb{98, 54, 42}, clay, 0.25 + 0.45 * wall) *
+                              (0.92 + 0.1 * valueNoise(x * 2.2, y * 2.2, 373));
+            clay = mix(floor * (0.9 + 0.1 * fine), mix(inner, clay, smoothstep(0.88, 1.0, wall)),
+                       smoothstep(0.0, 0.3, wall));
+            // Dust blown into patches on the tops, paler and pinker than the clay.
+            clay = mix(clay, Rgb{192, 150, 122},
+                       0.35 * wall * smoothstep(0.1, 0.5, dustF.at(x, y) + 0.15 * fine));
+            // Grit: grains of quartz, dark mineral and a few small stones, some half sunk.
+            if (wall > 0.9) {
+                const Cell gr = voronoi(x / 3.0, y / 3.0, 388, 0.9);
+                const double u = unit(gr.id, 0, 389);
+                if (u < 0.16 || (u > 0.986 && sd > 3)) {
+                    const double rg = u > 0.98 ? 0.22 + 0.2 * unit(gr.id, 1, 390)
+                                               : 0.04 + 0.08 * unit(gr.id, 1, 390);
+                    const double q = gr.d1 / rg * (1.0 + 0.35 * valueNoise(x * 2.5, y * 2.5, 391));
+                    if (q < 1) {
+                        const double rise = u > 0.98 ? 0.9 * unit(gr.id, 3, 390) + 0.2 : 0.25;
+                        s.h(px, py) += static_cast<float>(3.0 * rg * rise * std::sqrt(1.0 - q * q));
+                        const double c = unit(gr.id, 2, 390);
+                        const Rgb grit = u > 0.98 ? (c < 0.35   ? Rgb{96, 86, 80}
+                                                     : c < 0.7  ? Rgb{150, 128, 112}
+                                                     : c < 0.88 ? Rgb{120, 70, 56}
+                                                                : Rgb{196, 184, 166})
+                                                  : (c < 0.2   ? Rgb{70, 56, 52}
+                                                     : c < 0.6 ? Rgb{206, 190, 168}
+                                                     : c < 0.8 ? Rgb{150, 140, 128}
+                                                               : Rgb{176, 120, 88});
+                        clay = mix(clay, grit * (0.9 + 0.15 * fine), smoothstep(1.0, 0.75, q));
+                    }
+                }
+            }
             // Scattered grains of mica and dark mineral, round rather than on a grid.
             const double speck = valueNoise(x * 2.4, y * 2.4, 367);
             clay = clay * (1.0 + 0.1 * smoothstep(0.55, 0.75, speck) -
@@ -322,13 +368,13 @@ QImage paintClay(const View &v)
     settleDust(s, Rgb{178, 128, 98}, 2.0, 0.8, 0.2);
     Light light;
     light.relief = 1.1;
-    light.elevation = 32; // low evening light, the way tracks are photographed
+    light.elevation = 26; // low evening light, the way tracks are photographed
     light.ambient = 0.3;
     light.diffuse = 0.85;
-    light.shadowReach = 5.5;
-    light.shadowDepth = 0.6;
+    light.shadowReach = 8;
+    light.shadowDepth = 0.7;
     light.cavity = 0.3;
-    return shade(s, light);
+    return shade(s, light).copy(margin, margin, out.width, out.height);
 }
 
 } // namespace

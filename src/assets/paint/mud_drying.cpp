@@ -18,55 +18,110 @@ double unit(uint32_t id, int k, uint32_t seed)
     return hashUnit(static_cast<int32_t>(id & 0x7fffffffu), k, seed);
 }
 
-// Something the wind left on the mud: a straw, a twig or a small pebble, as a rounded
-// capsule from a to b.
-struct Bit {
-    double ax, ay, bx, by, r, flat;
-    Rgb colour;
-    uint32_t id;
-
-    // Distance from (x, y) to the capsule's axis, and where along it (0 at a, 1 at b).
-    double distance(double x, double y, double &along) const
-    {
-        const double ex = bx - ax, ey = by - ay;
-        const double l2 = ex * ex + ey * ey;
-        along = l2 > 0 ? std::clamp(((x - ax) * ex + (y - ay) * ey) / l2, 0.0, 1.0) : 0.0;
-        return std::hypot(x - ax - along * ex, y - ay - along * ey);
-    }
+// One length of a twig or straw: a capsule from a to b whose radius tapers from ra to rb.
+struct Segment {
+    double ax, ay, bx, by, ra, rb;
 };
+
+// Something the wind left on the mud: a straw, a twig or a pebble.
+struct Bit {
+    enum Kind { Straw, Twig, Pebble, Seedling } kind = Pebble;
+    std::vector<Segment> segments; // straws and twigs
+    double cx = 0, cy = 0, r = 1;  // pebbles: centre and mean radius
+    double corner[7] = {};         // pebbles: radius of each corner of the outline
+    double rise = 1, bury = 0;     // pebbles: height and how much of it is under the mud
+    Rgb colour;
+    uint32_t id = 0;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+
+    void grow(double x, double y, double pad)
+    {
+        x0 = std::min(x0, x - pad);
+        y0 = std::min(y0, y - pad);
+        x1 = std::max(x1, x + pad);
+        y1 = std::max(y1, y + pad);
+    }
+    bool near(double x, double y) const { return x > x0 && x < x1 && y > y0 && y < y1; }
+};
+
+// A crooked run of segments from (x, y) heading a, tapering from r0 to r1.
+void addRun(Bit &b, Rng &rng, double x, double y, double a, double length, int n, double r0,
+            double r1, double crook)
+{
+    for (int i = 0; i < n; ++i) {
+        const double l = length / n * rng.range(0.7, 1.3);
+        const double nx = x + l * std::cos(a), ny = y + l * std::sin(a);
+        const double ra = lerp(r0, r1, static_cast<double>(i) / n);
+        const double rb = lerp(r0, r1, static_cast<double>(i + 1) / n);
+        b.segments.push_back({x, y, nx, ny, ra, rb});
+        b.grow(x, y, ra + 0.5);
+        b.grow(nx, ny, ra + 0.5);
+        x = nx;
+        y = ny;
+        a += rng.range(-crook, crook);
+    }
+}
 
 std::vector<Bit> scatterBits(const View &v)
 {
     Rng rng(257);
     const double w = v.width / v.scale, h = v.height / v.scale;
     std::vector<Bit> bits;
-    for (int i = 0; i < 13; ++i) {
+    // Colours of the pebbles: grey limestone, dark basalt, milky quartz, rusty and buff sandstone.
+    const Rgb stones[5] = {
+        {150, 146, 138}, {82, 80, 78}, {206, 200, 188}, {150, 102, 74}, {178, 152, 112}};
+    for (int i = 0; i < 24; ++i) {
         Bit b;
         b.id = static_cast<uint32_t>(i);
         const double x = v.ox + rng.range(0.05, 0.95) * w, y = v.oy + rng.range(0.05, 0.95) * h;
-        const double a = rng.range(0, M_PI);
-        double len;
-        if (i < 3) { // dry grass straws
-            len = rng.range(9, 20);
-            b.r = rng.range(0.35, 0.5);
-            b.flat = 0.7;
-            b.colour = mix(Rgb{186, 172, 134}, Rgb{150, 136, 104}, rng.uniform());
-        } else if (i < 5) { // twigs
-            len = rng.range(5, 11);
-            b.r = rng.range(0.5, 0.75);
-            b.flat = 0.9;
-            b.colour = mix(Rgb{92, 76, 60}, Rgb{118, 96, 72}, rng.uniform());
-        } else { // pebbles
-            len = rng.range(0.0, 1.0);
-            b.r = rng.range(0.7, 1.8);
-            b.flat = 0.5;
-            b.colour =
-                mix(Rgb{150, 144, 132}, Rgb{168, 140, 108}, rng.uniform()) * rng.range(0.8, 1.1);
+        const double a = rng.range(0, 2 * M_PI);
+        if (i < 2) { // dry grass straws, gently bent and flattened
+            b.kind = Bit::Straw;
+            const double r = rng.range(0.4, 0.5);
+            addRun(b, rng, x, y, a, rng.range(14, 24), 6, r, 0.5 * r, 0.38);
+            b.colour = mix(Rgb{150, 138, 110}, Rgb{124, 112, 90}, rng.uniform());
+        } else if (i < 5) { // twigs: crooked, tapering, forked
+            b.kind = Bit::Twig;
+            const double r = rng.range(0.8, 1.15), len = rng.range(16, 26);
+            addRun(b, rng, x, y, a, len, 6, r, 0.3 * r, 0.4);
+            const Segment &at = b.segments[2];
+            const double side = rng.uniform() < 0.5 ? -1 : 1;
+            addRun(b, rng, at.bx, at.by, std::atan2(at.by - at.ay, at.bx - at.ax) + side * 0.7,
+                   0.45 * len, 3, 0.6 * at.rb, 0.2 * r, 0.35);
+            b.colour = mix(Rgb{84, 70, 58}, Rgb{112, 94, 76}, rng.uniform());
+        } else { // pebbles and grit, angular or worn, some half sunk in the mud
+            b.cx = x;
+            b.cy = y;
+            b.r = i < 10 ? rng.range(1.6, 3.4) : rng.range(0.6, 1.4);
+            for (double &c : b.corner)
+                c = rng.range(0.55, 1.25);
+            b.rise = b.r * rng.range(0.45, 0.8);
+            b.bury = rng.range(0.0, 0.6);
+            b.colour = stones[static_cast<int>(rng.uniform() * 5) % 5] * rng.range(0.85, 1.08);
+            b.grow(x, y, 1.3 * b.r + 0.5);
         }
-        b.ax = x - 0.5 * len * std::cos(a);
-        b.ay = y - 0.5 * len * std::sin(a);
-        b.bx = x + 0.5 * len * std::cos(a);
-        b.by = y + 0.5 * len * std::sin(a);
+        bits.push_back(b);
+    }
+    // A few seedlings that sprouted from the damp mud, a rosette of small leaves each.
+    Rng sprout(263);
+    for (int i = 0; i < 3; ++i) {
+        Bit b;
+        b.kind = Bit::Seedling;
+        b.id = static_cast<uint32_t>(40 + i);
+        const double x = v.ox + sprout.range(0.1, 0.9) * w, y = v.oy + sprout.range(0.1, 0.9) * h;
+        const int leaves = 2 + sprout.below(3);
+        const double size = sprout.range(0.8, 1.4), turn = sprout.range(0, 2 * M_PI);
+        for (int k = 0; k < leaves; ++k) {
+            // The first pair opposite, any later leaves smaller and wherever they came.
+            const double a =
+                turn + (k < 2 ? k * M_PI : sprout.range(0, 2 * M_PI)) + sprout.range(-0.35, 0.35);
+            const double len = size * sprout.range(3.0, 5.0) * (k < 2 ? 1.0 : 0.6);
+            addRun(b, sprout, x, y, a, 0.4 * len, 1, 0.2 * size, 0.85 * size, 0.2);
+            const Segment &mid = b.segments.back();
+            addRun(b, sprout, mid.bx, mid.by, a + sprout.range(-0.25, 0.25), 0.6 * len, 2,
+                   0.85 * size, 0.1 * size, 0.3);
+        }
+        b.colour = mix(Rgb{92, 104, 58}, Rgb{122, 124, 70}, sprout.uniform());
         bits.push_back(b);
     }
     return bits;
@@ -74,16 +129,24 @@ std::vector<Bit> scatterBits(const View &v)
 
 } // namespace
 
-QImage dryingMud(const View &v)
+QImage dryingMud(const View &out)
 {
+    // Painted with a margin above and to the left, so what casts a shadow into the frame is
+    // there to cast it.
+    const int margin = static_cast<int>(9 * out.scale * M_SQRT1_2) + 2;
+    View v = out;
+    v.width += margin;
+    v.height += margin;
+    v.ox -= margin / out.scale;
+    v.oy -= margin / out.scale;
     MudNetwork net;
     net.seed = 213;
     net.cell = 30;
-    net.width = 1.9;
+    net.width = 2.6;
     net.splitWidth = 0.8;
     net.split = 0.65;
     net.curling = 0.6;
-    net.hairs = 0.15;
+    net.hairs = 0.05;
     net.hairCell = 6;
     net.prepare(v, 12);
     Surface s(v);
@@ -97,9 +160,13 @@ QImage dryingMud(const View &v)
                              [](double x, double y) { return fbm(x * 0.03, y * 0.03, 215, 3); });
     const SmoothField dampF(v, 1.0,
                             [](double x, double y) { return fbm(x * 0.05, y * 0.05, 230, 3); });
+    // Where the ground lies lowest the mud is still damp and dark.
+    const SmoothField moistF(v, 2.0, [](double x, double y) {
+        return fbm(x * 0.012, y * 0.012, 236, 2) - 0.004 * (x + y - 130);
+    });
     const SmoothField sandF(v, 1.0,
                             [](double x, double y) { return fbm(x * 0.04, y * 0.04, 231, 2); });
-    const std::vector<Bit> bits = scatterBits(v);
+    const std::vector<Bit> bits = scatterBits(out);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -108,11 +175,12 @@ QImage dryingMud(const View &v)
             // Each piece settled on its own slight tilt; its top is otherwise flat.
             const double tilt = 0.03 * (unit(m.piece, 1, 232) - 0.5) * (x - m.px) +
                                 0.03 * (unit(m.piece, 2, 232) - 0.5) * (y - m.py);
-            const double tex = 0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
-                               0.012 * valueNoise(x * 3.1, y * 3.1, 233);
-            double top = 3.0 + 0.3 * broad + tilt + 2.6 * m.lift + tex - 0.18 * m.hair;
-            // The sharp edge wore round a little.
-            top -= 0.15 * smoothstep(0.35, 0.0, m.gap);
+            // Some pieces dried smooth, others rough and grainy.
+            const double rough = 0.4 + 1.4 * unit(m.piece, 8, 237);
+            const double tex = rough * (0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
+                                        0.012 * valueNoise(x * 3.1, y * 3.1, 233));
+            const double plateTop = 3.0 + 0.3 * broad + 2.6 * m.lift;
+            double top = plateTop + tilt + tex - 0.08 * m.hair;
             // Flakes broke off some edges, leaving a lower step.
             double chipped = 0;
             if (m.gap < 4.0) {
@@ -134,15 +202,20 @@ QImage dryingMud(const View &v)
             double crumb = 0;
             if (m.gap < 0.5) {
                 const Cell cr = voronoi(x / 1.6, y / 1.6, 242, 0.9);
-                if (unit(cr.id, 0, 243) < 0.1) {
+                if (unit(cr.id, 0, 243) < 0.22) {
                     crumb = smoothstep(0.5, 0.3, cr.d1 + 0.2 * valueNoise(x * 1.5, y * 1.5, 246));
-                    floorH += crumb * 0.6;
+                    floorH += crumb * (0.6 + 0.8 * unit(cr.id, 1, 243));
                 }
             }
             // Grit: grains of sand and dark mineral caught in the crust.
             const double speck = valueNoise(x * 2.2, y * 2.2, 245);
             top += 0.04 * smoothstep(0.6, 0.8, speck);
-            const double wall = smoothstep(-0.15, 0.12, m.gap);
+            // The walls are broken, not cut: they slope into the crack unevenly, the lip
+            // ragged.
+            const double ragged =
+                0.25 * valueNoise(x * 0.9, y * 0.9, 247) + 0.12 * valueNoise(x * 2.2, y * 2.2, 248);
+            const double wall =
+                smoothstep(-1.0 * m.depth, 0.45, m.gap + ragged * m.depth * m.depth);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
 
             // Plates dry from their edges: some still have a damp dark heart.
@@ -151,7 +224,8 @@ QImage dryingMud(const View &v)
                 unit(m.plate, 5, 235) < 0.45 ? 0.5 + 0.5 * unit(m.plate, 6, 235) : 0.0;
             const double damp =
                 clamp01(wetPlate * smoothstep(2.0, 12.0, m.gap1) * (0.7 + 0.6 * dampF.at(x, y)) +
-                        0.5 * smoothstep(0.2, 0.6, dampF.at(x, y)));
+                        0.5 * smoothstep(0.2, 0.6, dampF.at(x, y)) +
+                        0.6 * smoothstep(0.05, 0.4, moistF.at(x, y)));
             Rgb col = mix(Rgb{190, 172, 142}, Rgb{158, 140, 114}, clamp01(0.5 + broad));
             // Greyer and browner plates among the buff ones.
             col = mix(col, Rgb{172, 164, 150}, 0.7 * smoothstep(0.5, 1.0, plateTone));
@@ -161,33 +235,106 @@ QImage dryingMud(const View &v)
             // Curled rims dry first and go palest; fresh breaks are darker than the crust.
             col = mix(col, Rgb{204, 192, 168}, clamp01(0.3 * m.lift));
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
-            col = mix(col, Rgb{112, 96, 78}, 0.3 * m.hair);
+            col = mix(col, Rgb{112, 96, 78}, 0.15 * m.hair);
             col =
-                col * (0.96 + 0.05 * tex / 0.04 + 0.03 * grain +
+                col * (0.96 + 0.05 * tex / 0.04 / rough + 0.03 * grain +
                        0.08 * smoothstep(0.6, 0.8, speck) - 0.14 * smoothstep(-0.62, -0.8, speck));
             const Rgb floor = mix(Rgb{62, 52, 42}, Rgb{196, 170, 126}, sand) * (0.9 + 0.15 * grain);
-            col = mix(mix(floor, col * 0.9, crumb), col, wall);
-            for (const Bit &b : bits) {
-                if (x < std::min(b.ax, b.bx) - b.r || x > std::max(b.ax, b.bx) + b.r ||
-                    y < std::min(b.ay, b.by) - b.r || y > std::max(b.ay, b.by) + b.r)
-                    continue;
-                double along;
-                double d = b.distance(x, y, along);
-                if (b.flat < 0.7) { // a pebble: an irregular, worn outline
-                    const double t = std::atan2(y - b.ay, x - b.ax);
-                    d /= 1.0 +
-                         0.22 * valueNoise(std::cos(t) * 1.3 + b.id * 5.0, std::sin(t) * 1.3, 252);
+            // Inside the crack the mud is fresher, damper and darker the deeper it goes.
+            // The broken face is lumpy, not a clean cut.
+            const Rgb inner = mix(Rgb{96, 82, 66}, col, 0.25 + 0.45 * wall) *
+                              (0.9 + 0.12 * grain + 0.1 * valueNoise(x * 2.6, y * 2.6, 249));
+            col = mix(mix(floor, col * 0.9, crumb), mix(inner, col, smoothstep(0.9, 1.0, wall)),
+                      smoothstep(0.0, 0.3, wall));
+            // Grit the wind blew on: grains of sand and gravel, each its own colour.
+            if (wall > 0.9) {
+                const Cell gr = voronoi(x / 2.5, y / 2.5, 260, 0.9);
+                if (unit(gr.id, 0, 261) < 0.3 * smoothstep(0.0, 0.4, sandF.at(x, y) + 0.2)) {
+                    const double rg = 0.05 + 0.1 * unit(gr.id, 1, 261);
+                    const double q = gr.d1 / rg * (1.0 + 0.35 * valueNoise(x * 3.0, y * 3.0, 262));
+                    if (q < 1) {
+                        const double bump = 2.5 * rg * 0.3 * std::sqrt(1.0 - q * q);
+                        s.h(px, py) += static_cast<float>(bump);
+                        const double c = unit(gr.id, 2, 261);
+                        const Rgb grit = c < 0.12  ? Rgb{84, 78, 70}
+                                         : c < 0.6 ? Rgb{196, 188, 170}
+                                         : c < 0.8 ? Rgb{150, 108, 80}
+                                                   : Rgb{160, 150, 130};
+                        col = mix(col, grit, smoothstep(1.0, 0.7, q));
+                    }
                 }
-                if (d >= b.r)
+            }
+            // It lies on the surface, bridging any crack beneath.
+            const double rest = std::max(top, plateTop - 0.3);
+            for (const Bit &b : bits) {
+                if (!b.near(x, y))
                     continue;
-                // It lies on the surface, bridging any crack beneath.
-                const double rest = std::max(top, 3.0 + 0.3 * broad + 2.6 * m.lift - 0.3);
-                const double bulge = b.r * b.flat * std::sqrt(1.0 - (d / b.r) * (d / b.r));
-                const double cover = smoothstep(b.r, b.r - 0.15, d);
+                if (b.kind == Bit::Pebble) {
+                    const double dx = x - b.cx, dy = y - b.cy;
+                    const double t = (std::atan2(dy, dx) / (2 * M_PI) + 1.0) * 7.0;
+                    const int k = static_cast<int>(t);
+                    const double rr = b.r * lerp(b.corner[k % 7], b.corner[(k + 1) % 7], t - k);
+                    const double q = std::hypot(dx, dy) / rr;
+                    if (q >= 1)
+                        continue;
+                    // Flat-topped and steep-sided, its faces worn unevenly.
+                    const double face =
+                        0.3 * valueNoise(dx / b.r * 1.6 + b.id * 7.0, dy / b.r * 1.6, 253);
+                    const double hp =
+                        top - b.bury * b.rise + b.rise * (std::pow(1.0 - q * q, 0.35) + face);
+                    const double cover = smoothstep(0.0, 0.12, hp - s.h(px, py));
+                    if (cover <= 0)
+                        continue;
+                    s.h(px, py) = static_cast<float>(std::max<double>(s.h(px, py), hp));
+                    const double mottle = valueNoise(x * 2.3, y * 2.3, 254 + b.id);
+                    // Mud still clings where it came out of the ground.
+                    const Rgb stone = mix(b.colour * (0.9 + 0.12 * mottle), col * 0.85,
+                                          0.6 * smoothstep(0.35, 0.0, hp - top));
+                    col = mix(col, stone, cover);
+                    continue;
+                }
+                double best = 1e9, q = 1, arc = 0, r = 1;
+                for (size_t i = 0; i < b.segments.size(); ++i) {
+                    const Segment &g = b.segments[i];
+                    const double ex = g.bx - g.ax, ey = g.by - g.ay;
+                    const double l2 = ex * ex + ey * ey;
+                    const double u = std::clamp(((x - g.ax) * ex + (y - g.ay) * ey) / l2, 0.0, 1.0);
+                    const double d = std::hypot(x - g.ax - u * ex, y - g.ay - u * ey);
+                    const double ri = lerp(g.ra, g.rb, u);
+                    if (d - ri < best) {
+                        best = d - ri;
+                        r = ri;
+                        q = d / ri;
+                        arc = (i + u) * std::sqrt(l2);
+                    }
+                }
+                if (q >= 1)
+                    continue;
+                const double cover = smoothstep(1.0, 0.85, q);
+                const bool straw = b.kind == Bit::Straw, leaf = b.kind == Bit::Seedling;
+                const double bulge = r * (straw || leaf ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : 0.5) * r;
                 s.h(px, py) = static_cast<float>(
-                    std::max<double>(s.h(px, py), lerp(rest, rest + bulge, cover)));
-                const double streak = valueNoise(along * 12.0, d * 3.0, 251 + b.id);
-                col = mix(col, b.colour * (0.92 + 0.1 * streak), cover);
+                    std::max<double>(s.h(px, py), lerp(rest, rest + raised + bulge, cover)));
+                Rgb tint = b.colour;
+                if (leaf) {
+                    // A paler midrib, the tips yellowing.
+                    tint = mix(tint * (0.9 + 0.1 * valueNoise(arc * 3.0, q * 2.0, 258)),
+                               Rgb{150, 150, 96}, 0.35 * smoothstep(0.3, 0.0, q));
+                    tint = mix(tint, Rgb{150, 132, 80}, 0.4 * smoothstep(0.25, 0.05, r));
+                } else if (straw) {
+                    // Darker nodes every few units, fine veins along.
+                    const double node = std::abs(std::fmod(arc + 7.0 * b.id, 4.2) - 2.1);
+                    tint = tint * (0.94 + 0.08 * valueNoise(arc * 2.0, q * 4.0, 255));
+                    tint = mix(tint, b.colour * 0.7, smoothstep(0.25, 0.05, node));
+                } else {
+                    // Bark: long fissures, grey patches, a paler broken end.
+                    const double fissure = valueNoise(arc * 0.8, q * 3.5 + b.id, 256);
+                    tint = tint * (0.85 + 0.25 * fissure);
+                    tint = mix(tint, Rgb{128, 122, 112},
+                               0.4 * smoothstep(0.2, 0.6, valueNoise(arc * 0.3, b.id, 257)));
+                }
+                col = mix(col, tint, cover);
             }
             s.a(px, py) = col;
         }
@@ -195,17 +342,17 @@ QImage dryingMud(const View &v)
     settleDust(s, Rgb{176, 160, 130}, 2.0, 1.2, 0.25);
     Light light;
     light.relief = 1.0;
-    light.elevation = 36;
-    light.ambient = 0.32;
-    light.diffuse = 0.8;
-    light.shadowReach = 8;
-    light.shadowDepth = 0.7;
-    light.cavity = 0.04;
-    QImage img = shade(s, light);
+    light.elevation = 27; // a low afternoon sun
+    light.ambient = 0.3;
+    light.diffuse = 0.85;
+    light.shadowReach = 9;
+    light.shadowDepth = 0.75;
+    light.cavity = 0.1;
+    QImage img = shade(s, light).copy(margin, margin, out.width, out.height);
     Finish f;
     f.grain = 4.5;
     f.mottle = 0.04;
-    finish(img, v, 217, f);
+    finish(img, out, 217, f);
     return img;
 }
 
