@@ -296,13 +296,19 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     return mix(c, haze_, haze);
 }
 
+// Ridges of uneven height with gaps between them: 0 on the plain, up to 1 on a ridge.
+double hillLift(double x)
+{
+    const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
+    return std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
+}
+
 double hillTop(double x)
 {
-    // Ridges of uneven height with gaps between them, worn into smaller knolls.
-    const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
-    const double lift = std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
-    return kHorizon + 3 - 8.0 * lift * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
-           0.9 * fbm(x * 0.25, 7.5, 512, 3);
+    // The ridges worn into smaller rounded knolls.
+    return kHorizon + 3 -
+           10.0 * hillLift(x) * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
+           1.4 * std::fabs(fbm(x * 0.2, 7.5, 512, 3));
 }
 
 // Ground coordinates: across (X) and into the distance (Z), for a point below the horizon.
@@ -384,83 +390,128 @@ QImage desertPainting(const View &v)
             if (a.half > 0 && std::fabs(x - m.cx) < a.half)
                 c = mesaColour(b, a, x, y, 0.14, haze);
         }
-        // Badland hills: rounded, furrowed by rills, lit on their left slopes.
+        // Badland hills: rounded knolls of banded clay, furrowed by close V-shaped rills that
+        // fan down their flanks, each knoll lit on its left slope and shaded on its right.
         const double ht = hillTop(x);
         if (y > ht) {
             const double slope = (hillTop(x + 0.5) - hillTop(x - 0.5));
-            const double rill = valueNoise(x * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
-            const double rill2 = valueNoise((x + 0.3) * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
-            double k = 1.0 - 1.1 * slope + 0.18 * (rill - rill2) - 0.02 * (y - ht);
-            const double band = std::sin(y * 2.1 + fbm(x * 0.1, y * 0.1, 514, 2) * 2);
-            Rgb h = mix(Rgb{206, 112, 74}, Rgb{228, 164, 118}, 0.5 + 0.3 * band);
-            c = mix(h * std::clamp(k, 0.55, 1.35), skyAt(x, kHorizon - 4), 0.2);
+            const double down = y - ht;
+            auto rills = [&](double u) {
+                const double w = u * 1.1 + down * slope * 1.5 + 0.6 * fbm(u * 0.3, y * 0.4, 519, 2);
+                return std::fabs(valueNoise(w, y * 0.15, 513));
+            };
+            const double rs = (rills(x + 0.15) - rills(x)) / 0.15;
+            double k = 1.0 - 0.9 * std::clamp(slope, -0.4, 0.4) - 0.1 * std::clamp(rs, -1.0, 1.0) -
+                       0.02 * down;
+            const double band = y * 0.55 + 0.5 * fbm(x * 0.08, y * 0.1, 514, 2);
+            const Rgb clays[] = {{200, 116, 84}, {192, 122, 104}, {206, 138, 102}, {196, 110, 80}};
+            const Rgb h = mix(clays[static_cast<unsigned>(std::floor(band)) % 4],
+                              clays[static_cast<unsigned>(std::floor(band) + 1) % 4],
+                              smoothstep(0.7, 1.0, band - std::floor(band)));
+            c = mix(h * std::clamp(k, 0.6, 1.25), skyAt(x, kHorizon - 4), 0.26);
         }
-        // The plain, rising towards the viewer, with a pale dry wash winding across it.
-        const double plain = kHorizon + 0.8 + 0.8 * fbm(x * 0.05, 9.5, 515, 2);
+        // The plain, rising towards the viewer, with a dry wash braiding across it.
+        // Its far edge runs in and out of the feet of the hills, never a straight line.
+        const double plain = kHorizon + 0.8 + 2.0 * smoothstep(0.15, 0.8, hillLift(x)) +
+                             0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
         if (y > plain) {
             double gx, gz;
             ground(x, y, gx, gz);
+            // Broad swells of the ground, lit from the left: sunny on their left slopes.
+            auto swell = [](double u, double w) { return 1.6 * fbm(u * 0.05, w * 0.05, 527, 3); };
+            const double s0 = swell(gx, gz);
+            const double lit = 1.0 - 0.5 * (swell(gx + 0.3, gz) - s0) / 0.3 -
+                               0.3 * (swell(gx, gz + 0.3) - s0) / 0.3;
             const double grit = fbm(gx * 0.9, gz * 0.9, 516, 4);
             const double patch = fbm(gx * 0.08, gz * 0.08, 517, 3);
-            Rgb g = mix(Rgb{196, 108, 68}, Rgb{216, 150, 100}, clamp01(0.5 + patch));
+            Rgb g = mix(Rgb{186, 100, 64}, Rgb{212, 146, 98}, clamp01(0.5 + patch));
             g = g * (1.0 + 0.14 * grit);
-            const double scrub = smoothstep(0.1, 0.4, fbm(gx * 0.25, gz * 0.25, 523, 3));
-            g = mix(g, Rgb{150, 100, 66}, 0.35 * scrub);
-            // Stones: small lit pebbles with a shadow on their right.
+            // Darker stony pavement and paler crusts in patches.
+            const double pave = smoothstep(0.05, 0.35, fbm(gx * 0.18, gz * 0.3, 523, 3));
+            g = mix(g, Rgb{138, 86, 60}, 0.45 * pave);
+            g = mix(g, Rgb{220, 176, 132},
+                    0.35 * smoothstep(0.15, 0.4, -fbm(gx * 0.12, gz * 0.2, 529, 3)));
+            // Stones: small lit pebbles with a shadow on their right, thick on the pavement.
             const Cell st = voronoi(gx * 1.3, gz * 1.3, 518);
             const double sr = 0.06 + 0.2 * hashUnit(static_cast<int>(st.id), 3, 518);
-            const double stone = smoothstep(sr, sr * 0.6, st.d1) *
-                                 (st.id % 4 == 0 && fbm(gx * 0.1, gz * 0.1, 524, 2) > -0.1 ? 1 : 0);
+            const double stone =
+                smoothstep(sr, sr * 0.6, st.d1) *
+                (hashUnit(static_cast<int>(st.id), 5, 518) < 0.15 + 0.5 * pave ? 1 : 0);
             const double sh = (gx * 1.3 - st.cx) - (gz * 1.3 - st.cy);
             g = mix(g, Rgb{150, 96, 74} * (1.0 - 0.3 * sh), stone * 0.7);
-            // The wash: a pale sandy bed with low banks, lit on the far side, shaded near.
+            // The wash: braided threads of darker gravel between pale bars of sand, its edges
+            // lobed where floods spilt sand onto the plain, a low cut bank here and there. It
+            // comes out of the distance from behind the swells rather than running to the
+            // horizon.
             const double off = gx - washCentre(gz);
-            const double half = 3.4 + 1.2 * std::sin(gz * 0.23) +
-                                1.2 * fbm(gz * 0.5, gx * 0.3, 520, 3) +
-                                0.7 * fbm(gz * 2.0, gx * 1.5, 526, 2);
-            const double in = smoothstep(half + 0.3, half - 0.3, std::fabs(off));
-            const double bank = smoothstep(half + 1.0, half, std::fabs(off)) - in;
+            const double half = 3.0 + 1.6 * std::sin(gz * 0.23) +
+                                1.6 * fbm(gz * 0.5, gx * 0.3, 520, 3) +
+                                1.0 * fbm(gz * 2.0, gx * 1.5, 526, 2);
+            const double seen = smoothstep(48, 26, gz);
+            const double in = smoothstep(half + 0.4, half - 0.4, std::fabs(off)) * seen;
+            const double cut = smoothstep(0.0, 0.3, fbm(gz * 0.15, off > 0 ? 1.5 : 4.5, 530, 2));
+            const double bank = (smoothstep(half + 1.0, half, std::fabs(off)) -
+                                 smoothstep(half + 0.4, half - 0.4, std::fabs(off))) *
+                                cut * seen;
             const Cell pb = voronoi(gx * 3.0, gz * 3.0, 521);
-            const double pebble = smoothstep(0.36, 0.22, pb.d1) * (pb.id % 2 ? 1.0 : 0.0);
-            // Braided threads of gravel between pale bars of sand.
-            const double braid =
-                smoothstep(0.1, 0.45, std::fabs(fbm(off * 0.5 + gz * 0.05, gz * 0.12, 522, 3)));
-            Rgb bed = mix(Rgb{170, 136, 104}, Rgb{228, 194, 150}, braid) *
+            const double pr = 0.1 + 0.3 * hashUnit(static_cast<int>(pb.id), 1, 521);
+            const double thread =
+                std::fabs(fbm(off * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            const double bar = smoothstep(0.1, 0.3, thread);
+            const double pebble =
+                smoothstep(pr, pr * 0.65, pb.d1) *
+                (hashUnit(static_cast<int>(pb.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0);
+            Rgb bed = mix(Rgb{150, 116, 92}, Rgb{226, 192, 148}, bar) *
                       (1.0 + 0.12 * valueNoise(gx * 2.0, gz * 2.0, 519));
-            bed = mix(bed, Rgb{170, 130, 104} * (1.1 - 0.4 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))),
-                      pebble * (0.9 - 0.5 * braid));
-            g = mix(g, mix(bed, g, 0.25), in);
-            g = g * (1.0 - 0.55 * bank * (off > 0 ? 1.0 : 0.2)) *
+            const Rgb cobble = mix(Rgb{176, 138, 112}, Rgb{132, 96, 80},
+                                   hashUnit(static_cast<int>(pb.id), 3, 521));
+            bed = mix(bed, cobble * (1.15 - 0.5 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))), pebble);
+            g = mix(g, bed, in * 0.9);
+            g = g * (1.0 - 0.5 * bank * (off > 0 ? 1.0 : 0.25)) *
                 (1.0 + 0.15 * bank * (off < 0 ? 1.0 : 0.0));
+            g = g * std::clamp(lit, 0.7, 1.25);
             const double near = smoothstep(0, 3, y - plain);
             c = mix(c, mix(g, sky, 0.35 * smoothstep(16, 0, y - kHorizon)), near);
         }
         return c;
     });
-    // Shrubs: each its own kind, size and colour; small and crowded towards the horizon,
-    // thicker along the banks of the wash where the water lingers.
+    // Shrubs: each its own kind, size and colour, in loose thickets along the banks of the
+    // wash where the water lingers and in a few hollows of the plain, with odd ones between.
     Rng rng(1111);
     struct S {
         double x, y, size;
     };
     std::vector<S> shrubs;
-    for (int i = 0; i < 3000 && shrubs.size() < 110; ++i) {
-        const double y = kHorizon + 6 + 50 * std::pow(rng.uniform(), 1.6);
-        const double size = (0.3 + (y - kHorizon) * 0.085) * rng.range(0.6, 1.35);
-        const double x = rng.range(-4, 154);
-        double gx, gz;
-        ground(x, y, gx, gz);
-        const double off = std::fabs(gx - washCentre(gz));
-        if (off < 4.0)
-            continue;
-        if (!rng.chance(off < 7 ? 0.9 : 0.35 + 0.3 * fbm(gx * 0.1, gz * 0.1, 525, 2)))
-            continue;
-        bool ok = true;
+    auto tryPlace = [&](double gx, double gz, double scale) {
+        if (gz < 2.2 || gz > 60)
+            return;
+        const double dy = 200 / gz;
+        const double y = kHorizon + dy, x = 75 + gx * dy / 10;
+        if (x < -4 || x > 154)
+            return;
+        if (std::fabs(gx - washCentre(gz)) < 3.2 && gz < 48)
+            return; // not in the bed itself
+        const double size = (0.3 + dy * 0.085) * scale;
         for (const S &o : shrubs)
-            if (std::hypot(o.x - x, (o.y - y) * 2.5) < (o.size + size) * 1.6)
-                ok = false;
-        if (ok)
-            shrubs.push_back({x, y, size});
+            if (std::hypot(o.x - x, (o.y - y) * 2.5) < (o.size + size) * 1.1)
+                return;
+        shrubs.push_back({x, y, size});
+    };
+    for (int i = 0; i < 34; ++i) {
+        const double gz = 200 / rng.range(5, 48);
+        const bool bank = i < 22;
+        const double side = rng.chance(0.5) ? 1 : -1;
+        const double cx =
+            bank ? washCentre(gz) + side * rng.range(5.0, 8.0) : rng.range(-60, 60) * gz / 20;
+        const int n = bank ? 3 + rng.below(7) : 1 + rng.below(4);
+        const double spread = rng.range(0.6, 1.6) * gz * 0.12;
+        for (int k = 0; k < n; ++k)
+            tryPlace(cx + rng.range(-1, 1) * spread * 2.0, gz + rng.range(-1, 1) * spread,
+                     rng.range(0.45, 1.5));
+    }
+    for (int i = 0; i < 30; ++i) { // lone bushes scattered over the plain
+        const double gz = 200 / rng.range(5, 48);
+        tryPlace(rng.range(-60, 60) * gz / 20, gz, rng.range(0.4, 1.1));
     }
     std::sort(shrubs.begin(), shrubs.end(), [](const S &a, const S &b) { return a.y < b.y; });
     for (const S &s : shrubs) {
@@ -470,15 +521,16 @@ QImage desertPainting(const View &v)
         shadow.addEllipse(QPointF(s.x + s.size * 0.45, s.y + s.size * 0.05), s.size * 0.9,
                           s.size * 0.22);
         paintForm(
-            img, v, rasterise(v, shadow, 0), [](const FormPixel &q) { return q.under * 0.6; }, 0.7);
+            img, v, rasterise(v, shadow, 0), [](const FormPixel &q) { return q.under * 0.7; }, 0.6);
         const int kind = rng.below(3);
         const double wide = rng.range(0.7, 1.4);
         QPainterPath clump;
         clump.setFillRule(Qt::WindingFill);
-        const int lobes = kind == 2 ? 3 + rng.below(3) : 4 + rng.below(6);
+        // Many small lobes of uneven size make a ragged, open crown rather than a ball.
+        const int lobes = kind == 2 ? 5 + rng.below(4) : 7 + rng.below(8);
         for (int k = 0; k < lobes; ++k) {
             const double a = M_PI * (0.05 + 0.9 * rng.uniform());
-            const double r = s.size * rng.range(0.22, 0.45) * (kind == 2 ? 0.7 : 1.0);
+            const double r = s.size * rng.range(0.12, 0.38) * (kind == 2 ? 0.7 : 1.0);
             const double reach = s.size * (kind == 1 ? 0.9 : 0.6);
             clump.addEllipse(QPointF(s.x - std::cos(a) * reach * wide,
                                      s.y - std::sin(a) * reach * (kind == 1 ? 1.3 : 0.8) + r * 0.5),
@@ -486,14 +538,17 @@ QImage desertPainting(const View &v)
         }
         const Form f = rasterise(v, clump, s.size * 0.5);
         const uint32_t seed = rng.next() & 0xffff;
-        const Rgb kinds[] = {{92, 104, 56}, {112, 118, 84}, {146, 118, 72}};
+        const Rgb kinds[] = {{98, 102, 62}, {122, 122, 92}, {140, 114, 76}};
         const Rgb base = kinds[kind] * rng.range(0.85, 1.12);
         paintForm(img, v, f, [&](const FormPixel &q) {
             const double twig = valueNoise(q.wx * 5 / s.size, q.wy * 5 / s.size, seed);
-            const Rgb c = base * (0.4 + 0.85 * q.lambert + 0.35 * twig * q.inside);
-            return mix(c, haze, 0.35 * far);
+            const double gap =
+                smoothstep(0.2, 0.6, valueNoise(q.wx * 9 / s.size, q.wy * 9 / s.size, seed + 1));
+            Rgb c = base * (0.4 + 0.85 * q.lambert + 0.35 * twig * q.inside);
+            c = mix(c, Rgb{80, 60, 44}, 0.45 * gap * q.inside); // dark twigs seen through
+            return mix(mix(c, Rgb{176, 140, 108}, 0.15), haze, 0.35 * far); // dusty
         });
-        if (kind == 2 && s.size > 1.2) { // bare twigs poking out of the foliage
+        if (s.size > 1.2 && (kind == 2 || rng.chance(0.4))) { // bare twigs poking out
             QPainter p(&img);
             setWorld(p, v);
             p.setPen(QPen(qc(mix(Rgb{96, 74, 56}, haze, 0.35 * far)), 0.06 * s.size, Qt::SolidLine,
