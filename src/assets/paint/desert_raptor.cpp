@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A reconstruction of a small raptor walking across a dry red plain below eroded buttes.
 #include "desert_scrub.h"
+#include "landscapes_kit.h"
 #include "pictures.h"
 #include "present_body.h"
 #include "props.h"
@@ -103,24 +104,66 @@ Rgb groundAt(double x, double d)
 QImage raptor(const View &v)
 {
     const double horizon = 46;
-    // Pale hazy sky, low far hills, reddish dry ground streaked in perspective.
-    QImage img = fillWorld(v, [horizon](double x, double y) {
+    // Far off, bluish in the haze, flat-topped buttes stand on their aprons of fallen rock;
+    // nearer, red badland knolls furrowed by gullies; then the stony plain.
+    struct Butte {
+        double cx, half, h;
+    };
+    const Butte buttes[] = {{6, 15, 8}, {50, 4, 5.5}, {97, 20, 10.5}, {150, 9, 6.5}};
+    const auto farHeight = [&buttes](double x, double &wall) {
+        double h = 0.8 + 1.2 * (0.5 + 0.5 * fbm(x * 0.05, 0, 223, 3));
+        wall = 0;
+        for (const Butte &b : buttes) {
+            const double d = std::fabs(x - b.cx) - b.half + 1.0 * fbm(x * 0.3, b.cx, 229, 2);
+            const double cliff = smoothstep(0.9, 0.0, d);
+            // The cliff stands on a concave apron of fallen rock; its rim is worn uneven.
+            const double apron = 0.6 * std::pow(clamp01(1.0 - d / (b.h * 1.2)), 1.5);
+            const double top =
+                b.h * (0.4 * cliff + std::min(0.6, apron)) +
+                cliff * (0.5 * fbm(x * 0.25, b.h, 232, 2) +
+                         0.4 * (hashUnit(static_cast<int>(std::floor(x * 0.3)), 7, 236) - 0.5));
+            if (top > h) {
+                h = top;
+                // Near a flank: the left one faces the sun, the right one turns from it.
+                wall = (x < b.cx ? -1.0 : 1.0) * smoothstep(-2.5, -0.2, d) * cliff;
+            }
+        }
+        return h;
+    };
+    const auto knolls = [](double x) {
+        const double ridge = 1.0 - std::fabs(fbm(x * 0.045, 1.5, 227, 3));
+        return 0.5 + 2.2 * std::pow(clamp01(ridge * 1.8 - 0.9), 1.4) +
+               0.5 * std::fabs(fbm(x * 0.2, 2.5, 233, 2));
+    };
+    QImage img = fillWorld(v, [&](double x, double y) {
         Rgb c = mix(Rgb{150, 178, 206}, Rgb{226, 222, 208}, std::pow(clamp01(y / horizon), 1.3));
         c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
-        const double far = horizon - 7 - 5 * (0.5 + 0.5 * fbm(x * 0.03, 0, 223, 3));
-        if (y > far) // far hills, bluish with distance
-            c = mix(c,
-                    Rgb{172, 160, 168} * (1.0 + 0.05 * fbm(x * 0.2, y * 0.3, 226, 2) +
-                                          0.07 * fbm(x * 0.5, y * 0.12, 230, 3)),
-                    0.85);
-        const double nearHill = horizon - 2.5 - 3 * (0.5 + 0.5 * fbm(x * 0.05 + 9, 0, 227, 3));
-        if (y > nearHill) {
-            // Gullies down the hill face, lit on their left flanks, and a ledge of harder rock.
-            const double gully = fbm(x * 0.3, y * 0.2, 231, 3);
-            const double flank = fbm(x * 0.3 + 0.1, y * 0.2, 231, 3) - gully;
-            const double ledge = smoothstep(0.6, 0.0, std::fabs(y - nearHill - 1.2)) * 0.08;
-            c = mix(Rgb{176, 132, 112}, Rgb{160, 112, 90}, clamp01((y - nearHill) / 5)) *
-                (1.0 + 0.06 * fbm(x * 0.3, y * 0.5, 228, 2) + 0.08 * gully - 0.8 * flank + ledge);
+        double wall = 0;
+        const double farH = farHeight(x, wall);
+        const double farBase = horizon - 1.5;
+        if (y > farBase - farH) {
+            // Sunlit left walls, shaded right ones, buttresses and gullies down the cliffs,
+            // a paler apron of fallen rock below them, the haze over all of it.
+            const double up = (farBase - y) / std::max(1.0, farH);
+            const double bed = std::sin(y * 2.6 + fbm(x * 0.1, y * 0.1, 234, 2) * 2);
+            const double face = fbm(x * 0.2, 0.5, 237, 2);
+            const double turn = (fbm(x * 0.2 + 0.05, 0.5, 237, 2) - face) / 0.05;
+            double k = 1.0 + 0.04 * bed + 0.05 * fbm(x * 0.4, y * 0.2, 226, 2);
+            k *= 1.0 - 0.1 * std::clamp(turn, -0.8, 0.8) * smoothstep(0.3, 0.6, up);
+            k *= wall < 0 ? 1.0 + 0.12 * -wall : 1.0 - 0.22 * wall;
+            const Rgb rock = mix(Rgb{204, 168, 156}, Rgb{184, 146, 146}, smoothstep(0.4, 0.55, up));
+            c = mix(c, rock * k, 0.9);
+        }
+        const double midTop = horizon + 0.8 - knolls(x);
+        if (y > midTop) {
+            // Gullies down the knolls, each lit on its left flank.
+            const double slope = knolls(x + 0.4) - knolls(x - 0.4);
+            const double gully = fbm(x * 0.5 + (y - midTop) * 0.1, y * 0.15, 231, 3);
+            const double flank = fbm(x * 0.5 + 0.1 + (y - midTop) * 0.1, y * 0.15, 231, 3) - gully;
+            const double band = std::sin(y * 1.7 + fbm(x * 0.1, 0.5, 235, 2) * 1.5);
+            const Rgb clay = mix(Rgb{184, 128, 106}, Rgb{170, 110, 92}, 0.5 + 0.4 * band);
+            c = clay * (1.0 + 0.5 * slope - 1.2 * flank + 0.04 * fbm(x * 0.3, y * 0.5, 228, 2));
+            c = mix(c, Rgb{204, 180, 172}, 0.3);
         }
         if (y > horizon) {
             const double d = y - horizon + 0.6;
@@ -143,8 +186,79 @@ QImage raptor(const View &v)
     }
     p.setPen(Qt::NoPen);
     p.end();
+    // Scrub in loose thickets across the plain, small with distance, and a few big bushes
+    // near the viewer; stones lying about, each lit and sitting in its own shadow.
+    {
+        Rng sr(2241);
+        struct B {
+            double x, y, size;
+        };
+        std::vector<B> bushes;
+        for (int i = 0; i < 16; ++i) {
+            const double cy = horizon + 1.5 + 30 * std::pow(sr.uniform(), 1.7);
+            const double cx = sr.range(-5, 155);
+            const int n = 1 + sr.below(6);
+            for (int k = 0; k < n; ++k) {
+                const double y = cy + sr.range(-0.5, 0.5) * (cy - horizon) * 0.15;
+                const double x = cx + sr.range(-1, 1) * (2 + (y - horizon) * 0.3);
+                bushes.push_back({x, y, (0.3 + (y - horizon) * 0.09) * sr.range(0.5, 1.4)});
+            }
+        }
+        bushes.push_back({4, 106, 11});
+        bushes.push_back({146, 98, 7.0});
+        bushes.push_back({126, 109, 4.0});
+        std::sort(bushes.begin(), bushes.end(), [](const B &a, const B &b) { return a.y < b.y; });
+        for (const B &b : bushes)
+            paintScrub(img, v, b.x, b.y, b.size, smoothstep(horizon + 25, horizon + 2, b.y),
+                       Rgb{206, 184, 170}, sr);
+        for (int i = 0; i < 14; ++i) {
+            const double y = sr.range(horizon + 12, 112);
+            const double x = sr.range(-4, 154);
+            const double size = (0.15 + (y - horizon) * 0.03) * sr.range(0.6, 1.8);
+            if (std::fabs(y - 99) < 4 && std::fabs(x - 72) < 18)
+                continue; // not under the feet
+            QPainterPath rock;
+            const int n = 7;
+            const double flat = sr.range(0.45, 0.7);
+            for (int k = 0; k < n; ++k) {
+                const double a = 2 * M_PI * k / n + sr.range(-0.2, 0.2);
+                const QPointF q(x + std::cos(a) * size * sr.range(0.75, 1.15),
+                                y - flat * size * 0.4 +
+                                    std::sin(a) * size * flat * sr.range(0.75, 1.1));
+                if (k == 0)
+                    rock.moveTo(q);
+                else
+                    rock.lineTo(q);
+            }
+            rock.closeSubpath();
+            QPainterPath shadow;
+            shadow.addEllipse(QPointF(x + size * 0.5, y + size * 0.1), size * 1.1, size * 0.3);
+            paintForm(
+                img, v, rasterise(v, shadow, 0), [](const FormPixel &q) { return q.under * 0.6; },
+                0.7);
+            const Rgb col =
+                (sr.chance(0.5) ? Rgb{150, 112, 92} : Rgb{176, 160, 140}) * sr.range(0.85, 1.1);
+            const uint32_t seed = sr.next() & 0xffff;
+            paintForm(img, v, rasterise(v, rock, size * 0.6), [&](const FormPixel &q) {
+                const double grain = fbm(q.wx * 3 / size, q.wy * 3 / size, seed, 3);
+                return col * (0.45 + 0.8 * q.lambert + 0.12 * grain);
+            });
+        }
+    }
 
-    const RaptorShape r = raptorShape();
+    RaptorShape r = raptorShape();
+    {
+        // Mid-stride: the far foot has just left the ground behind, the shin swung back and
+        // up about the knee, the toes hanging.
+        QTransform swing;
+        swing.translate(5.0, -21.4);
+        swing.rotate(-24);
+        swing.translate(-5.0, 21.4);
+        r.farShin = swing.map(r.farShin);
+        r.farFoot = swing.map(r.farFoot);
+        for (QPainterPath &c : r.farClaws)
+            c = swing.map(c);
+    }
     QTransform place;
     place.translate(72, 99);
     place.scale(0.92, 0.92);
@@ -174,7 +288,7 @@ QImage raptor(const View &v)
         cp.setTransform(place, true);
         cp.setPen(Qt::NoPen);
         cp.setBrush(Qt::black);
-        for (const double bx : {-9.5, 13.0}) {
+        for (const double bx : {-9.5}) { // only the near foot is down
             cp.drawEllipse(QPointF(bx - 3.4, -0.1), 5.0, 0.7);
             cp.drawEllipse(QPointF(bx + 0.4, -0.1), 1.7, 0.6);
         }
@@ -260,6 +374,47 @@ QImage raptor(const View &v)
     drawFeathers(r.nearElbow, r.nearWrist, 1.0);
     part(r.nearArm, limb, 0.9, 239);
     drawClaws(r.handClaws, 1.0);
+    // The skin over the whole animal: small scales, each a little dome lit from the upper
+    // left with a dark seam round it, blotches, muscles swelling under the skin, and the belly
+    // and the undersides of the limbs in shadow.
+    {
+        const int w = v.width, h = v.height;
+        std::vector<float> body = cover;
+        const int reach = std::max(1, static_cast<int>(std::lround(2.5 * v.scale)));
+        boxBlur(body, w, h, reach);
+        const QTransform toAnimal = place.inverted();
+        struct Muscle {
+            double x, y, rx, ry;
+        };
+        const Muscle muscles[] = {{-24, -34, 5, 4}, {-10, -39, 11, 6}, {-36, -44, 4, 6},
+                                  {-44, -53, 3, 4}, {20, -38, 9, 3.5}, {3, -37, 6, 4}};
+        for (int py = 0; py < h; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            for (int px = 0; px < w; ++px) {
+                const float a = cover[static_cast<size_t>(py) * w + px];
+                if (a <= 0.01f)
+                    continue;
+                const double wx = v.wx(px), wy = v.wy(py);
+                const Cell c = voronoi(wx * 1.9, wy * 2.3, 251, 0.85);
+                const double seam = smoothstep(0.0, 0.22, c.d2 - c.d1);
+                const double sx = wx * 1.9 - c.cx, sy = wy * 2.3 - c.cy;
+                double k = 1.0 - 0.16 * (1 - seam) + 0.1 * seam * (-0.6 * sx - 0.7 * sy);
+                k *= 1.0 + 0.1 * fbm(wx * 0.5, wy * 0.5, 252, 3); // blotches
+                const QPointF q = toAnimal.map(QPointF(wx, wy));
+                for (const Muscle &m : muscles) {
+                    const double u = (q.x() - m.x) / m.rx, t = (q.y() - m.y) / m.ry;
+                    const double e = u * u + t * t;
+                    if (e < 1)
+                        k *= 1.0 + 0.16 * (-0.6 * u - 0.8 * t) * (1 - e);
+                }
+                const int up = std::max(0, py - reach), down = std::min(h - 1, py + reach);
+                const double under = body[static_cast<size_t>(up) * w + px] -
+                                     body[static_cast<size_t>(down) * w + px];
+                k *= 1.0 - 0.3 * smoothstep(0.15, 0.7, under);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), fromQRgb(line[px]) * k, a));
+            }
+        }
+    }
     paintRaptorDetails(img, v, place, r);
     Finish f;
     f.desaturate = 0.02;

@@ -20,11 +20,12 @@ void paintScrub(QImage &img, const View &v, double x, double y, double size, dou
     QPainterPath clump;
     clump.setFillRule(Qt::WindingFill);
     // Many small lobes of uneven size make a ragged, open crown rather than a ball.
-    const int lobes = kind == 2 ? 5 + rng.below(4) : 7 + rng.below(8);
+    const int lobes =
+        (kind == 2 ? 5 + rng.below(4) : 7 + rng.below(8)) + static_cast<int>(size * 4);
     for (int k = 0; k < lobes; ++k) {
         const double a = M_PI * (0.05 + 0.9 * rng.uniform());
-        const double r = size * rng.range(0.12, 0.38) * (kind == 2 ? 0.7 : 1.0);
-        const double reach = size * (kind == 1 ? 0.9 : 0.6);
+        const double r = size * rng.range(0.1, 0.32) * (kind == 2 ? 0.7 : 1.0);
+        const double reach = size * (kind == 1 ? 0.9 : 0.6) * std::sqrt(rng.range(0.15, 1.0));
         clump.addEllipse(QPointF(x - std::cos(a) * reach * wide,
                                  y - std::sin(a) * reach * (kind == 1 ? 1.3 : 0.8) + r * 0.5),
                          r, r * rng.range(0.7, 1.0));
