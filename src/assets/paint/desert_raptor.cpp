@@ -135,13 +135,24 @@ QImage raptor(const View &v)
         return 0.5 + 2.2 * std::pow(clamp01(ridge * 1.8 - 0.9), 1.4) +
                0.5 * std::fabs(fbm(x * 0.2, 2.5, 233, 2));
     };
+    // What depends on the column only: the skyline of the buttes and the knolls' crest.
+    std::vector<double> farCol(v.width), wallCol(v.width), knollCol(v.width), knollSlope(v.width);
+    for (int px = 0; px < v.width; ++px) {
+        const double x = v.wx(px);
+        farCol[px] = farHeight(x, wallCol[px]);
+        knollCol[px] = knolls(x);
+        knollSlope[px] = knolls(x + 0.4) - knolls(x - 0.4);
+    }
     QImage img = fillWorld(v, [&](double x, double y) {
         Rgb c = mix(Rgb{150, 178, 206}, Rgb{226, 222, 208}, std::pow(clamp01(y / horizon), 1.3));
         c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
-        double wall = 0;
-        const double farH = farHeight(x, wall);
+        const int column =
+            std::clamp(static_cast<int>(std::lround((x - v.ox) * v.scale - 0.5)), 0, v.width - 1);
+        const double wall = wallCol[column];
+        const double farH = farCol[column];
         const double farBase = horizon - 1.5;
-        if (y > farBase - farH) {
+        const double midTop = horizon + 0.8 - knollCol[column];
+        if (y > farBase - farH && y <= midTop) { // the knolls hide what lies below their crest
             // Sunlit left walls, shaded right ones, buttresses and gullies down the cliffs,
             // a paler apron of fallen rock below them, the haze over all of it.
             const double up = (farBase - y) / std::max(1.0, farH);
@@ -154,10 +165,9 @@ QImage raptor(const View &v)
             const Rgb rock = mix(Rgb{204, 168, 156}, Rgb{184, 146, 146}, smoothstep(0.4, 0.55, up));
             c = mix(c, rock * k, 0.9);
         }
-        const double midTop = horizon + 0.8 - knolls(x);
-        if (y > midTop) {
+        if (y > midTop && y < horizon + 3) { // the plain covers the rest
             // Gullies down the knolls, each lit on its left flank.
-            const double slope = knolls(x + 0.4) - knolls(x - 0.4);
+            const double slope = knollSlope[column];
             const double gully = fbm(x * 0.5 + (y - midTop) * 0.1, y * 0.15, 231, 3);
             const double flank = fbm(x * 0.5 + 0.1 + (y - midTop) * 0.1, y * 0.15, 231, 3) - gully;
             const double band = std::sin(y * 1.7 + fbm(x * 0.1, 0.5, 235, 2) * 1.5);

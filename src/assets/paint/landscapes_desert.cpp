@@ -340,7 +340,22 @@ QImage desertPainting(const View &v)
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
                          makeButte({123, 7, 24, 41, 0.45, 533})};
+    // What depends on the column only: the hills' crest and slope and the plain's far edge.
+    std::vector<double> crest(v.width), crestSlope(v.width), plainEdge(v.width);
+    for (int px = 0; px < v.width; ++px) {
+        const double x = v.wx(px);
+        crest[px] = hillTop(x);
+        crestSlope[px] = hillTop(x + 0.5) - hillTop(x - 0.5);
+        plainEdge[px] = kHorizon + 0.8 + 2.0 * smoothstep(0.15, 0.8, hillLift(x)) +
+                        0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
+    }
     QImage img = fillWorld(v, [&](double x, double y) {
+        const int column =
+            std::clamp(static_cast<int>(std::lround((x - v.ox) * v.scale - 0.5)), 0, v.width - 1);
+        // The plain, rising towards the viewer; its far edge runs in and out of the feet of
+        // the hills, never a straight line. Whatever lies well below that edge is hidden.
+        const double plain = plainEdge[column];
+        const bool hidden = y > plain + 3;
         Rgb sky = skyAt(x, y);
         // The sky greys under the storm.
         sky = mix(sky, Rgb{118, 128, 150},
@@ -371,7 +386,8 @@ QImage desertPainting(const View &v)
         const Rgb haze = skyAt(x, kHorizon - 4);
         for (const Butte &b : far) {
             const Mesa &m = b.m;
-            if (y < m.top - 1 || std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
+            if (hidden || y < m.top - 1 ||
+                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
             const MesaAt a = mesaAt(b, x, y);
             if (a.half > 0 && std::fabs(x - m.cx) < a.half)
@@ -380,7 +396,8 @@ QImage desertPainting(const View &v)
         c = mix(c, rainCol, rain * 0.8);
         for (const Butte &b : mid) {
             const Mesa &m = b.m;
-            if (y < m.top - 1 || std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
+            if (hidden || y < m.top - 1 ||
+                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
             const MesaAt a = mesaAt(b, x, y);
             if (a.half > 0 && std::fabs(x - m.cx) < a.half)
@@ -388,9 +405,9 @@ QImage desertPainting(const View &v)
         }
         // Badland hills: rounded knolls of banded clay, furrowed by close V-shaped rills that
         // fan down their flanks, each knoll lit on its left slope and shaded on its right.
-        const double ht = hillTop(x);
-        if (y > ht) {
-            const double slope = (hillTop(x + 0.5) - hillTop(x - 0.5));
+        const double ht = crest[column];
+        if (y > ht && !hidden) {
+            const double slope = crestSlope[column];
             const double down = y - ht;
             auto rills = [&](double u) {
                 const double w = u * 1.1 + down * slope * 1.5 + 0.6 * fbm(u * 0.3, y * 0.4, 519, 2);
@@ -406,10 +423,7 @@ QImage desertPainting(const View &v)
                               smoothstep(0.7, 1.0, band - std::floor(band)));
             c = mix(h * std::clamp(k, 0.6, 1.25), skyAt(x, kHorizon - 4), 0.26);
         }
-        // The plain, rising towards the viewer, with a dry wash braiding across it.
-        // Its far edge runs in and out of the feet of the hills, never a straight line.
-        const double plain = kHorizon + 0.8 + 2.0 * smoothstep(0.15, 0.8, hillLift(x)) +
-                             0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
+        // The plain, with a dry wash braiding across it.
         if (y > plain) {
             double gx, gz;
             ground(x, y, gx, gz);
