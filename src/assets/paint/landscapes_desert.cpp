@@ -17,7 +17,7 @@ const double kHorizon = 50;
 Rgb skyAt(double x, double y)
 {
     const double t = clamp01((y + 12) / (kHorizon + 12));
-    Rgb c = mix(Rgb{44, 98, 182}, Rgb{150, 186, 222}, std::pow(t, 1.3));
+    Rgb c = mix(Rgb{62, 108, 176}, Rgb{156, 186, 216}, std::pow(t, 1.3));
     c = mix(c, Rgb{226, 222, 206}, smoothstep(0.75, 1.0, t) * 0.55); // dusty haze low down
     return c * (1.0 + 0.02 * valueNoise(x * 0.05, y * 0.05, 501));
 }
@@ -368,6 +368,7 @@ QImage desertPainting(const View &v)
                 sky = mix(sky, cc, a);
         }
         Rgb c = sky;
+        bool land = false;
         // The shower: a grey curtain slanting out of the dark cloud's belly, thick in some
         // shafts, thin in others; some reach the ground, some dry up in mid-air.
         const double rx = x + (y - 20) * 0.3;
@@ -390,8 +391,10 @@ QImage desertPainting(const View &v)
                 std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
             const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half)
+            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
                 c = mesaColour(b, a, x, y, 0.34, haze);
+                land = true;
+            }
         }
         c = mix(c, rainCol, rain * 0.8);
         for (const Butte &b : mid) {
@@ -400,8 +403,10 @@ QImage desertPainting(const View &v)
                 std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
             const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half)
+            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
                 c = mesaColour(b, a, x, y, 0.14, haze);
+                land = true;
+            }
         }
         // Badland hills: rounded knolls of banded clay, furrowed by close V-shaped rills that
         // fan down their flanks, each knoll lit on its left slope and shaded on its right.
@@ -422,6 +427,7 @@ QImage desertPainting(const View &v)
                               clays[static_cast<unsigned>(std::floor(band) + 1) % 4],
                               smoothstep(0.7, 1.0, band - std::floor(band)));
             c = mix(h * std::clamp(k, 0.6, 1.25), skyAt(x, kHorizon - 4), 0.26);
+            land = true;
         }
         // The plain, with a dry wash braiding across it.
         if (y > plain) {
@@ -482,6 +488,13 @@ QImage desertPainting(const View &v)
             g = g * std::clamp(lit, 0.7, 1.25);
             const double near = smoothstep(0, 3, y - plain);
             c = mix(c, mix(g, sky, 0.35 * smoothstep(16, 0, y - kHorizon)), near);
+            land = true;
+        }
+        if (land) {
+            // The storm cloud's shadow on the land beneath it, its edge soft and wandering.
+            const double edge = 106 + (y - 30) * 0.6 + 10 * fbm(y * 0.05, x * 0.02, 533, 3);
+            const double shadow = smoothstep(edge - 5, edge + 5, x) * smoothstep(14, 20, y);
+            c = mix(c, c * 0.55 + Rgb{14, 18, 38}, shadow * 0.9);
         }
         return c;
     });
