@@ -174,8 +174,12 @@ MesaAt mesaAt(const Butte &b, double x, double y)
     const double top =
         m.top + 0.5 * fbm(x * 0.12, 0.5, m.seed + 3, 2) + 0.15 * fbm(x * 0.9, 1.5, m.seed + 4, 2);
     r.depth = y - top;
-    if (r.depth < 0)
+    // The rim is worn lower towards the ends, so the cap has shoulders, not corners.
+    const double end = std::fabs(x - m.cx) / std::max(0.5, b.half[side]);
+    if (r.depth < 0.12 * (m.base - m.top) * smoothstep(0.6, 1.1, end)) {
+        r.depth = -1;
         return r;
+    }
     const double cliff = m.base - m.top;
     const double u = std::min(r.depth, cliff);
     double hw = b.half[side];
@@ -229,7 +233,7 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
             return fbm(u * 0.2, a.unit * 1.7, us + 1, 3) + 0.1 * fbm(u * 0.8, y * 0.05, us + 2, 2);
         };
         const double turn = (relief(x + 0.1) - relief(x)) / 0.1;
-        k *= 1.0 - 0.9 * std::clamp(turn, -0.5, 0.5);
+        k *= 1.0 - 0.55 * std::clamp(turn, -0.5, 0.5);
         const double jx = x * 0.25 + 0.5 * fbm(x * 0.1, y * 0.2 + a.unit, us + 5, 2);
         const double f = jx - std::floor(jx);
         const double open = hashUnit(static_cast<int>(std::floor(jx)), 3, us);
