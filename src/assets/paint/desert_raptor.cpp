@@ -146,6 +146,20 @@ QImage raptor(const View &v)
     QImage img = fillWorld(v, [&](double x, double y) {
         Rgb c = mix(Rgb{150, 178, 206}, Rgb{226, 222, 208}, std::pow(clamp01(y / horizon), 1.3));
         c = c * (1.0 + 0.03 * fbm(x * 0.03, y * 0.08, 225, 3));
+        if (y < horizon - 6) {
+            // Drifting banks of fair-weather cloud, thinning towards the horizon, their
+            // undersides grey where the heap above shades them.
+            auto cloud = [](double u, double w) {
+                return fbm(u * 0.035, w * 0.1, 238, 5) + 0.35 * fbm(u * 0.12, w * 0.3, 239, 3);
+            };
+            const double k = cloud(x, y) - 0.02 - 0.012 * y;
+            if (k > 0) {
+                const double below = cloud(x + 0.8, y + 1.6) - 0.02 - 0.012 * (y + 1.6);
+                const double lit = clamp01(0.6 + (k - below) * 2.5);
+                const Rgb col = mix(Rgb{178, 182, 196}, Rgb{246, 244, 238}, lit);
+                c = mix(c, col, smoothstep(0.0, 0.3, k) * smoothstep(horizon - 6, horizon - 16, y));
+            }
+        }
         const int column =
             std::clamp(static_cast<int>(std::lround((x - v.ox) * v.scale - 0.5)), 0, v.width - 1);
         const double wall = wallCol[column];
