@@ -211,7 +211,7 @@ QImage raptor(const View &v)
     p.setPen(Qt::NoPen);
     p.end();
     // Scrub in loose thickets across the plain, small with distance, and a few big bushes
-    // near the viewer; stones lying about, each lit and sitting in its own shadow.
+    // near the viewer, painted over stones lying about, each lit and in its own shadow.
     {
         Rng sr(2241);
         struct B {
@@ -231,10 +231,6 @@ QImage raptor(const View &v)
         bushes.push_back({4, 106, 11});
         bushes.push_back({146, 98, 7.0});
         bushes.push_back({126, 109, 4.0});
-        std::sort(bushes.begin(), bushes.end(), [](const B &a, const B &b) { return a.y < b.y; });
-        for (const B &b : bushes)
-            paintScrub(img, v, b.x, b.y, b.size, smoothstep(horizon + 25, horizon + 2, b.y),
-                       Rgb{206, 184, 170}, sr);
         for (int i = 0; i < 14; ++i) {
             const double y = sr.range(horizon + 12, 112);
             const double x = sr.range(-4, 154);
@@ -268,6 +264,10 @@ QImage raptor(const View &v)
                 return col * (0.45 + 0.8 * q.lambert + 0.12 * grain);
             });
         }
+        std::sort(bushes.begin(), bushes.end(), [](const B &a, const B &b) { return a.y < b.y; });
+        for (const B &b : bushes)
+            paintScrub(img, v, b.x, b.y, b.size, smoothstep(horizon + 25, horizon + 2, b.y),
+                       Rgb{206, 184, 170}, sr);
     }
 
     RaptorShape r = raptorShape();
