@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A semi-desert: red mesas with layered cliffs, eroded hills, a dry wash across a stony plain
 // with scattered shrubs, and a passing shower hanging from a dark cloud.
+#include "desert_scrub.h"
 #include "landscapes_kit.h"
 #include "pictures.h"
 #include "props.h"
@@ -13,48 +14,99 @@ namespace {
 
 const double kHorizon = 50;
 
-QColor qc(Rgb c)
-{
-    return QColor::fromRgbF(clamp01(c.r / 255.0), clamp01(c.g / 255.0), clamp01(c.b / 255.0));
-}
-
 Rgb skyAt(double x, double y)
 {
     const double t = clamp01((y + 12) / (kHorizon + 12));
-    Rgb c = mix(Rgb{44, 98, 182}, Rgb{150, 186, 222}, std::pow(t, 1.3));
+    Rgb c = mix(Rgb{62, 108, 176}, Rgb{156, 186, 216}, std::pow(t, 1.3));
     c = mix(c, Rgb{226, 222, 206}, smoothstep(0.75, 1.0, t) * 0.55); // dusty haze low down
     return c * (1.0 + 0.02 * valueNoise(x * 0.05, y * 0.05, 501));
 }
 
-struct Blob {
-    double x, y, rx, ry;
+// A heaped cloud: rounded puffs piled on a flat base, bigger towards the middle of the crown.
+struct Puff {
+    double x, y, r;
+};
+struct Cumulus {
+    std::vector<Puff> puffs;
+    double x0 = 0, x1 = 0, top = 0, base = 0, height = 0;
+    uint32_t seed = 0;
+    Rgb lit, shade, belly;
+    double rough = 0.5; // how far billows and wisps break the puffs' outline
+    double soft = 0.3;  // how gradually the edge fades into the sky
 };
 
-// Heaped clouds: a density field lit from the upper left; grey bellies, bright crowns.
-Rgb clouds(double x, double y, Rgb sky, const Blob *b, int n, uint32_t seed, Rgb lit, Rgb shade,
-           double &alpha)
+Cumulus makeCumulus(double cx, double base, double width, double height, int count, uint32_t seed,
+                    Rgb lit, Rgb shade, Rgb belly)
 {
-    auto density = [&](double px, double py) {
-        double d = 0;
-        for (int i = 0; i < n; ++i) {
-            const double dx = (px - b[i].x) / b[i].rx, dy = (py - b[i].y) / b[i].ry;
-            // flat bottoms: squash the lower half
-            const double e = dx * dx + (dy > 0 ? dy * dy * 2.2 : dy * dy);
-            d = std::max(d, 1.0 - e);
-        }
-        const double wx = px + 3.0 * fbm(px * 0.05, py * 0.08, seed + 9, 3);
-        return 0.75 * d + 0.6 * fbm(wx * 0.1, py * 0.2, seed, 5) +
-               0.3 * fbm(wx * 0.05, py * 0.5, seed + 4, 4) - 0.3;
-    };
-    const double d = density(x, y);
-    alpha = smoothstep(-0.02, 0.3, d) * (0.75 + 0.25 * smoothstep(0.0, 0.5, d));
-    if (alpha <= 0)
-        return sky;
-    const double towards = density(x - 1.6, y - 1.8);
-    const double light = clamp01(0.55 + (d - towards) * 2.2);
-    const double depth = clamp01(d * 1.6);
-    Rgb c = mix(shade, lit, light * (0.6 + 0.4 * (1 - depth * 0.5)));
+    Cumulus c;
+    Rng rng(seed);
+    c.seed = seed;
+    c.base = base;
+    c.height = height;
+    c.lit = lit;
+    c.shade = shade;
+    c.belly = belly;
+    c.x0 = cx - width;
+    c.x1 = cx + width;
+    c.top = base - height * 1.3;
+    if (count == 0) // a flat bank, its shape left to the billows: one broad low dome
+        c.puffs.push_back({cx, base, 0});
+    for (int i = 0; i < count; ++i) {
+        // Half the puffs make the long flat base, the others pile up into the crown.
+        const bool row = i % 2 == 0;
+        const double t = rng.range(-1, 1) * (row ? 1.0 : 0.6);
+        const double dome = std::sqrt(1 - t * t);
+        const double r =
+            std::max(height * (0.2 + 0.25 * rng.uniform()) * (0.5 + 0.6 * dome), width * 0.08);
+        const double y = row ? base - r * 0.55
+                             : base - r * 0.5 - (height - 1.5 * r) * dome * rng.range(0.3, 1.0);
+        c.puffs.push_back({cx + t * width * 0.5, y, r});
+        c.top = std::min(c.top, y - r);
+    }
     return c;
+}
+
+// How much cloud there is at a point: the puffs melted into one another, their edges broken
+// into smaller billows; negative outside.
+double cumulusDensity(const Cumulus &c, double x, double y)
+{
+    double sum = 0;
+    if (c.puffs.size() == 1 && c.puffs[0].r == 0) {
+        const double dx = (x - c.puffs[0].x) / ((c.x1 - c.x0) * 0.25);
+        const double dy = (y - c.base) / c.height;
+        sum = std::exp(6.0 * (1.0 - (dx * dx + dy * dy)));
+    }
+    for (const Puff &p : c.puffs) {
+        if (p.r == 0)
+            continue;
+        const double dx = (x - p.x) / p.r, dy = (y - p.y) / p.r;
+        sum += std::exp(6.0 * (1.0 - (dx * dx + dy * dy)));
+    }
+    const double body = std::log(sum + 1e-12) / 6.0;
+    const double s = 1.0 / std::max(2.0, c.height * 0.35); // billows scale with the cloud
+    return body + c.rough * fbm(x * s, y * s * 1.2, c.seed + 1, 4) +
+           0.08 * fbm(x * s * 4, y * s * 4, c.seed + 2, 2) -
+           0.25 * smoothstep(c.base - 1.5, c.base + 1, y);
+}
+
+// The cloud's cover (alpha) and colour at a point: lit where its surface rises towards the sun
+// (upper left), the base flat and shadowed, thick cloud dark in its lower half.
+Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
+{
+    alpha = 0;
+    if (x < c.x0 - 4 || x > c.x1 + 4 || y < c.top - 3 || y > c.base + 2)
+        return Rgb{};
+    const double d = cumulusDensity(c, x, y);
+    alpha = smoothstep(0.0, c.soft, d) * smoothstep(c.base + 1.2, c.base - 0.6, y);
+    if (alpha <= 0)
+        return Rgb{};
+    const double step = std::max(0.4, c.height * 0.06);
+    const double towards = cumulusDensity(c, x - step, y - step * 1.1);
+    double light = clamp01(0.55 + (d - towards) * 1.6);
+    const double low = smoothstep(c.base - c.height * 0.7, c.base, y);
+    light *= 1.0 - 0.45 * low;
+    Rgb col = mix(c.shade, c.lit, light);
+    return mix(col, c.belly, 0.55 * low * (1 - light));
 }
 
 struct Mesa {
@@ -62,92 +114,201 @@ struct Mesa {
     uint32_t seed;
 };
 
-// Where a point falls on a mesa's layered cliff: the layer index, how far down that layer it
-// lies (0 at its top), and the half width of the mesa on that side at that height (negative
-// above the mesa). Hard layers stand out as ledges, soft ones weather back beneath them, and
-// each side steps out by its own amounts, so no two flanks match.
-struct MesaAt {
-    int layer = 0;
-    double inLayer = 0, half = -1, depth = 0;
+// One unit of the butte's rock, from the top down: a massive sandstone that stands as a
+// vertical cliff, or a soft, thinly bedded mudstone that weathers back to a slope stepping
+// out beneath it.
+struct Unit {
+    double u0 = 0, u1 = 0; // depth below the top where it starts and ends
+    bool cliff = true;
+    double step[2] = {0, 0}; // how far the outline steps out through it, left and right
 };
 
-MesaAt mesaAt(const Mesa &m, double x, double y)
+struct Butte {
+    Mesa m;
+    std::vector<Unit> units;
+    double half[2] = {0, 0}; // half width of the cap, left and right of the centre
+};
+
+// The cap is always a thick cliff; below it soft and hard units alternate with thicknesses of
+// their own, so no two buttes (and no two sides of one) step alike.
+Butte makeButte(const Mesa &m)
 {
+    Butte b;
+    b.m = m;
+    Rng rng(m.seed);
+    const double cliff = m.base - m.top;
+    b.half[0] = m.halfTop * rng.range(0.8, 1.15);
+    b.half[1] = m.halfTop * rng.range(0.8, 1.15);
+    double u = 0;
+    bool hard = true;
+    while (u < cliff - 1e-6) {
+        Unit n;
+        n.u0 = u;
+        n.cliff = hard;
+        const double t = cliff * (hard ? (u == 0 ? rng.range(0.3, 0.45) : rng.range(0.12, 0.28))
+                                       : rng.range(0.1, 0.24));
+        n.u1 = cliff - (u + t) < cliff * 0.1 ? cliff : u + t;
+        for (double &s : n.step)
+            s = hard ? rng.range(0.0, 0.5) : (n.u1 - n.u0) * rng.range(0.7, 2.2);
+        b.units.push_back(n);
+        u = n.u1;
+        hard = !hard;
+    }
+    return b;
+}
+
+// Where a point falls on a butte: its unit, how far down that unit it lies (0 at its top), the
+// half width of the butte on that side at that height (negative above the butte) and how far
+// below the foot of the cliffs it is, on the talus.
+struct MesaAt {
+    int unit = 0;
+    double inUnit = 0, half = -1, depth = 0, talus = 0;
+    bool cliff = true;
+};
+
+MesaAt mesaAt(const Butte &b, double x, double y)
+{
+    const Mesa &m = b.m;
     MesaAt r;
     const int side = x < m.cx ? 0 : 1;
-    const double top = m.top + 0.35 * fbm(x * 0.35, 0.5, m.seed + 3, 2);
+    const double top =
+        m.top + 0.5 * fbm(x * 0.12, 0.5, m.seed + 3, 2) + 0.15 * fbm(x * 0.9, 1.5, m.seed + 4, 2);
     r.depth = y - top;
-    if (r.depth < 0)
+    // The rim is worn lower towards the ends, so the cap has shoulders, not corners.
+    const double end = std::fabs(x - m.cx) / std::max(0.5, b.half[side]);
+    if (r.depth < 0.12 * (m.base - m.top) * smoothstep(0.6, 1.1, end)) {
+        r.depth = -1;
         return r;
+    }
     const double cliff = m.base - m.top;
     const double u = std::min(r.depth, cliff);
-    double hw = m.halfTop * (0.8 + 0.4 * hashUnit(side, 9, m.seed)) + 0.06 * u;
-    double acc = 0;
-    int li = 0;
-    for (;; ++li) {
-        const double thick = 1.6 + 2.2 * hashUnit(li, 2, m.seed);
-        if (acc + thick > u || li > 30) {
-            r.inLayer = (u - acc) / thick;
-            break;
+    double hw = b.half[side];
+    for (size_t i = 0; i < b.units.size(); ++i) {
+        const Unit &n = b.units[i];
+        if (u >= n.u1 && i + 1 < b.units.size()) {
+            hw += n.step[side];
+            continue;
         }
-        acc += thick;
+        r.unit = static_cast<int>(i);
+        r.cliff = n.cliff;
+        r.inUnit = clamp01((u - n.u0) / std::max(0.01, n.u1 - n.u0));
+        if (n.cliff) // a wall, a little ragged where blocks have fallen from it
+            hw += n.step[side] + 0.2 * fbm(y * 0.6, side * 3.1 + i, m.seed + 7, 2) + 0.03 * u +
+                  0.7 * (hashUnit(static_cast<int>(std::floor(u * 0.8)), side, m.seed + 9) - 0.5);
+        else // a slope, concave, its outline rubbly
+            hw += n.step[side] * std::pow(r.inUnit, 0.8) +
+                  0.35 * fbm(y * 1.4, side * 3.1 + i, m.seed + 8, 3);
+        break;
     }
-    r.layer = li;
-    hw += 1.5 * (hashUnit(li, side + 3, m.seed) - 0.4); // hard layers jut, soft ones recede
-    // Soft rock recessed under each ledge, and gullies notching the outline.
-    hw -= 0.7 * smoothstep(0.45, 1.0, r.inLayer) * hashUnit(li, side + 6, m.seed);
-    hw += 1.1 * fbm(y * 0.9, side * 3.1 + 0.5, m.seed + 7, 3);
-    if (r.depth > cliff) { // the talus: a concave apron of fallen rock
+    if (r.depth > cliff) { // the talus: a concave apron of fallen rock with spurs and bays
         const double t = r.depth - cliff;
+        r.talus = t;
         hw += t * m.talus * (1.0 + 0.1 * t) * (0.8 + 0.4 * hashUnit(side, 4, m.seed)) *
-              (1.0 + 0.5 * fbm(y * 0.4, side + 7.5, m.seed + 11, 3)); // spurs and bays
+              (1.0 + 0.5 * fbm(y * 0.4, side + 7.5, m.seed + 11, 3));
     }
     r.half = hw;
     return r;
 }
 
-// Layered rock lit from the upper left: bands that follow the layers, ledges lit on top and
-// shadowed beneath, runnels down the face that change from layer to layer, the left flank in
-// sun, the right in shade; the talus streaked by gullies; colour fading into the haze.
-Rgb mesaColour(const Mesa &m, const MesaAt &a, double x, double y, double haze, Rgb haze_)
+// The rock lit from the upper left. Cliffs: massive sandstone split by vertical joints into
+// buttresses that face the sun or turn from it, a few faint bedding partings, dark varnish
+// streaking down from the rim. Slopes: thin beds of red, purple and pale mudstone furrowed by
+// rills, brighter for facing the sky. Talus: paler rubble, gullies and fallen blocks. The left
+// flank in sun, the right in shade; colour fading into the haze.
+Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb haze_)
 {
+    const Mesa &m = b.m;
     const double s = (x - m.cx) / std::max(0.5, a.half);
-    const double cliff = m.base - m.top;
-    const Rgb tones[] = {{190, 86, 54},  {204, 112, 72}, {172, 76, 50},
-                         {210, 134, 92}, {182, 92, 60},  {160, 70, 48}};
-    Rgb c = tones[hash3(a.layer, 0, m.seed) % 6];
-    if (a.layer == 0)
-        c = Rgb{176, 128, 96}; // the pale cap rock
-    c = c * (1.0 + 0.08 * std::sin(a.inLayer * 9 + 0.5 * fbm(x * 0.2, y * 0.1, m.seed, 2)));
+    const uint32_t us = m.seed + 97 * static_cast<uint32_t>(a.unit);
+    Rgb c;
     double k = 1.0;
-    k *= 1.0 + 0.25 * smoothstep(0.18, 0.0, a.inLayer) - 0.3 * smoothstep(0.6, 1.0, a.inLayer);
-    const double run = valueNoise(x * 0.7, a.layer * 1.7 + y * 0.05, m.seed + 1);
-    const double run2 = valueNoise((x + 0.3) * 0.7, a.layer * 1.7 + y * 0.05, m.seed + 1);
-    k *= 1.0 + 0.5 * (run - run2);
-    // A front face between two flanks: the left one in full sun, the right one in shade.
-    const double corner = 0.55 + 0.1 * fbm(y * 0.3, 0.5, m.seed + 12, 2);
-    const double shadeSide = smoothstep(corner - 0.04, corner + 0.04, s);
-    k *= (s < -corner ? 1.2 : 1.0 - 0.12 * (s + corner) / (2 * corner)) * (1.0 - 0.48 * shadeSide);
-    if (a.depth > cliff) { // talus, paler and duller, furrowed by gullies running downslope
-        const double t = smoothstep(0, 1.5, a.depth - cliff);
-        const double g =
-            valueNoise(s * 14 + 0.3 * fbm(y * 0.2, 1.5, m.seed + 8, 2), y * 0.08, m.seed + 2);
-        const double g2 = valueNoise(s * 14 + 0.35, y * 0.08, m.seed + 2);
-        const Rgb debris = Rgb{202, 124, 86} * (1.0 + 0.15 * g);
-        c = mix(c, debris, t * 0.85);
-        k *= 1.0 + t * 0.5 * (g - g2);
+    if (a.cliff) {
+        const Rgb sand[] = {{194, 96, 60}, {204, 118, 76}, {182, 88, 58}, {200, 110, 70}};
+        c = sand[hash3(a.unit, 1, m.seed) % 4];
+        if (a.unit == 0) // the cap weathers paler towards its rim
+            c = mix(c, Rgb{214, 164, 120}, 0.5 * smoothstep(0.35, 0.0, a.inUnit));
+        // Buttresses and recesses: the face turns towards the sun or away from it, and a few
+        // open joints split it from the rim down.
+        auto relief = [&](double u) {
+            return fbm(u * 0.2, a.unit * 1.7, us + 1, 3) + 0.1 * fbm(u * 0.8, y * 0.05, us + 2, 2);
+        };
+        const double turn = (relief(x + 0.1) - relief(x)) / 0.1;
+        k *= 1.0 - 0.55 * std::clamp(turn, -0.5, 0.5);
+        const double jx = x * 0.25 + 0.5 * fbm(x * 0.1, y * 0.2 + a.unit, us + 5, 2);
+        const double f = jx - std::floor(jx);
+        const double open = hashUnit(static_cast<int>(std::floor(jx)), 3, us);
+        k *= 1.0 - 0.45 * smoothstep(0.55, 1.0, open) * smoothstep(0.05, 0.0, f);
+        // Bedding partings: thin, uneven, only faintly darker.
+        const double bed = (a.inUnit * 2.6) + 0.3 * fbm(x * 0.15, y * 0.2, us + 2, 2);
+        k *= 1.0 - 0.08 * smoothstep(0.08, 0.0, std::fabs(bed - std::round(bed)));
+        // Desert varnish running down from the rim of each cliff.
+        const double streak =
+            smoothstep(0.3, 0.75, valueNoise(x * 0.55, a.unit * 3.1, us + 3)) *
+            smoothstep(0.3 + 0.7 * clamp01(0.5 + fbm(x * 0.4, 0.5, us + 8, 2)), 0.0, a.inUnit);
+        c = mix(c, Rgb{110, 58, 44}, 0.4 * streak);
+        k *= 1.0 + 0.1 * smoothstep(0.12, 0.0, a.inUnit); // the lit lip of the ledge
+    } else {
+        const Rgb mud[] = {
+            {164, 90, 78}, {184, 112, 86}, {176, 128, 108}, {150, 84, 72}, {176, 98, 70}};
+        const double bed = a.inUnit * (2.0 + 3.0 * hashUnit(a.unit, 7, m.seed)) +
+                           0.3 * fbm(x * 0.1, y * 0.3, us + 4, 2);
+        const Rgb b0 = mud[hash3(static_cast<int>(std::floor(bed)), a.unit, m.seed) % 5];
+        const Rgb b1 = mud[hash3(static_cast<int>(std::floor(bed)) + 1, a.unit, m.seed) % 5];
+        c = mix(b0, b1, smoothstep(0.6, 1.0, bed - std::floor(bed)));
+        // Rills: shallow furrows down the soft slope, wandering, of uneven depth.
+        auto rills = [&](double u) {
+            return fbm(u * 0.9 + 0.5 * fbm(y * 0.3, u * 0.1, us + 5, 2), y * 0.12, us + 6, 2);
+        };
+        const double rs = (rills(x + 0.1) - rills(x)) / 0.1;
+        k *= 1.1 * (1.0 - 0.25 * std::clamp(rs, -1.0, 1.0));
+        k *= 1.0 - 0.25 * smoothstep(0.3, 0.0, a.inUnit); // under the overhanging ledge
     }
-    c = mix(c * k, Rgb{70, 74, 120}, 0.12 * shadeSide); // shade lit by the blue sky
+    if (a.talus > 0) { // paler, duller rubble furrowed by gullies, with fallen blocks
+        const double t = smoothstep(0, 1.2, a.talus);
+        // Spurs and gullies running down the apron, each spur lit on its left flank.
+        const double w = 0.3 * fbm(y * 0.2, 1.5, m.seed + 8, 2);
+        auto spurs = [&](double u) {
+            return valueNoise(u * 5 + w, y * 0.05, m.seed + 2) +
+                   0.35 * valueNoise(u * 16 + w, y * 0.1, m.seed + 14);
+        };
+        const double g = spurs(s), gs = (spurs(s + 0.02) - g) / 0.02;
+        const Rgb debris = mix(Rgb{190, 108, 74}, Rgb{160, 86, 64},
+                               clamp01(0.5 + fbm(s * 8, y * 0.4, m.seed + 16, 3)));
+        c = mix(c, debris, t * 0.9);
+        k = lerp(k, (1.0 - 0.045 * gs) * (1.0 + 0.1 * fbm(x * 1.5, y * 1.5, m.seed + 15, 2)), t);
+        const Cell bl = voronoi(x * 0.7, y * 1.4, m.seed + 13, 0.8);
+        const double r = 0.2 + 0.25 * hashUnit(static_cast<int>(bl.id), 1, m.seed);
+        if (hashUnit(static_cast<int>(bl.id), 2, m.seed) < 0.3 * (1 - t)) {
+            const double ex = x * 0.7 - bl.cx, ey = y * 1.4 - bl.cy;
+            const double d = std::max(std::fabs(ex) * 1.2, std::fabs(ey));
+            const double blk = smoothstep(r, r * 0.8, d);
+            const double lit = ex < -0.3 * ey ? 1.25 : 0.7; // sunlit face, shaded face
+            c = mix(c, Rgb{184, 96, 64}, blk);
+            k = lerp(k, lit, blk);
+            k *= 1.0 - 0.35 * smoothstep(r * 1.5, r, d) * (ey > r * 0.5 ? 1 : 0) * (1 - blk);
+        }
+    }
+    // A front face between two flanks: the left one in full sun, the right one in shade.
+    const double corner = 0.6 + 0.1 * fbm(y * 0.3, 0.5, m.seed + 12, 2);
+    const double shadeSide = smoothstep(corner - 0.03, corner + 0.03, s);
+    k *= (s < -corner ? 1.16 : 1.0 - 0.1 * (s + corner) / (2 * corner)) * (1.0 - 0.45 * shadeSide);
+    c = mix(c * k, Rgb{70, 74, 120}, 0.14 * shadeSide); // shade lit by the blue sky
     return mix(c, haze_, haze);
+}
+
+// Ridges of uneven height with gaps between them: 0 on the plain, up to 1 on a ridge.
+double hillLift(double x)
+{
+    const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
+    return std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
 }
 
 double hillTop(double x)
 {
-    // Ridges of uneven height with gaps between them, worn into smaller knolls.
-    const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
-    const double lift = std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
-    return kHorizon + 3 - 8.0 * lift * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
-           0.9 * fbm(x * 0.25, 7.5, 512, 3);
+    // The ridges worn into smaller rounded knolls.
+    return kHorizon + 3 -
+           10.0 * hillLift(x) * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
+           1.4 * std::fabs(fbm(x * 0.2, 7.5, 512, 3));
 }
 
 // Ground coordinates: across (X) and into the distance (Z), for a point below the horizon.
@@ -167,170 +328,223 @@ double washCentre(double gz)
 
 QImage desertPainting(const View &v)
 {
-    const Blob white[] = {{24, 10, 18, 5}, {38, 6, 9, 6},   {14, 8, 8, 4.5},
-                          {66, 4, 12, 4},  {60, 26, 10, 3}, {8, 30, 9, 2.5}};
-    const Blob storm[] = {
-        {120, 15, 38, 8}, {108, 7, 20, 9}, {134, 5, 24, 10}, {152, 11, 16, 8}, {92, 16, 14, 4}};
-    const Mesa far[] = {{20, 12, 41, 45, 1.2, 521}, {86, 8, 43, 47, 1.0, 522}};
-    const Mesa mid[] = {{44, 16, 20, 38, 0.6, 531}, {122, 10, 28, 42, 0.55, 532}};
+    const Rgb white = {252, 250, 244}, grey = {164, 172, 192}, belly = {150, 156, 178};
+    Cumulus clouds[] = {
+        makeCumulus(26, 13, 30, 8, 0, 541, white, grey, belly),
+        makeCumulus(68, 24, 20, 3, 0, 542, white, grey, belly),
+        // The shower's cloud: towering, dark underneath, its crown catching the sun.
+        makeCumulus(150, 23, 110, 40, 36, 545, Rgb{236, 234, 230}, Rgb{96, 102, 122},
+                    Rgb{60, 64, 82}),
+    };
+    for (int i = 0; i < 2; ++i) { // fair-weather clouds, frayed and thin at their edges
+        clouds[i].rough = 0.95;
+        clouds[i].soft = 0.7;
+    }
+    const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
+                         makeButte({86, 8, 43, 47, 1.0, 522})};
+    const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
+                         makeButte({123, 7, 24, 41, 0.45, 533})};
+    // What depends on the column only: the hills' crest and slope and the plain's far edge.
+    std::vector<double> crest(v.width), crestSlope(v.width), plainEdge(v.width);
+    for (int px = 0; px < v.width; ++px) {
+        const double x = v.wx(px);
+        crest[px] = hillTop(x);
+        crestSlope[px] = hillTop(x + 0.5) - hillTop(x - 0.5);
+        plainEdge[px] = kHorizon + 0.8 + 2.0 * smoothstep(0.15, 0.8, hillLift(x)) +
+                        0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
+    }
     QImage img = fillWorld(v, [&](double x, double y) {
+        const int column =
+            std::clamp(static_cast<int>(std::lround((x - v.ox) * v.scale - 0.5)), 0, v.width - 1);
+        // The plain, rising towards the viewer; its far edge runs in and out of the feet of
+        // the hills, never a straight line. Whatever lies well below that edge is hidden.
+        const double plain = plainEdge[column];
+        const bool hidden = y > plain + 3;
         Rgb sky = skyAt(x, y);
-        double a = 0;
-        if (y < 36) {
-            Rgb cw = clouds(x, y, sky, white, 6, 541, Rgb{255, 252, 246}, Rgb{170, 176, 196}, a);
-            sky = mix(sky, cw, a);
-            Rgb cs = clouds(x, y, sky, storm, 5, 542, Rgb{150, 152, 164}, Rgb{58, 62, 80}, a);
-            sky = mix(sky, cs, a);
+        // The sky greys under the storm.
+        sky = mix(sky, Rgb{118, 128, 150},
+                  0.5 * smoothstep(70, 140, x) * smoothstep(-10, 24, y) *
+                      smoothstep(kHorizon + 2, 20, y));
+        for (const Cumulus &cu : clouds) {
+            double a = 0;
+            const Rgb cc = cumulusAt(cu, x, y, a);
+            if (a > 0)
+                sky = mix(sky, cc, a);
         }
         Rgb c = sky;
-        // The shower: grey streaks slanting out of the dark cloud's belly towards the ground.
-        const double rx = x + (y - 14) * 0.28;
-        const double inShaft = smoothstep(94, 104, rx + 6 * fbm(y * 0.05, 1, 545, 2)) *
-                               smoothstep(150, 136, rx + 6 * fbm(y * 0.05, 2, 545, 2));
-        const double fall = smoothstep(14, 22, y) * (1.0 - 0.35 * smoothstep(30, kHorizon + 6, y));
-        const double streaks = 0.55 + 0.45 * valueNoise(rx * 1.1, y * 0.03, 543);
-        const double rain =
-            inShaft <= 0 || y > kHorizon + 8
-                ? 0.0
-                : inShaft * fall * streaks * (0.75 + 0.25 * fbm(rx * 0.08, y * 0.03, 544, 2));
+        bool land = false;
+        // The shower: a grey curtain slanting out of the dark cloud's belly, thick in some
+        // shafts, thin in others; some reach the ground, some dry up in mid-air.
+        const double rx = x + (y - 20) * 0.3;
+        const double curtain = smoothstep(94, 108, rx + 8 * fbm(y * 0.05, 1, 546, 2)) *
+                               smoothstep(168, 150, rx + 8 * fbm(y * 0.05, 2, 546, 2));
+        double rain = 0;
+        if (curtain > 0 && y > 18 && y < kHorizon + 8) {
+            const double shaft = clamp01(0.65 + 1.2 * fbm(rx * 0.1, 3.3, 547, 3));
+            const double reach =
+                kHorizon + 6 - 24 * clamp01(0.1 - 1.5 * fbm(rx * 0.07, 5.5, 548, 2));
+            const double streaks = 0.75 + 0.25 * valueNoise(rx * 1.4, y * 0.04, 543);
+            rain = curtain * shaft * streaks * smoothstep(20, 25, y) *
+                   smoothstep(reach, reach - 12, y);
+        }
         const Rgb rainCol{96, 102, 124};
         const Rgb haze = skyAt(x, kHorizon - 4);
-        for (const Mesa &m : far) {
-            if (y < m.top - 1 || std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 1.6 + 3)
+        for (const Butte &b : far) {
+            const Mesa &m = b.m;
+            if (hidden || y < m.top - 1 ||
+                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
-            const MesaAt a = mesaAt(m, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half)
-                c = mesaColour(m, a, x, y, 0.34, haze);
+            const MesaAt a = mesaAt(b, x, y);
+            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
+                c = mesaColour(b, a, x, y, 0.34, haze);
+                land = true;
+            }
         }
-        c = mix(c, rainCol, rain * 0.7);
-        for (const Mesa &m : mid) {
-            if (y < m.top - 1 || std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 1.6 + 3)
+        c = mix(c, rainCol, rain * 0.8);
+        for (const Butte &b : mid) {
+            const Mesa &m = b.m;
+            if (hidden || y < m.top - 1 ||
+                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
                 continue;
-            const MesaAt a = mesaAt(m, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half)
-                c = mesaColour(m, a, x, y, 0.14, haze);
+            const MesaAt a = mesaAt(b, x, y);
+            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
+                c = mesaColour(b, a, x, y, 0.14, haze);
+                land = true;
+            }
         }
-        // Badland hills: rounded, furrowed by rills, lit on their left slopes.
-        const double ht = hillTop(x);
-        if (y > ht) {
-            const double slope = (hillTop(x + 0.5) - hillTop(x - 0.5));
-            const double rill = valueNoise(x * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
-            const double rill2 = valueNoise((x + 0.3) * 0.9 + (y - ht) * slope * 0.8, y * 0.3, 513);
-            double k = 1.0 - 1.1 * slope + 0.18 * (rill - rill2) - 0.02 * (y - ht);
-            const double band = std::sin(y * 2.1 + fbm(x * 0.1, y * 0.1, 514, 2) * 2);
-            Rgb h = mix(Rgb{206, 112, 74}, Rgb{228, 164, 118}, 0.5 + 0.3 * band);
-            c = mix(h * std::clamp(k, 0.55, 1.35), skyAt(x, kHorizon - 4), 0.2);
+        // Badland hills: rounded knolls of banded clay, furrowed by close V-shaped rills that
+        // fan down their flanks, each knoll lit on its left slope and shaded on its right.
+        const double ht = crest[column];
+        if (y > ht && !hidden) {
+            const double slope = crestSlope[column];
+            const double down = y - ht;
+            auto rills = [&](double u) {
+                const double w = u * 1.1 + down * slope * 1.5 + 0.6 * fbm(u * 0.3, y * 0.4, 519, 2);
+                return std::fabs(valueNoise(w, y * 0.15, 513));
+            };
+            const double rs = (rills(x + 0.15) - rills(x)) / 0.15;
+            double k = 1.0 - 0.9 * std::clamp(slope, -0.4, 0.4) - 0.1 * std::clamp(rs, -1.0, 1.0) -
+                       0.02 * down;
+            const double band = y * 0.55 + 0.5 * fbm(x * 0.08, y * 0.1, 514, 2);
+            const Rgb clays[] = {{200, 116, 84}, {192, 122, 104}, {206, 138, 102}, {196, 110, 80}};
+            const Rgb h = mix(clays[static_cast<unsigned>(std::floor(band)) % 4],
+                              clays[static_cast<unsigned>(std::floor(band) + 1) % 4],
+                              smoothstep(0.7, 1.0, band - std::floor(band)));
+            c = mix(h * std::clamp(k, 0.6, 1.25), skyAt(x, kHorizon - 4), 0.26);
+            land = true;
         }
-        // The plain, rising towards the viewer, with a pale dry wash winding across it.
-        const double plain = kHorizon + 0.8 + 0.8 * fbm(x * 0.05, 9.5, 515, 2);
+        // The plain, with a dry wash braiding across it.
         if (y > plain) {
             double gx, gz;
             ground(x, y, gx, gz);
+            // Broad swells of the ground, lit from the left: sunny on their left slopes.
+            auto swell = [](double u, double w) { return 1.6 * fbm(u * 0.05, w * 0.05, 527, 3); };
+            const double s0 = swell(gx, gz);
+            const double lit = 1.0 - 0.5 * (swell(gx + 0.3, gz) - s0) / 0.3 -
+                               0.3 * (swell(gx, gz + 0.3) - s0) / 0.3;
             const double grit = fbm(gx * 0.9, gz * 0.9, 516, 4);
             const double patch = fbm(gx * 0.08, gz * 0.08, 517, 3);
-            Rgb g = mix(Rgb{196, 108, 68}, Rgb{216, 150, 100}, clamp01(0.5 + patch));
+            Rgb g = mix(Rgb{186, 100, 64}, Rgb{212, 146, 98}, clamp01(0.5 + patch));
             g = g * (1.0 + 0.14 * grit);
-            const double scrub = smoothstep(0.1, 0.4, fbm(gx * 0.25, gz * 0.25, 523, 3));
-            g = mix(g, Rgb{150, 100, 66}, 0.35 * scrub);
-            // Stones: small lit pebbles with a shadow on their right.
+            // Darker stony pavement and paler crusts in patches.
+            const double pave = smoothstep(0.05, 0.35, fbm(gx * 0.18, gz * 0.3, 523, 3));
+            g = mix(g, Rgb{138, 86, 60}, 0.45 * pave);
+            g = mix(g, Rgb{220, 176, 132},
+                    0.35 * smoothstep(0.15, 0.4, -fbm(gx * 0.12, gz * 0.2, 529, 3)));
+            // Stones: small lit pebbles with a shadow on their right, thick on the pavement.
             const Cell st = voronoi(gx * 1.3, gz * 1.3, 518);
             const double sr = 0.06 + 0.2 * hashUnit(static_cast<int>(st.id), 3, 518);
-            const double stone = smoothstep(sr, sr * 0.6, st.d1) *
-                                 (st.id % 4 == 0 && fbm(gx * 0.1, gz * 0.1, 524, 2) > -0.1 ? 1 : 0);
+            const double stone =
+                smoothstep(sr, sr * 0.6, st.d1) *
+                (hashUnit(static_cast<int>(st.id), 5, 518) < 0.15 + 0.5 * pave ? 1 : 0);
             const double sh = (gx * 1.3 - st.cx) - (gz * 1.3 - st.cy);
             g = mix(g, Rgb{150, 96, 74} * (1.0 - 0.3 * sh), stone * 0.7);
-            // The wash: a pale sandy bed with low banks, lit on the far side, shaded near.
+            // The wash: braided threads of darker gravel between pale bars of sand, its edges
+            // lobed where floods spilt sand onto the plain, a low cut bank here and there. It
+            // comes out of the distance from behind the swells rather than running to the
+            // horizon.
             const double off = gx - washCentre(gz);
-            const double half = 3.4 + 1.2 * std::sin(gz * 0.23) +
-                                1.2 * fbm(gz * 0.5, gx * 0.3, 520, 3) +
-                                0.7 * fbm(gz * 2.0, gx * 1.5, 526, 2);
-            const double in = smoothstep(half + 0.3, half - 0.3, std::fabs(off));
-            const double bank = smoothstep(half + 1.0, half, std::fabs(off)) - in;
+            const double half = 3.0 + 1.6 * std::sin(gz * 0.23) +
+                                1.6 * fbm(gz * 0.5, gx * 0.3, 520, 3) +
+                                1.0 * fbm(gz * 2.0, gx * 1.5, 526, 2);
+            const double seen = smoothstep(48, 26, gz);
+            const double in = smoothstep(half + 0.4, half - 0.4, std::fabs(off)) * seen;
+            const double cut = smoothstep(0.0, 0.3, fbm(gz * 0.15, off > 0 ? 1.5 : 4.5, 530, 2));
+            const double bank = (smoothstep(half + 1.0, half, std::fabs(off)) -
+                                 smoothstep(half + 0.4, half - 0.4, std::fabs(off))) *
+                                cut * seen;
             const Cell pb = voronoi(gx * 3.0, gz * 3.0, 521);
-            const double pebble = smoothstep(0.36, 0.22, pb.d1) * (pb.id % 2 ? 1.0 : 0.0);
-            // Braided threads of gravel between pale bars of sand.
-            const double braid =
-                smoothstep(0.1, 0.45, std::fabs(fbm(off * 0.5 + gz * 0.05, gz * 0.12, 522, 3)));
-            Rgb bed = mix(Rgb{170, 136, 104}, Rgb{228, 194, 150}, braid) *
+            const double pr = 0.1 + 0.3 * hashUnit(static_cast<int>(pb.id), 1, 521);
+            const double thread =
+                std::fabs(fbm(off * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            const double bar = smoothstep(0.1, 0.3, thread);
+            const double pebble =
+                smoothstep(pr, pr * 0.65, pb.d1) *
+                (hashUnit(static_cast<int>(pb.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0);
+            Rgb bed = mix(Rgb{150, 116, 92}, Rgb{226, 192, 148}, bar) *
                       (1.0 + 0.12 * valueNoise(gx * 2.0, gz * 2.0, 519));
-            bed = mix(bed, Rgb{170, 130, 104} * (1.1 - 0.4 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))),
-                      pebble * (0.9 - 0.5 * braid));
-            g = mix(g, mix(bed, g, 0.25), in);
-            g = g * (1.0 - 0.55 * bank * (off > 0 ? 1.0 : 0.2)) *
+            const Rgb cobble = mix(Rgb{176, 138, 112}, Rgb{132, 96, 80},
+                                   hashUnit(static_cast<int>(pb.id), 3, 521));
+            bed = mix(bed, cobble * (1.15 - 0.5 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))), pebble);
+            g = mix(g, bed, in * 0.9);
+            g = g * (1.0 - 0.5 * bank * (off > 0 ? 1.0 : 0.25)) *
                 (1.0 + 0.15 * bank * (off < 0 ? 1.0 : 0.0));
+            g = g * std::clamp(lit, 0.7, 1.25);
             const double near = smoothstep(0, 3, y - plain);
             c = mix(c, mix(g, sky, 0.35 * smoothstep(16, 0, y - kHorizon)), near);
+            land = true;
+        }
+        if (land) {
+            // The storm cloud's shadow on the land beneath it, its edge soft and wandering.
+            const double edge = 106 + (y - 30) * 0.6 + 10 * fbm(y * 0.05, x * 0.02, 533, 3);
+            const double shadow = smoothstep(edge - 5, edge + 5, x) * smoothstep(14, 20, y);
+            c = mix(c, c * 0.55 + Rgb{14, 18, 38}, shadow * 0.9);
         }
         return c;
     });
-    // Shrubs: each its own kind, size and colour; small and crowded towards the horizon,
-    // thicker along the banks of the wash where the water lingers.
+    // Shrubs: each its own kind, size and colour, in loose thickets along the banks of the
+    // wash where the water lingers and in a few hollows of the plain, with odd ones between.
     Rng rng(1111);
     struct S {
         double x, y, size;
     };
     std::vector<S> shrubs;
-    for (int i = 0; i < 3000 && shrubs.size() < 110; ++i) {
-        const double y = kHorizon + 6 + 50 * std::pow(rng.uniform(), 1.6);
-        const double size = (0.3 + (y - kHorizon) * 0.085) * rng.range(0.6, 1.35);
-        const double x = rng.range(-4, 154);
-        double gx, gz;
-        ground(x, y, gx, gz);
-        const double off = std::fabs(gx - washCentre(gz));
-        if (off < 4.0)
-            continue;
-        if (!rng.chance(off < 7 ? 0.9 : 0.35 + 0.3 * fbm(gx * 0.1, gz * 0.1, 525, 2)))
-            continue;
-        bool ok = true;
+    auto tryPlace = [&](double gx, double gz, double scale) {
+        if (gz < 2.2 || gz > 60)
+            return;
+        const double dy = 200 / gz;
+        const double y = kHorizon + dy, x = 75 + gx * dy / 10;
+        if (x < -4 || x > 154)
+            return;
+        if (std::fabs(gx - washCentre(gz)) < 3.2 && gz < 48)
+            return; // not in the bed itself
+        const double size = (0.3 + dy * 0.085) * scale;
         for (const S &o : shrubs)
-            if (std::hypot(o.x - x, (o.y - y) * 2.5) < (o.size + size) * 1.6)
-                ok = false;
-        if (ok)
-            shrubs.push_back({x, y, size});
+            if (std::hypot(o.x - x, (o.y - y) * 2.5) < (o.size + size) * 1.1)
+                return;
+        shrubs.push_back({x, y, size});
+    };
+    for (int i = 0; i < 34; ++i) {
+        const double gz = 200 / rng.range(5, 48);
+        const bool bank = i < 22;
+        const double side = rng.chance(0.5) ? 1 : -1;
+        const double cx =
+            bank ? washCentre(gz) + side * rng.range(5.0, 8.0) : rng.range(-60, 60) * gz / 20;
+        const int n = bank ? 3 + rng.below(7) : 1 + rng.below(4);
+        const double spread = rng.range(0.6, 1.6) * gz * 0.12;
+        for (int k = 0; k < n; ++k)
+            tryPlace(cx + rng.range(-1, 1) * spread * 2.0, gz + rng.range(-1, 1) * spread,
+                     rng.range(0.45, 1.5));
+    }
+    for (int i = 0; i < 30; ++i) { // lone bushes scattered over the plain
+        const double gz = 200 / rng.range(5, 48);
+        tryPlace(rng.range(-60, 60) * gz / 20, gz, rng.range(0.4, 1.1));
     }
     std::sort(shrubs.begin(), shrubs.end(), [](const S &a, const S &b) { return a.y < b.y; });
     for (const S &s : shrubs) {
         const double far = smoothstep(kHorizon + 30, kHorizon + 6, s.y);
         const Rgb haze = skyAt(s.x, kHorizon);
-        QPainterPath shadow; // a small contact shadow, a little to the right
-        shadow.addEllipse(QPointF(s.x + s.size * 0.45, s.y + s.size * 0.05), s.size * 0.9,
-                          s.size * 0.22);
-        paintForm(
-            img, v, rasterise(v, shadow, 0), [](const FormPixel &q) { return q.under * 0.6; }, 0.7);
-        const int kind = rng.below(3);
-        const double wide = rng.range(0.7, 1.4);
-        QPainterPath clump;
-        clump.setFillRule(Qt::WindingFill);
-        const int lobes = kind == 2 ? 3 + rng.below(3) : 4 + rng.below(6);
-        for (int k = 0; k < lobes; ++k) {
-            const double a = M_PI * (0.05 + 0.9 * rng.uniform());
-            const double r = s.size * rng.range(0.22, 0.45) * (kind == 2 ? 0.7 : 1.0);
-            const double reach = s.size * (kind == 1 ? 0.9 : 0.6);
-            clump.addEllipse(QPointF(s.x - std::cos(a) * reach * wide,
-                                     s.y - std::sin(a) * reach * (kind == 1 ? 1.3 : 0.8) + r * 0.5),
-                             r, r * rng.range(0.7, 1.0));
-        }
-        const Form f = rasterise(v, clump, s.size * 0.5);
-        const uint32_t seed = rng.next() & 0xffff;
-        const Rgb kinds[] = {{92, 104, 56}, {112, 118, 84}, {146, 118, 72}};
-        const Rgb base = kinds[kind] * rng.range(0.85, 1.12);
-        paintForm(img, v, f, [&](const FormPixel &q) {
-            const double twig = valueNoise(q.wx * 5 / s.size, q.wy * 5 / s.size, seed);
-            const Rgb c = base * (0.4 + 0.85 * q.lambert + 0.35 * twig * q.inside);
-            return mix(c, haze, 0.35 * far);
-        });
-        if (kind == 2 && s.size > 1.2) { // bare twigs poking out of the foliage
-            QPainter p(&img);
-            setWorld(p, v);
-            p.setPen(QPen(qc(mix(Rgb{96, 74, 56}, haze, 0.35 * far)), 0.06 * s.size, Qt::SolidLine,
-                          Qt::RoundCap));
-            for (int k = 0; k < 3; ++k) {
-                const double a = M_PI * rng.range(0.25, 0.75);
-                const double l = s.size * rng.range(0.5, 0.8);
-                p.drawLine(QPointF(s.x, s.y),
-                           QPointF(s.x - std::cos(a) * l * wide, s.y - std::sin(a) * l * 1.1));
-            }
-        }
+        paintScrub(img, v, s.x, s.y, s.size, far, haze, rng);
     }
     canvasFinish(img, v, 561, 0.012);
     return img;
