@@ -98,7 +98,7 @@ QPainterPath egretBody()
 // The neck as a tube of tapering width along an S-curve, from the breast up to the head.
 QPainterPath egretNeck()
 {
-    const QPointF p0(-7.5, -36.5), c1(-18, -42), c2(3, -51), p3(-5, -59);
+    const QPointF p0(-7.5, -36.5), c1(-19, -41), c2(6, -50), p3(-5, -59);
     auto at = [&](double t) {
         const double u = 1 - t;
         return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
@@ -267,6 +267,29 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
         p.drawPath(f);
     }
     p.restore();
+    // Contour feathers over the body and wing: rows of soft scallops, their lower edges
+    // catching a little shade; the flank feathers hang loose over the belly line.
+    p.save();
+    p.setClipPath(body);
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(-7, 20), y = rng.range(-40, -29.5);
+        const double r = rng.range(0.9, 1.6);
+        QPainterPath f;
+        f.moveTo(x - r, y);
+        f.quadTo(x, y + 0.7 * r, x + r, y - 0.1 * r);
+        p.setPen(QPen(grey(y > -33 ? 176 : 198, 55 + rng.below(40)), 0.16));
+        p.drawPath(f);
+    }
+    p.restore();
+    for (int i = 0; i < 16; ++i) {
+        const double t = rng.uniform();
+        const double x = lerp(-7, 14, t), y = lerp(-30.2, -28.6, t) + 0.4 * std::sin(t * 3);
+        QPainterPath f;
+        f.moveTo(x, y - 1.2);
+        f.quadTo(x + 0.4, y, x + 0.9, y + rng.range(0.2, 0.7));
+        p.setPen(QPen(grey(224, 140), 0.22));
+        p.drawPath(f);
+    }
     // Breeding plumes: fine filaments from the back, curving down past the tail.
     for (int i = 0; i < 22; ++i) {
         const double x0 = rng.range(1, 12), y0 = rng.range(-39.5, -36.5);
@@ -353,7 +376,7 @@ QImage rippleShallows(const View &v)
             bed[i] = b;
             const double seen = smoothstep(1.6, 3.4, onPicture(b, kRipple, ca, sa));
             const double strength =
-                clamp01(0.62 + 0.7 * fbm(b.u * 0.014, b.w * 0.014, 108, 3)) * 0.8 + 0.2;
+                0.3 + 0.7 * clamp01(0.55 + 1.3 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
             const double main = bedRipple(b.u, b.w) * strength;
             // Small ripples cross the troughs where the flow turned.
             const double cross = (0.5 - 0.5 * std::cos(2 * M_PI * (b.u * -0.3 + b.w * 0.95) / 3.4 +
@@ -374,7 +397,9 @@ QImage rippleShallows(const View &v)
             c = mix(c, Rgb{214, 200, 166}, prof * 0.25 * seen);
             const double trough = std::pow(1 - prof, 3) * seen;
             c = mix(c, Rgb{128, 118, 92},
-                    0.3 * trough * (0.6 + 0.6 * valueNoise(b.u * 0.3, b.w * 0.3, 86)));
+                    0.16 * trough * (0.6 + 0.6 * valueNoise(b.u * 0.3, b.w * 0.3, 86)));
+            const double patch = smoothstep(0.25, 0.55, fbm(b.u * 0.008 + 3, b.w * 0.008, 87, 3));
+            c = mix(c, Rgb{150, 140, 108}, 0.35 * patch);
             s.a(px, py) = c * (1 + 0.05 * fine);
         }
     }
@@ -448,10 +473,10 @@ QImage rippleShallows(const View &v)
             // The sky seen in the wavelets: the angle of view flattens towards the back.
             const double tanView = kRise / (kReach * b.zr);
             const double sinView = tanView / std::sqrt(1 + tanView * tanView);
-            const double cosI = std::clamp(sinView - 0.22 * gw, 0.04, 1.0);
+            const double cosI = std::clamp(sinView - 0.3 * gw, 0.03, 1.0);
             const double fres = 0.02 + 0.98 * std::pow(1 - cosI, 5);
             const double refl = std::min(0.8, fres * 2.3);
-            const double elev = clamp01(std::asin(sinView) * 1.6 + 0.3 * gw);
+            const double elev = clamp01(std::asin(sinView) * 1.6 + 0.5 * gw);
             Rgb sky = mix(Rgb{226, 230, 230}, Rgb{132, 160, 192}, elev);
             const double cloud =
                 smoothstep(0.0, 0.35, fbm(x * 0.012 + 0.25 * gu, elev * 7 + 0.2 * gw, 151, 4));
@@ -459,9 +484,10 @@ QImage rippleShallows(const View &v)
             col = mix(col, sky, refl);
             // Sun glints where a gust roughens the surface.
             const double gust = smoothstep(0.05, 0.45, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
-            const double glint = smoothstep(0.8, 0.96, valueNoise(b.u * 0.5, b.w * 0.35, 89)) *
-                                 gust * smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
-            col = mix(col, Rgb{244, 246, 240}, glint * 0.75);
+            const double glint =
+                smoothstep(0.7, 0.9, valueNoise(b.u * 0.45, b.w * 0.3, 89) + 0.3 * gw) * gust *
+                smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
+            col = mix(col, Rgb{248, 248, 242}, std::min(1.0, glint * 1.2));
             (void)y;
             line[px] = toQRgb(col);
         }
