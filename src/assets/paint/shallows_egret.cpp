@@ -351,10 +351,14 @@ double caustic(const BedPoint &b)
     const double fade = smoothstep(1.4, 3.4, seen);
     if (fade <= 0)
         return 0;
-    const double qx = b.u / cellSize + 0.45 * fbm(b.u * 0.06, b.w * 0.06, 141, 2);
-    const double qy = b.w / cellSize + 0.45 * fbm(b.u * 0.06 + 4, b.w * 0.06, 142, 2);
+    // Warped at the scale of the cells, so the lines curve and pinch rather than run straight.
+    const double qx = b.u / cellSize + 0.5 * fbm(b.u * 0.06, b.w * 0.06, 141, 2) +
+                      0.22 * valueNoise(b.u * 0.45, b.w * 0.45, 145);
+    const double qy = b.w / cellSize + 0.5 * fbm(b.u * 0.06 + 4, b.w * 0.06, 142, 2) +
+                      0.22 * valueNoise(b.u * 0.45 + 9, b.w * 0.45, 146);
     const Cell c = voronoi(qx, qy, 143, 0.95);
-    const double line = std::pow(smoothstep(0.16, 0.0, c.d2 - c.d1), 2.0);
+    const double line = std::pow(smoothstep(0.26, 0.0, c.d2 - c.d1), 3.0) *
+                        (0.5 + 0.5 * valueNoise(b.u * 0.3, b.w * 0.3, 147));
     const double broken = smoothstep(-0.15, 0.35, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
     return line * broken * fade;
 }
@@ -376,7 +380,7 @@ QImage rippleShallows(const View &v)
             bed[i] = b;
             const double seen = smoothstep(1.6, 3.4, onPicture(b, kRipple, ca, sa));
             const double strength =
-                0.3 + 0.7 * clamp01(0.55 + 1.3 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
+                0.2 + 0.8 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
             const double main = bedRipple(b.u, b.w) * strength;
             // Small ripples cross the troughs where the flow turned.
             const double cross = (0.5 - 0.5 * std::cos(2 * M_PI * (b.u * -0.3 + b.w * 0.95) / 3.4 +
@@ -404,10 +408,10 @@ QImage rippleShallows(const View &v)
         }
     }
     Light light;
-    light.relief = 1.0;
-    light.elevation = 38;
+    light.relief = 0.8;
+    light.elevation = 40;
     light.shadowReach = 4;
-    light.shadowDepth = 0.3;
+    light.shadowDepth = 0.2;
     light.cavity = 0.12;
     light.cavityRadius = 1.5;
     const QImage lit = shade(s, light);
@@ -433,12 +437,12 @@ QImage rippleShallows(const View &v)
         mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
         mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
         mp.end();
-        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 0.8)), 0.5);
+        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.4)), 0.45);
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
     // the sky reflected by them, more and more towards the back.
     QImage img(v.width, v.height, QImage::Format_RGB32);
-    std::vector<float> shiftX(n);
+    std::vector<float> shiftX(n), gwAt(n);
     const auto sample = [&](double fx, double fy) {
         fx = std::clamp(fx, 0.0, v.width - 1.001);
         fy = std::clamp(fy, 0.0, v.height - 1.001);
@@ -463,10 +467,11 @@ QImage rippleShallows(const View &v)
             const double gu = (waveHeight(b.u + e, b.w) - h0) / e * (0.5 + 0.5 * calm);
             const double gw = (waveHeight(b.u, b.w + e) - h0) / e * (0.5 + 0.5 * calm);
             shiftX[i] = static_cast<float>(gu);
+            gwAt[i] = static_cast<float>(gw);
             // Refraction: the bed shifts under the slopes.
             Rgb col = sample(px + gu * 1.1 / b.zr * v.scale, py + gw * 0.8 / b.dwdy * v.scale);
             const double c = caustic(b);
-            col = col + Rgb{50, 50, 38} * (c * (0.35 + 0.8 * crest[i]) * 0.9);
+            col = col + Rgb{52, 52, 40} * (c * (0.45 + 0.8 * crest[i]));
             // Tint: the longer the path through the water, the greener and dimmer.
             const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
             col = mix(Rgb{col.r * 0.93f, col.g * 0.98f, col.b * 0.96f}, Rgb{96, 146, 144}, path);
@@ -505,11 +510,15 @@ QImage rippleShallows(const View &v)
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
-                const double wob = 1.6 * shiftX[i] + 0.5 * valueNoise(v.wx(px) * 0.6, y * 2.4, 92);
+                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92);
                 const int sx =
                     std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
                 const QRgb m = mline[sx];
-                const double a = qAlpha(m) / 255.0;
+                // Wavelets tilted towards the camera show the sky instead: the image breaks
+                // into horizontal bands.
+                const double gap =
+                    smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
+                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap);
                 if (a <= 0)
                     continue;
                 const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
