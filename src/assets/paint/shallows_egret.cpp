@@ -197,8 +197,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     Skin white;
-    white.back = reflection ? Rgb{206, 214, 210} : Rgb{250, 250, 244};
-    white.belly = reflection ? Rgb{168, 180, 176} : Rgb{214, 222, 220};
+    white.back = reflection ? Rgb{200, 208, 204} : Rgb{240, 240, 233};
+    white.belly = reflection ? Rgb{160, 172, 168} : Rgb{200, 207, 204};
     white.stripes = 0;
     white.scales = 0;
     white.bounce = Rgb{70, 110, 104};
