@@ -180,7 +180,7 @@ void egretLegs(QPainter &p, double water, bool reflection)
         const QPointF f = l.foot + bend * 1.4;
         const QPointF toes[] = {{-3.6, 0.35}, {-2.4, 1.1}, {-1.2, -0.25}, {1.6, 0.1}};
         for (const QPointF &q : toes)
-            p.drawLine(f, f + q * (reflection ? 1.0 : 1.0));
+            p.drawLine(f, f + q);
     }
 }
 
@@ -455,7 +455,6 @@ QImage rippleShallows(const View &v)
     };
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        const double y = v.wy(py);
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
             const double x = v.wx(px);
@@ -493,7 +492,6 @@ QImage rippleShallows(const View &v)
                 smoothstep(0.7, 0.9, valueNoise(b.u * 0.45, b.w * 0.3, 89) + 0.3 * gw) * gust *
                 smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
             col = mix(col, Rgb{248, 248, 242}, std::min(1.0, glint * 1.2));
-            (void)y;
             line[px] = toQRgb(col);
         }
     }
