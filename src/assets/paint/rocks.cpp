@@ -343,8 +343,11 @@ double currentRipple(double x, double y, double &lee)
         hgt = std::pow(f / stoss, 1.3);
         lee = 0;
     } else {
+        // The lee: a steep, nearly straight avalanche face from a sharp crest, easing out
+        // into the trough.
         const double t = (f - stoss) / (1 - stoss);
-        hgt = 1 - t * t * (3 - 2 * t);
+        const double face = std::min(1.0, t / 0.85);
+        hgt = 1 - face * (1.15 - 0.15 * face);
         lee = std::sin(M_PI * t);
     }
     // Crest height varies along the crest.
@@ -370,7 +373,7 @@ QImage rippledSandstone(const View &v)
             // Chips of shell washed into the troughs, lying flat, each its own shape.
             const Cell chip = voronoi(x * 0.45 + 0.4 * y * 0.45, y * 0.45 * 1.6, 33, 0.9);
             const double chipK =
-                (chip.id % 41 == 0 && prof < 0.35)
+                (chip.id % 67 == 0 && prof < 0.3)
                     ? smoothstep(0.3, 0.2, chip.d1 + 0.08 * valueNoise(x * 2, y * 2, 34))
                     : 0.0;
             hgt += 0.12 * chipK;
@@ -383,15 +386,19 @@ QImage rippledSandstone(const View &v)
                 smoothstep(0.1, 0.5, fbm(x * 0.04, y * 0.04, 31, 3)) * smoothstep(0.5, 0.1, prof);
             c = c * (1 - 0.22 * damp);
             c = c * (0.9 + 0.18 * gTone);
+            // Dark heavy-mineral grains settle in the troughs, in streaks along them; the
+            // crests are swept clean. Each grain is a little bump, lit with the rest.
             const double trough = smoothstep(0.35, 0.05, prof);
-            if (g.id % 19 == 0 &&
-                hashUnit(static_cast<int>(g.id), 7, 32) < 0.04 + 0.7 * trough * trough)
-                c = mix(c, Rgb{52, 48, 46}, 0.7 * smoothstep(0.9, 0.4, g.d1));
-            else if (g.id % 211 == 3)
-                c = mix(c, Rgb{226, 220, 206}, 0.8 * smoothstep(0.9, 0.4, g.d1));
+            const double streak = smoothstep(-0.1, 0.4, fbm(x * 0.12, y * 0.12, 35, 2));
+            const double grainK = smoothstep(0.9, 0.35, g.d1);
+            if (g.id % 7 == 0 &&
+                hashUnit(static_cast<int>(g.id), 7, 32) < 0.85 * trough * trough * streak)
+                c = mix(c, Rgb{86, 78, 70}, 0.55 * grainK);
+            else if (g.id % 97 == 3 && trough > 0.5)
+                c = mix(c, Rgb{198, 190, 174}, 0.4 * grainK);
             c = mix(c, Rgb{118, 112, 104}, 0.25 * lee * (0.5 + 0.5 * trough));
             if (chipK > 0)
-                c = mix(c, chip.id % 3 == 0 ? Rgb{150, 140, 130} : Rgb{222, 214, 198}, chipK);
+                c = mix(c, chip.id % 3 == 0 ? Rgb{146, 136, 126} : Rgb{200, 192, 176}, 0.7 * chipK);
             s.a(px, py) = c;
         }
     }

@@ -1,0 +1,562 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rippled sand under clear shallow water, seen slantwise from a standing height, and a white
+// egret wading in it: the bed is a lit height field laid out in perspective, the water adds
+// its tint, the sky's reflection, glints and the light focused by its surface.
+#include "pictures.h"
+#include "present_body.h"
+#include "props.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace paint {
+
+namespace {
+
+// Where the egret's feet stand (world units of the thumbnail) and its size: the bird is
+// drawn about 61 units tall, so at kBird it stands about 48 units, some 90 cm.
+constexpr double kFeetX = 100, kFeetY = 75, kBird = 0.78;
+
+// The camera looks down at the water at about 32 degrees at the bird, from a man's height;
+// the horizon lies far above the frame. Bed units are world units at the bird's distance,
+// so a ripple 10 cm long is about 5.5 of them.
+constexpr double kHorizon = -80;
+constexpr double kRise = kFeetY - kHorizon; // the camera's height, in bed units
+constexpr double kReach = 246;              // camera to bird along the bed
+
+struct BedPoint {
+    double u, w; // across and along the bed
+    double zr;   // distance relative to the bird's
+    double dwdy; // bed units per world unit down the picture
+};
+
+BedPoint onBed(double x, double y)
+{
+    BedPoint b;
+    b.zr = kRise / std::max(1.0, y - kHorizon);
+    b.u = kFeetX + (x - kFeetX) * b.zr;
+    b.w = kFeetY - kReach * (b.zr - 1);
+    b.dwdy = kReach * b.zr * b.zr / kRise;
+    return b;
+}
+
+// The size on the picture of a bed pattern of the given length, seen across the direction
+// (ca, sa) on the bed.
+double onPicture(const BedPoint &b, double length, double ca, double sa)
+{
+    return length / std::hypot(ca * b.zr, sa * b.dwdy);
+}
+
+// Current ripples on the bed, crests about 6 units (11 cm) apart, running mostly away
+// from the camera, wandering, and forking where two dislocations meet.
+constexpr double kRippleAngle = 0.5;
+constexpr double kRipple = 6.0;
+
+double bedRipple(double u, double w)
+{
+    const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
+    const double wu = u + 2.2 * fbm(u * 0.035, w * 0.035, 121, 3);
+    const double ww = w + 2.2 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
+    double phase = (wu * ca + ww * sa) / kRipple + 1.4 * fbm(u * 0.012, w * 0.012, 123, 3);
+    phase += std::atan2(w - 40, u - 60) / (2 * M_PI);
+    phase -= std::atan2(w - 12, u - 74) / (2 * M_PI);
+    phase += std::atan2(w + 60, u - 130) / (2 * M_PI);
+    phase -= std::atan2(w + 95, u - 112) / (2 * M_PI);
+    const double f = phase - std::floor(phase);
+    // A long gentle stoss slope and a short steep lee, sharp at the crest.
+    const double tri = f < 0.68 ? f / 0.68 : (1.0 - f) / 0.32;
+    return std::pow(0.5 - 0.5 * std::cos(M_PI * tri), 1.4);
+}
+
+// The water's surface: a light breeze's wavelets, height in bed units.
+double waveHeight(double u, double w)
+{
+    const double warp = 1.5 * fbm(u * 0.02, w * 0.02, 131, 2);
+    return 0.5 * std::sin(u * 0.21 + w * 0.09 + warp * 2) +
+           0.35 * std::sin(u * -0.12 + w * 0.3 + warp * 3 + 1.3) +
+           0.6 * fbm(u * 0.07, w * 0.1, 132, 3);
+}
+
+// A white egret standing in the water, facing left, its feet at the origin, about 61 units
+// tall: a slim body drawn out into a tail of plumes, a long S-shaped neck tapering to a
+// small head with a dagger bill, long black legs set under the middle of the body.
+QPainterPath egretBody()
+{
+    QPainterPath body;
+    body.moveTo(-9, -37);                         // breast, at the neck
+    body.cubicTo(-6, -42.5, 8, -41, 16, -35);     // back
+    body.cubicTo(19, -33, 23, -30.5, 25, -29);    // tail
+    body.cubicTo(19, -29.5, 14, -28.8, 9, -28.5); // under the tail
+    body.cubicTo(2, -27.5, -7, -29, -9.5, -33);   // belly
+    body.closeSubpath();
+    return body;
+}
+
+// The neck as a tube of tapering width along an S-curve, from the breast up to the head.
+QPainterPath egretNeck()
+{
+    const QPointF p0(-7.5, -36.5), c1(-19, -41), c2(6, -50), p3(-5, -59);
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+    };
+    QPainterPath neck;
+    std::vector<QPointF> left, right;
+    const int n = 32;
+    for (int i = 0; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const QPointF a = at(std::max(0.0, t - 0.01)), b = at(std::min(1.0, t + 0.01));
+        QPointF d = b - a;
+        d /= std::hypot(d.x(), d.y()) + 1e-9;
+        const QPointF nrm(-d.y(), d.x());
+        // Thick at the breast, thin in the middle of the S, a little fuller below the head.
+        const double w = lerp(2.8, 1.0, std::pow(t, 0.6)) + 0.25 * smoothstep(0.75, 1.0, t);
+        left.push_back(at(t) + nrm * w);
+        right.push_back(at(t) - nrm * w);
+    }
+    neck.moveTo(left[0]);
+    for (const QPointF &q : left)
+        neck.lineTo(q);
+    for (size_t i = right.size(); i-- > 0;)
+        neck.lineTo(right[i]);
+    neck.closeSubpath();
+    QPainterPath head;
+    head.moveTo(-8.8, -61.0);
+    head.cubicTo(-7.5, -62.6, -4.2, -62.4, -3.4, -60.2); // crown
+    head.cubicTo(-3.2, -58.5, -5.5, -57.6, -7.0, -58.2); // nape to chin
+    head.cubicTo(-8.2, -58.6, -9.2, -59.6, -8.8, -61.0);
+    head.closeSubpath();
+    return neck.united(head);
+}
+
+// The legs: the feathered thigh, the joint bending back like a knee, the long bare shank
+// to the foot and its spread toes; below the waterline seen paler through the water.
+void egretLegs(QPainter &p, double water, bool reflection)
+{
+    const QColor dark = reflection ? QColor(70, 80, 76) : QColor(34, 33, 30);
+    const QColor sunk = reflection ? QColor(100, 112, 104) : QColor(78, 92, 86);
+    struct Leg {
+        QPointF hip, ankle, foot;
+        double shade;
+    };
+    const Leg legs[] = {{{4.5, -29}, {7.2, -16.5}, {4.0, -0.4}, 0.7},
+                        {{1, -29}, {3.2, -17.2}, {-1.5, 0}, 1.0}};
+    for (const Leg &l : legs) {
+        const auto tone = [&](QColor c) {
+            return QColor::fromRgbF(c.redF() * l.shade + 0.12 * (1 - l.shade),
+                                    c.greenF() * l.shade + 0.13 * (1 - l.shade),
+                                    c.blueF() * l.shade + 0.13 * (1 - l.shade));
+        };
+        const QColor c = tone(dark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        // The thigh, thick under the feathers and tapering to the joint.
+        QPainterPath thigh;
+        const QPointF d = l.ankle - l.hip, nrm = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
+        thigh.moveTo(l.hip + nrm * 0.75);
+        thigh.lineTo(l.ankle + nrm * 0.42);
+        thigh.lineTo(l.ankle - nrm * 0.42);
+        thigh.lineTo(l.hip - nrm * 0.75);
+        thigh.closeSubpath();
+        p.drawPath(thigh);
+        p.drawEllipse(l.ankle, 0.62, 0.8); // the joint
+        // The shank, above and below the waterline.
+        const double t = (-water - l.ankle.y()) / (l.foot.y() - l.ankle.y());
+        const QPointF cut = l.ankle + (l.foot - l.ankle) * t;
+        p.setPen(QPen(c, 0.72, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.ankle, cut);
+        // A thin lit edge on the side facing the light.
+        p.setPen(QPen(tone(QColor(120, 118, 104)), 0.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l.ankle + QPointF(-0.25, 0.3), cut + QPointF(-0.25, 0));
+        const QColor under = tone(sunk);
+        p.setPen(QPen(under, 0.66, Qt::SolidLine, Qt::RoundCap));
+        const QPointF bend(0.6, 0); // bent by the water's surface
+        p.drawLine(cut + bend, l.foot + bend * 1.4);
+        // Toes: three long ones forward and to the sides, one behind.
+        p.setPen(QPen(under, 0.38, Qt::SolidLine, Qt::RoundCap));
+        const QPointF f = l.foot + bend * 1.4;
+        const QPointF toes[] = {{-3.6, 0.35}, {-2.4, 1.1}, {-1.2, -0.25}, {1.6, 0.1}};
+        for (const QPointF &q : toes)
+            p.drawLine(f, f + q);
+    }
+}
+
+// The egret: body and neck as one rounded white form lit from the upper left, the water's
+// colour thrown up into the shade below, feathers laid over it, then the bill and eye.
+// place maps the bird's own units (feet at the origin) to world units.
+void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflection)
+{
+    {
+        QPainter p(&img);
+        setWorld(p, v);
+        p.setTransform(place, true);
+        egretLegs(p, 4.2, reflection);
+    }
+    std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
+    Skin white;
+    white.back = reflection ? Rgb{200, 208, 204} : Rgb{240, 240, 233};
+    white.belly = reflection ? Rgb{160, 172, 168} : Rgb{200, 207, 204};
+    white.stripes = 0;
+    white.scales = 0;
+    white.bounce = Rgb{70, 110, 104};
+    white.radius = 2.2 * kBird * v.scale;
+    const QPainterPath body = egretBody(), neck = egretNeck();
+    paintPart(img, cover, v, place, body.united(neck), white, 93);
+    // The folded wing over the body, marked only by the shade under its edge.
+    QPainterPath wing;
+    wing.moveTo(-6, -35.5);
+    wing.cubicTo(-1, -39.5, 10, -38, 17, -33.5);
+    wing.cubicTo(20, -32, 22.5, -30.5, 24, -29.6);
+    wing.cubicTo(15, -30.6, 4, -30.5, -5, -32.8);
+    wing.closeSubpath();
+
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setTransform(place, true);
+    const double dim = reflection ? 0.82 : 1.0;
+    auto grey = [&](int g, int a) {
+        return QColor(static_cast<int>(g * dim), static_cast<int>((g + 4) * dim),
+                      static_cast<int>((g + 2) * dim), a);
+    };
+    Rng rng(reflection ? 941 : 940);
+    // Feathers: the wing's overlapping tips along its lower edge, soft shadows between the
+    // coverts, fine lines of the contour feathers on breast and neck.
+    p.setBrush(Qt::NoBrush);
+    {
+        QPainterPath edge;
+        edge.moveTo(-5, -32.6);
+        edge.cubicTo(4, -30.3, 15, -30.4, 24, -29.6);
+        p.setPen(QPen(grey(150, 60), 0.9));
+        p.drawPath(edge);
+        p.setPen(QPen(grey(170, 80), 0.35));
+        p.drawPath(edge);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const double t = i / 8.0;
+        const double x = lerp(-3.5, 21.0, t), y = lerp(-32.6, -30.0, t) - 0.3 * std::sin(t * 3);
+        QPainterPath tip;
+        tip.moveTo(x - 2.6, y - 1.6);
+        tip.quadTo(x - 0.4, y + 0.25, x + 2.2, y - 0.2);
+        p.setPen(QPen(grey(168, 110), 0.22));
+        p.drawPath(tip);
+    }
+    p.save();
+    p.setClipPath(wing);
+    for (int i = 0; i < 26; ++i) {
+        const double x = rng.range(-4, 18), y = rng.range(-38.5, -31);
+        QPainterPath f;
+        f.moveTo(x, y);
+        f.quadTo(x + 1.6, y + 0.9, x + 3.4, y + 0.7);
+        p.setPen(QPen(grey(196, 70), 0.18));
+        p.drawPath(f);
+    }
+    p.restore();
+    p.save();
+    p.setClipPath(body.united(neck));
+    for (int i = 0; i < 34; ++i) {
+        const double t = rng.uniform();
+        const double x = lerp(-10, -3, rng.uniform()) + 2.0 * std::sin(t * 6);
+        const double y = lerp(-50, -29, t);
+        QPainterPath f;
+        f.moveTo(x, y);
+        f.quadTo(x + 0.6, y + 1.0, x + 0.5, y + 2.0);
+        p.setPen(QPen(grey(200, 60), 0.16));
+        p.drawPath(f);
+    }
+    p.restore();
+    // Contour feathers over the body and wing: rows of soft scallops, their lower edges
+    // catching a little shade; the flank feathers hang loose over the belly line.
+    p.save();
+    p.setClipPath(body);
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(-7, 20), y = rng.range(-40, -29.5);
+        const double r = rng.range(0.9, 1.6);
+        QPainterPath f;
+        f.moveTo(x - r, y);
+        f.quadTo(x, y + 0.7 * r, x + r, y - 0.1 * r);
+        p.setPen(QPen(grey(y > -33 ? 176 : 198, 55 + rng.below(40)), 0.16));
+        p.drawPath(f);
+    }
+    p.restore();
+    for (int i = 0; i < 16; ++i) {
+        const double t = rng.uniform();
+        const double x = lerp(-7, 14, t), y = lerp(-30.2, -28.6, t) + 0.4 * std::sin(t * 3);
+        QPainterPath f;
+        f.moveTo(x, y - 1.2);
+        f.quadTo(x + 0.4, y, x + 0.9, y + rng.range(0.2, 0.7));
+        p.setPen(QPen(grey(224, 140), 0.22));
+        p.drawPath(f);
+    }
+    // Breeding plumes: fine filaments from the back, curving down past the tail.
+    for (int i = 0; i < 22; ++i) {
+        const double x0 = rng.range(1, 12), y0 = rng.range(-39.5, -36.5);
+        const double len = rng.range(0.75, 1.15);
+        const QPointF end(25 + 7 * len + rng.range(-1, 1), -28 + 3.5 * len + rng.range(-1, 1));
+        QPainterPath plume;
+        plume.moveTo(x0, y0);
+        plume.cubicTo(x0 + 8, y0 + 1.5, end.x() - 6, end.y() - 3.5 + rng.range(-0.8, 0.8), end.x(),
+                      end.y());
+        const int g = rng.chance(0.35) ? 206 : 246;
+        p.setPen(QPen(grey(g, 90 + rng.below(90)), rng.range(0.08, 0.16)));
+        p.drawPath(plume);
+    }
+    // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
+    // green bare skin before the eye, a yellow eye.
+    QPainterPath bill;
+    bill.moveTo(-8.4, -61.2);
+    bill.cubicTo(-12, -61.0, -17, -60.3, -21, -59.6);
+    bill.cubicTo(-17, -59.6, -12, -59.3, -8.4, -58.6);
+    bill.closeSubpath();
+    QLinearGradient bg(QPointF(-8, 0), QPointF(-21, 0));
+    bg.setColorAt(0, QColor(222, 178, 52, reflection ? 200 : 255));
+    bg.setColorAt(0.75, QColor(206, 156, 44, reflection ? 200 : 255));
+    bg.setColorAt(1, QColor(86, 70, 34, reflection ? 200 : 255));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawPath(bill);
+    p.setBrush(QColor(140, 110, 34, 170));
+    QPainterPath lower;
+    lower.moveTo(-8.4, -59.8);
+    lower.lineTo(-20.4, -59.62);
+    lower.lineTo(-8.4, -58.6);
+    lower.closeSubpath();
+    p.drawPath(lower);
+    p.setPen(QPen(QColor(90, 70, 30, 150), 0.1));
+    p.drawLine(QPointF(-8.6, -59.85), QPointF(-19.5, -59.65)); // the gape
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 170, 90, 200));
+    p.drawEllipse(QPointF(-8.2, -60.3), 0.9, 0.55);
+    p.setBrush(QColor(226, 196, 60));
+    p.drawEllipse(QPointF(-7.1, -60.6), 0.52, 0.52);
+    p.setBrush(QColor(22, 22, 20));
+    p.drawEllipse(QPointF(-7.15, -60.6), 0.26, 0.26);
+}
+
+QTransform birdPlace(bool reflection)
+{
+    QTransform t;
+    t.translate(kFeetX, kFeetY);
+    t.scale(kBird, reflection ? -kBird : kBird);
+    return t;
+}
+
+// Light thrown on the bed by the wavelets, focused into broken, warped bright lines.
+double caustic(const BedPoint &b)
+{
+    const double cellSize = 3.6;
+    const double seen = onPicture(b, cellSize, 0.7, 0.7);
+    const double fade = smoothstep(1.4, 3.4, seen);
+    if (fade <= 0)
+        return 0;
+    // Warped at the scale of the cells, so the lines curve and pinch rather than run straight.
+    const double qx = b.u / cellSize + 0.5 * fbm(b.u * 0.06, b.w * 0.06, 141, 2) +
+                      0.22 * valueNoise(b.u * 0.45, b.w * 0.45, 145);
+    const double qy = b.w / cellSize + 0.5 * fbm(b.u * 0.06 + 4, b.w * 0.06, 142, 2) +
+                      0.22 * valueNoise(b.u * 0.45 + 9, b.w * 0.45, 146);
+    const Cell c = voronoi(qx, qy, 143, 0.95);
+    const double line = std::pow(smoothstep(0.26, 0.0, c.d2 - c.d1), 3.0) *
+                        (0.5 + 0.5 * valueNoise(b.u * 0.3, b.w * 0.3, 147));
+    const double broken = smoothstep(-0.15, 0.35, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
+    return line * broken * fade;
+}
+
+} // namespace
+
+QImage rippleShallows(const View &v)
+{
+    // The bed: ripples in perspective, their relief fading where they grow too small to see.
+    Surface s(v);
+    const size_t n = s.height.size();
+    std::vector<float> crest(n);
+    std::vector<BedPoint> bed(n);
+    const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const BedPoint b = onBed(v.wx(px), v.wy(py));
+            bed[i] = b;
+            const double seen = smoothstep(1.6, 3.4, onPicture(b, kRipple, ca, sa));
+            const double strength =
+                0.2 + 0.8 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
+            const double main = bedRipple(b.u, b.w) * strength;
+            // Small ripples cross the troughs where the flow turned.
+            const double cross = (0.5 - 0.5 * std::cos(2 * M_PI * (b.u * -0.3 + b.w * 0.95) / 3.4 +
+                                                       2 * fbm(b.u * 0.03, b.w * 0.03, 109, 2))) *
+                                 (1 - main) *
+                                 smoothstep(0.0, 0.4, fbm(b.u * 0.02, b.w * 0.02, 110, 2)) *
+                                 smoothstep(1.6, 3.0, onPicture(b, 3.4, -0.3, 0.95));
+            const double prof = main + 0.3 * cross;
+            crest[i] = static_cast<float>(prof * seen);
+            const double fine = valueNoise(b.u * 0.7, b.w * 0.7, 84) *
+                                smoothstep(2.6, 1.2, b.zr * std::max(1.0, b.dwdy / b.zr));
+            s.h(px, py) = static_cast<float>(
+                (prof * 0.95 * seen + fbm(b.u * 0.015, b.w * 0.015, 83, 3) * 2.5 + fine * 0.05) /
+                b.zr);
+            // Sand paler on the crests; darker grains and bits of weed gather in the troughs.
+            const double broad = fbm(b.u * 0.02, b.w * 0.02, 85, 3);
+            Rgb c = mix(Rgb{216, 198, 160}, Rgb{176, 158, 122}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{214, 200, 166}, prof * 0.25 * seen);
+            const double trough = std::pow(1 - prof, 3) * seen;
+            c = mix(c, Rgb{128, 118, 92},
+                    0.16 * trough * (0.6 + 0.6 * valueNoise(b.u * 0.3, b.w * 0.3, 86)));
+            const double patch = smoothstep(0.25, 0.55, fbm(b.u * 0.008 + 3, b.w * 0.008, 87, 3));
+            c = mix(c, Rgb{150, 140, 108}, 0.35 * patch);
+            s.a(px, py) = c * (1 + 0.05 * fine);
+        }
+    }
+    Light light;
+    light.relief = 0.8;
+    light.elevation = 40;
+    light.shadowReach = 4;
+    light.shadowDepth = 0.2;
+    light.cavity = 0.12;
+    light.cavityRadius = 1.5;
+    const QImage lit = shade(s, light);
+    QImage under = lit;
+    {
+        // The bird's shadow on the bottom: the sun is high on the left, so it falls to the
+        // right of the feet and a little towards the camera, softened by the water.
+        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter mp(&mask);
+        setWorld(mp, v);
+        mp.setPen(Qt::NoPen);
+        mp.setBrush(Qt::black);
+        // A point h above the feet lands (0.55 h, 0.3 h) from them on the picture.
+        QTransform cast(1, 0, -0.55, -0.3, 0, 0);
+        mp.setTransform(birdPlace(false) * QTransform::fromTranslate(-kFeetX, -kFeetY) * cast *
+                            QTransform::fromTranslate(kFeetX, kFeetY),
+                        true);
+        mp.drawPath(egretBody().united(egretNeck()));
+        mp.setPen(QPen(Qt::black, 0.9));
+        mp.drawLine(QPointF(4.5, -29), QPointF(7.2, -16.5));
+        mp.drawLine(QPointF(7.2, -16.5), QPointF(4, 0));
+        mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
+        mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
+        mp.end();
+        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.4)), 0.45);
+    }
+    // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
+    // the sky reflected by them, more and more towards the back.
+    QImage img(v.width, v.height, QImage::Format_RGB32);
+    std::vector<float> shiftX(n), gwAt(n);
+    const auto sample = [&](double fx, double fy) {
+        fx = std::clamp(fx, 0.0, v.width - 1.001);
+        fy = std::clamp(fy, 0.0, v.height - 1.001);
+        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+        const double tx = fx - x0, ty = fy - y0;
+        const auto *l0 = reinterpret_cast<const QRgb *>(under.constScanLine(y0));
+        const auto *l1 = reinterpret_cast<const QRgb *>(under.constScanLine(y0 + 1));
+        return mix(mix(fromQRgb(l0[x0]), fromQRgb(l0[x0 + 1]), tx),
+                   mix(fromQRgb(l1[x0]), fromQRgb(l1[x0 + 1]), tx), ty);
+    };
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const double x = v.wx(px);
+            const BedPoint &b = bed[i];
+            // Wavelet slopes, their finest part averaged away in the distance.
+            const double e = 0.4;
+            const double h0 = waveHeight(b.u, b.w);
+            const double calm = smoothstep(3.2, 1.0, b.zr);
+            const double gu = (waveHeight(b.u + e, b.w) - h0) / e * (0.5 + 0.5 * calm);
+            const double gw = (waveHeight(b.u, b.w + e) - h0) / e * (0.5 + 0.5 * calm);
+            shiftX[i] = static_cast<float>(gu);
+            gwAt[i] = static_cast<float>(gw);
+            // Refraction: the bed shifts under the slopes.
+            Rgb col = sample(px + gu * 1.1 / b.zr * v.scale, py + gw * 0.8 / b.dwdy * v.scale);
+            const double c = caustic(b);
+            col = col + Rgb{52, 52, 40} * (c * (0.45 + 0.8 * crest[i]));
+            // Tint: the longer the path through the water, the greener and dimmer.
+            const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
+            col = mix(Rgb{col.r * 0.93f, col.g * 0.98f, col.b * 0.96f}, Rgb{96, 146, 144}, path);
+            // The sky seen in the wavelets: the angle of view flattens towards the back.
+            const double tanView = kRise / (kReach * b.zr);
+            const double sinView = tanView / std::sqrt(1 + tanView * tanView);
+            const double cosI = std::clamp(sinView - 0.3 * gw, 0.03, 1.0);
+            const double fres = 0.02 + 0.98 * std::pow(1 - cosI, 5);
+            const double refl = std::min(0.8, fres * 2.3);
+            const double elev = clamp01(std::asin(sinView) * 1.6 + 0.5 * gw);
+            Rgb sky = mix(Rgb{226, 230, 230}, Rgb{132, 160, 192}, elev);
+            const double cloud =
+                smoothstep(0.0, 0.35, fbm(x * 0.012 + 0.25 * gu, elev * 7 + 0.2 * gw, 151, 4));
+            sky = mix(sky, Rgb{240, 240, 236}, 0.85 * cloud);
+            col = mix(col, sky, refl);
+            // Sun glints where a gust roughens the surface.
+            const double gust = smoothstep(0.05, 0.45, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
+            const double glint =
+                smoothstep(0.7, 0.9, valueNoise(b.u * 0.45, b.w * 0.3, 89) + 0.3 * gw) * gust *
+                smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
+            col = mix(col, Rgb{248, 248, 242}, std::min(1.0, glint * 1.2));
+            line[px] = toQRgb(col);
+        }
+    }
+    // The reflection: the whole bird upside down below its feet, broken by the wavelets.
+    {
+        QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+        mirror.fill(Qt::transparent);
+        paintEgret(mirror, v, birdPlace(true), true);
+        for (int py = 0; py < v.height; ++py) {
+            const double y = v.wy(py);
+            if (y < kFeetY - 1)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            for (int px = 0; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92);
+                const int sx =
+                    std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
+                const QRgb m = mline[sx];
+                // Wavelets tilted towards the camera show the sky instead: the image breaks
+                // into horizontal bands.
+                const double gap =
+                    smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
+                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap);
+                if (a <= 0)
+                    continue;
+                const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
+                               static_cast<float>(qBlue(m) / a)};
+                const double fade = 0.62 * smoothstep(kFeetY + 60, kFeetY + 2, y);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), refl * 0.95, a * fade));
+            }
+        }
+    }
+    paintEgret(img, v, birdPlace(false), false);
+    // Rings spreading from the legs, flattened by the angle of view, a bright and a dark
+    // side to each.
+    QPainter p(&img);
+    setWorld(p, v);
+    p.setBrush(Qt::NoBrush);
+    for (int k = 0; k < 3; ++k) {
+        const double rx = 3.0 + 3.2 * k, ry = rx * 0.5;
+        for (int side = 0; side < 2; ++side) {
+            QPainterPath ring;
+            for (int i = 0; i <= 48; ++i) {
+                const double a = 2 * M_PI * i / 48;
+                const double wob = 1 + 0.12 * valueNoise(std::cos(a) * 2 + k, std::sin(a) * 2, 95);
+                const QPointF q(kFeetX + 0.5 + rx * wob * std::cos(a),
+                                kFeetY + 0.3 * side + ry * wob * std::sin(a));
+                if (i == 0)
+                    ring.moveTo(q);
+                else
+                    ring.lineTo(q);
+            }
+            const int alpha = 90 - 25 * k;
+            p.setPen(QPen(side == 0 ? QColor(236, 242, 238, alpha) : QColor(70, 90, 84, alpha / 2),
+                          0.4 - 0.08 * k));
+            p.drawPath(ring);
+        }
+    }
+    p.end();
+    Finish fin;
+    fin.desaturate = 0.12;
+    finish(img, v, 90, fin);
+    return img;
+}
+
+} // namespace paint
