@@ -548,17 +548,24 @@ QImage shellBeach(const View &out)
         place(sh);
         loose += strand ? 0 : 1;
     }
-    // A few large whole valves, lying apart, convex side up as the waves leave them.
-    for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
-        const double x = rng.range(-110, 260), y = rng.range(-120, 140);
+    // A few large whole valves, lying apart, convex side up as the waves leave them, most of
+    // them near the camera; fresh ones still keep their colour and their ribs.
+    for (int i = 0, large = 0; i < 300 && large < 7; ++i) {
+        const bool near = large >= 3;
+        const double x = near ? rng.range(5, 145) : rng.range(-110, 260);
+        const double y = near ? rng.range(20, 140) : rng.range(-120, 140);
         if (y < shoreline(x) + 30 || crowded(x, y, 26, 0.45))
             continue;
-        BeachShell sh = makeShell(x, y, rng.range(18, 24));
+        BeachShell sh = makeShell(x, y, near ? rng.range(22, 28) : rng.range(18, 24));
         if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
             continue;
         sh.brokenAt = 2;
         sh.inside = false;
         sh.burial *= 0.6;
+        if (near) {
+            sh.wear *= 0.3;
+            sh.colour = sh.colour * 1.03;
+        }
         place(sh);
         ++large;
     }
