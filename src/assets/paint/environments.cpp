@@ -364,7 +364,9 @@ void seaEdge(QImage &img, const View &v)
             const double crest = 62 + 6 * fbm(x * 0.012, 2, 95, 3);
             const double breaking = clamp01(0.55 + 0.9 * fbm(x * 0.018, 3, 85, 2));
             const double baseY = sea.pictureY(shoreline(x) - crest + 4);
-            const double rise = 11 * sea.scaleAt(baseY) * (0.6 + 0.4 * breaking);
+            // The lip rises and falls along the wave, and the foam on it is torn into tufts.
+            const double rise = 11 * sea.scaleAt(baseY) * (0.6 + 0.4 * breaking) *
+                                (0.8 + 0.35 * valueNoise(x * 0.06, 1.5, 107));
             const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
             const double streaks = valueNoise(x * 0.3, up * 1.5, 105);
             if (up > -0.15 && up < 1.0) {
@@ -376,7 +378,8 @@ void seaEdge(QImage &img, const View &v)
                 white = std::max(white, smoothstep(spillTo - 0.12, spillTo + 0.05, hf) *
                                             smoothstep(0.05, 0.35, breaking));
             } else if (up >= 1.0 && up < 2.0) { // spray blown back off the lip, torn
-                const double reach = 1.15 + 0.5 * clamp01(0.5 + valueNoise(x * 0.25, 0, 106));
+                const double reach = 1.1 + 0.35 * clamp01(0.5 + valueNoise(x * 0.25, 0, 106)) +
+                                     0.3 * clamp01(valueNoise(x * 0.9, 0.5, 108));
                 white = std::max(white, smoothstep(reach, 1.0, up) * breaking * 0.8 *
                                             (0.6 + 0.4 * streaks));
             }
