@@ -257,7 +257,7 @@ struct SeaView {
 Rgb skyAt(double wx, double wy)
 {
     const double up = SeaView::horizon - wy; // world units above the horizon
-    Rgb c = mix(Rgb{204, 208, 204}, Rgb{150, 174, 196}, smoothstep(0, 16, up));
+    Rgb c = mix(Rgb{202, 208, 208}, Rgb{138, 166, 202}, smoothstep(0, 16, up));
     const double streak = fbm(wx * 0.02, up * 0.35, 101, 3);
     c = mix(c, Rgb{216, 216, 210}, 0.35 * smoothstep(0.1, 0.6, streak) * smoothstep(1, 5, up));
     // A band of haze sits on the sea line itself.
@@ -685,7 +685,11 @@ QImage shellBeach(const View &out)
     QImage img = shade(s, light);
     seaEdge(img, v);
     img = averageDown(img, fine);
-    finish(img, out, 77, Finish{});
+    // A sunny beach keeps its colours: the shells' pinks and oranges against warm sand.
+    Finish fin;
+    fin.desaturate = 0.04;
+    fin.warmth = 0.3;
+    finish(img, out, 77, fin);
     return img;
 }
 
