@@ -289,9 +289,12 @@ void seaEdge(QImage &img, const View &v)
             const double d = shoreline(x) - y; // positive over the water
             // Below the water, a band of glassy wet sand mirrors the sky.
             if (d < 0) {
+                // The film of water is thickest just below the swash, where the sand shines
+                // almost like the sky; it breaks up into damp patches further up.
+                const double film = smoothstep(-26, 0, d);
                 const double sheen =
-                    smoothstep(-22, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
-                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{178, 188, 192}, 0.45 * sheen));
+                    film * film * smoothstep(-0.6, 0.4, fbm(x * 0.04, y * 0.3, 80, 3) + film - 0.5);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{188, 198, 204}, 0.6 * sheen));
                 continue;
             }
             const double far = smoothstep(0, 140, d);
