@@ -205,27 +205,101 @@ void beachSand(Surface &s)
     }
 }
 
+// Out over the water the ground view gives way to a nearer horizon, so the open sea recedes
+// to a sky line in the top of the wide view. Below a reference line by the shore the sea
+// shares the beach's view; above it the distance grows as 1 / (y - horizon), matched in
+// slope at the reference line so the two join without a seam.
+struct SeaView {
+    static constexpr double horizon = -49, refGy = -110;
+    double refY = 0, along = 1, depth = 1;
+    SeaView()
+    {
+        double x;
+        kBeach.toPicture(kBeach.cx, refGy, x, refY);
+        const double u = refY - kBeach.horizon, ur = kBeach.refY - kBeach.horizon;
+        along = ur / u * (refY - horizon);
+        depth = ur * ur / (u * u * kBeach.squash) * (refY - horizon) * (refY - horizon);
+    }
+    void toGround(double wx, double wy, double &gx, double &gy) const
+    {
+        if (wy >= refY) {
+            kBeach.toGround(wx, wy, gx, gy);
+            return;
+        }
+        gx = kBeach.cx + (wx - kBeach.cx) * along / (wy - horizon);
+        gy = refGy - depth * (1 / (wy - horizon) - 1 / (refY - horizon));
+    }
+    // The picture's y of ground depth gy, and its size of one ground unit across there.
+    double pictureY(double gy) const
+    {
+        if (gy >= refGy) {
+            double x, y;
+            kBeach.toPicture(kBeach.cx, gy, x, y);
+            return y;
+        }
+        return horizon + 1 / ((refGy - gy) / depth + 1 / (refY - horizon));
+    }
+    double scaleAt(double wy) const
+    {
+        return wy >= refY ? kBeach.scaleAt(wy) : (wy - horizon) / along;
+    }
+    // Depth in a frame that keeps the shore's foreshortening out to sea, for textures (foam,
+    // chop) that must not shrink to noise in the distance.
+    double flatY(double wy, double gy) const
+    {
+        return wy >= refY ? gy
+                          : refGy - (refY - wy) * depth / ((refY - horizon) * (refY - horizon));
+    }
+};
+
+// The sky over the sea's horizon: haze low down, clearing upwards, a few thin streaks of
+// cloud lying along the horizon.
+Rgb skyAt(double wx, double wy)
+{
+    const double up = SeaView::horizon - wy; // world units above the horizon
+    Rgb c = mix(Rgb{202, 208, 208}, Rgb{138, 166, 202}, smoothstep(0, 16, up));
+    const double streak = fbm(wx * 0.02, up * 0.35, 101, 3);
+    c = mix(c, Rgb{216, 216, 210}, 0.35 * smoothstep(0.1, 0.6, streak) * smoothstep(1, 5, up));
+    // A band of haze sits on the sea line itself.
+    return mix(c, Rgb{198, 204, 202}, 0.6 * std::exp(-up / 1.2));
+}
+
 void seaEdge(QImage &img, const View &v)
 {
+    static const SeaView sea;
     for (int py = 0; py < v.height; ++py) {
         const double wy = v.wy(py);
         const double k = kBeach.scaleAt(wy);
         if (k > 1.0)
             break;
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        if (wy <= SeaView::horizon) {
+            for (int px = 0; px < v.width; ++px)
+                line[px] = toQRgb(skyAt(v.wx(px), wy));
+            continue;
+        }
+        // How much of the sea's detail a pixel of this row still resolves: the swell and the
+        // wavelets fade into an even sheen long before the horizon.
+        const double toHorizon = wy - SeaView::horizon;
+        const double detail = smoothstep(3, 14, toHorizon);
+        const double fineDetail = smoothstep(7, 22, toHorizon);
         for (int px = 0; px < v.width; ++px) {
             double x, y;
-            kBeach.toGround(v.wx(px), wy, x, y);
+            sea.toGround(v.wx(px), wy, x, y);
             const double d = shoreline(x) - y; // positive over the water
             // Below the water, a band of glassy wet sand mirrors the sky.
             if (d < 0) {
+                // The film of water is thickest just below the swash, where the sand shines
+                // almost like the sky; it breaks up into damp patches further up.
+                const double film = smoothstep(-26, 0, d);
                 const double sheen =
-                    smoothstep(-22, 0, d) * (0.5 + 0.5 * fbm(x * 0.04, y * 0.3, 80, 3));
-                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{178, 188, 192}, 0.45 * sheen));
+                    film * film * smoothstep(-0.6, 0.4, fbm(x * 0.04, y * 0.3, 80, 3) + film - 0.5);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{188, 198, 204}, 0.6 * sheen));
                 continue;
             }
             const double far = smoothstep(0, 140, d);
-            const double wave = fbm(x * 0.02, y * 0.12, 76, 4);
+            const double ly = sea.flatY(wy, y), ld = shoreline(x) - ly;
+            const double wave = fbm(x * 0.02, ly * 0.12, 76, 4) * fineDetail;
             // Towards the shore the water is shallow and stirred with sand, green-brown; further
             // out deeper and bluer, and far off it reflects the hazy sky.
             Rgb water = mix(Rgb{128, 140, 118}, Rgb{58, 96, 104}, smoothstep(4, 70, d));
@@ -237,72 +311,88 @@ void seaEdge(QImage &img, const View &v)
             // The crests come in sets: strong along part of the shore, fading out elsewhere.
             const double set =
                 0.35 + 0.65 * smoothstep(-0.4, 0.4, fbm(x * 0.012, d * 0.015, 99, 2));
-            water = water * (1 + set * (0.14 * smoothstep(0.0, 0.7, sw) -
-                                        0.1 * smoothstep(0.7, 1.0, sw) - 0.08));
-            // Gusts roughen the water in broad patches, darker than the calm lanes between.
-            water = water * (0.93 + 0.12 * smoothstep(-0.5, 0.5, fbm(x * 0.006, d * 0.02, 100, 3)));
+            water =
+                water *
+                (1 + detail * set *
+                         (0.14 * smoothstep(0.0, 0.7, sw) - 0.1 * smoothstep(0.7, 1.0, sw) - 0.08));
+            // Gusts roughen the water in broad patches, darker than the calm lanes between;
+            // far out they are drawn into long streaks along the horizon.
+            const double gust = detail * fbm(x * 0.006, d * 0.02, 100, 3) +
+                                (1 - detail) * fbm(v.wx(px) * 0.03, toHorizon * 0.8, 102, 3);
+            water = water * (0.93 + 0.12 * smoothstep(-0.5, 0.5, gust));
             // Wavelets: short crests drawn out along the shore, glinting where they face the sun.
-            const double chop =
-                0.6 * valueNoise(x * 0.1, y * 0.45, 83) + 0.4 * valueNoise(x * 0.25, y * 1.0, 84);
+            const double chop = fineDetail * (0.6 * valueNoise(x * 0.1, ly * 0.45, 83) +
+                                              0.4 * valueNoise(x * 0.25, ly * 1.0, 84));
             water = water * (0.9 + 0.1 * wave + 0.1 * chop * (1 - far * 0.5));
             water = mix(water, Rgb{206, 216, 218},
                         smoothstep(0.6, 0.9, chop) * 0.25 * smoothstep(3, 20, d));
-            water = mix(water, Rgb{140, 162, 172}, far * 0.35);
-            // Far out the water mirrors more of the hazy sky.
-            water = mix(water, Rgb{156, 172, 178}, smoothstep(60, 210, d) * 0.45);
+            water = mix(water, Rgb{120, 146, 158}, far * 0.3);
+            // Far out the water mirrors more of the hazy sky, and the air between pales it.
+            water = mix(water, Rgb{150, 166, 172}, smoothstep(60, 400, d) * 0.5);
+            water = mix(water, Rgb{176, 188, 190}, 0.5 * std::exp(-toHorizon / 2.5));
             // The thin sheet of the last wave shows the sand through it.
             const double clear = smoothstep(12, 0, d);
             water = mix(water, fromQRgb(line[px]) * 0.88 + Rgb{4, 12, 14}, clear * 0.65);
             // Foam: bubbles in a lace of Worley walls, in patches of every size.
-            const Cell c = voronoi(x * 0.3 + 0.8 * wave, y * 0.6, 81, 0.9);
-            const Cell c2 = voronoi(x * 0.9 + 1.5 * wave, y * 1.8, 92, 0.9);
+            const Cell c = voronoi(x * 0.3 + 0.8 * wave, ly * 0.6, 81, 0.9);
+            const Cell c2 = voronoi(x * 0.9 + 1.5 * wave, ly * 1.8, 92, 0.9);
             const double lace = clamp01(0.7 * smoothstep(0.3, 0.0, c.d2 - c.d1) +
-                                        0.3 * smoothstep(0.15, 0.0, c2.d2 - c2.d1));
-            const double patch = fbm(x * 0.05, d * 0.15, 82, 3);
-            // The edge of the swash: a wandering fringe of foam, thick in places, gone in others.
+                                        0.3 * smoothstep(0.15, 0.0, c2.d2 - c2.d1)) *
+                                fineDetail;
+            const double patch = fbm(x * 0.05, ld * 0.15, 82, 3) * detail;
+            // The edge of the uprush: a thin lobed sheet ending in a wandering fringe of foam,
+            // thick in places, gone in others.
             const double fringe = smoothstep(4.0, 0.3, std::fabs(d - 2.0 - 3 * wave)) *
                                   (0.35 + 0.65 * smoothstep(-0.3, 0.3, fbm(x * 0.03, 7, 97, 2)));
             // Broken waves running in as bores of white water: a sharp front towards the
-            // shore and a trail of thinning foam behind.
+            // shore, wandering and torn, and a trail of thinning foam behind.
             double white = 0;
-            const double bores[] = {18, 40};
+            const double bores[] = {20, 44};
             for (double at : bores) {
-                const double front = at + 6 * fbm(x * 0.015, at, 93, 3);
+                const double front =
+                    at + 9 * fbm(x * 0.012, at, 93, 3) + 4 * fbm(x * 0.05, at, 103, 2);
                 const double behind = d - front;
-                const double body = behind < 0   ? smoothstep(-1.2, 0, behind)
-                                    : behind < 5 ? 1.0
-                                                 : std::exp(-(behind - 5) / 8.0);
-                white =
-                    std::max(white, body * smoothstep(-0.6, 0.2,
-                                                      fbm(x * 0.02, at, 94, 2) +
-                                                          0.4 * valueNoise(x * 0.09, d * 0.3, 98)));
+                const double thick = 3 + 6 * clamp01(0.5 + fbm(x * 0.02, at, 104, 2));
+                const double body = behind < 0       ? smoothstep(-1.2, 0, behind)
+                                    : behind < thick ? 1.0
+                                                     : std::exp(-(behind - thick) / 8.0);
+                white = std::max(white,
+                                 body * smoothstep(-0.5, 0.3,
+                                                   fbm(x * 0.02, at, 94, 2) +
+                                                       0.5 * valueNoise(x * 0.09, ld * 0.3, 98)));
             }
-            // The wave breaking now stands up out of the water: a dark glassy face, paler and
-            // green where the lip is thin, foam spilling down it where it has begun to break.
+            // The wave breaking now stands up out of the water all along the beach: a dark
+            // glassy face, paler and green where the lip is thin, white water tumbling down it,
+            // heavy where it broke first, thin where it is only starting, missing here and there.
             const double crest = 62 + 6 * fbm(x * 0.012, 2, 95, 3);
-            const double breaking = smoothstep(-0.5, 0.1, fbm(x * 0.018, 3, 85, 2));
-            double baseX, baseY;
-            kBeach.toPicture(x, shoreline(x) - crest + 4, baseX, baseY);
-            const double rise = 14 * kBeach.scaleAt(baseY) * (0.3 + 0.7 * breaking);
+            const double breaking = clamp01(0.55 + 0.9 * fbm(x * 0.018, 3, 85, 2));
+            const double baseY = sea.pictureY(shoreline(x) - crest + 4);
+            // The lip rises and falls along the wave, and the foam on it is torn into tufts.
+            const double rise = 11 * sea.scaleAt(baseY) * (0.6 + 0.4 * breaking) *
+                                (0.8 + 0.35 * valueNoise(x * 0.06, 1.5, 107));
             const double up = (baseY - wy) / rise; // 0 at the foot of the face, 1 at the lip
+            const double streaks = valueNoise(x * 0.3, up * 1.5, 105);
             if (up > -0.15 && up < 1.0) {
                 const double hf = clamp01(up);
                 Rgb faceColour = mix(Rgb{36, 72, 76}, Rgb{78, 134, 124}, std::pow(hf, 1.6));
                 faceColour = faceColour * (0.94 + 0.1 * valueNoise(x * 0.3, up * 3, 96));
                 water = mix(water, faceColour, smoothstep(-0.15, 0.05, up));
-                const double spillTo = 1 - breaking * (0.75 + 0.25 * patch);
+                const double spillTo = 1 - breaking * (0.7 + 0.3 * patch + 0.25 * streaks);
                 white = std::max(white, smoothstep(spillTo - 0.12, spillTo + 0.05, hf) *
-                                            smoothstep(0.1, 0.5, breaking));
-            } else if (up >= 1.0 && up < 1.4) { // spray blown back off the lip
-                white = std::max(white, smoothstep(1.4, 1.0, up) * breaking * 0.8);
+                                            smoothstep(0.05, 0.35, breaking));
+            } else if (up >= 1.0 && up < 2.0) { // spray blown back off the lip, torn
+                const double reach = 1.1 + 0.35 * clamp01(0.5 + valueNoise(x * 0.25, 0, 106)) +
+                                     0.3 * clamp01(valueNoise(x * 0.9, 0.5, 108));
+                white = std::max(white, smoothstep(reach, 1.0, up) * breaking * 0.8 *
+                                            (0.6 + 0.4 * streaks));
             }
             const double spill =
-                smoothstep(crest - 14, crest - 2, d) * smoothstep(crest, crest - 3, d);
+                smoothstep(crest - 16, crest - 2, d) * smoothstep(crest, crest - 3, d);
             white = std::max(white, spill * breaking * 0.9);
             // Foam gathers in masses, solid where it is thick and torn into lace at its edges.
             const double density = std::max(white, fringe);
             const double foam =
-                clamp01(smoothstep(0.35, 0.85, density * (0.5 + 0.9 * lace) + 0.25 * patch) +
+                clamp01(smoothstep(0.35, 0.85, density * (0.65 + 0.7 * lace) + 0.25 * patch) +
                         smoothstep(0.5, 0.8, patch) * lace * 0.4 * smoothstep(60, 10, d));
             // Foam is lit from the upper left too: brighter on its seaward side.
             const Rgb foamColour = mix(Rgb{180, 190, 190}, Rgb{238, 238, 232},
@@ -464,17 +554,24 @@ QImage shellBeach(const View &out)
         place(sh);
         loose += strand ? 0 : 1;
     }
-    // A few large whole valves, lying apart, convex side up as the waves leave them.
-    for (int i = 0, large = 0; i < 200 && large < 3; ++i) {
-        const double x = rng.range(-110, 260), y = rng.range(-120, 140);
+    // A few large whole valves, lying apart, convex side up as the waves leave them, most of
+    // them near the camera; fresh ones still keep their colour and their ribs.
+    for (int i = 0, large = 0; i < 300 && large < 7; ++i) {
+        const bool near = large >= 3;
+        const double x = near ? rng.range(5, 145) : rng.range(-110, 260);
+        const double y = near ? rng.range(20, 140) : rng.range(-120, 140);
         if (y < shoreline(x) + 30 || crowded(x, y, 26, 0.45))
             continue;
-        BeachShell sh = makeShell(x, y, rng.range(18, 24));
+        BeachShell sh = makeShell(x, y, near ? rng.range(22, 28) : rng.range(18, 24));
         if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
             continue;
         sh.brokenAt = 2;
         sh.inside = false;
         sh.burial *= 0.6;
+        if (near) {
+            sh.wear *= 0.3;
+            sh.colour = sh.colour * 1.03;
+        }
         place(sh);
         ++large;
     }
@@ -591,7 +688,11 @@ QImage shellBeach(const View &out)
     QImage img = shade(s, light);
     seaEdge(img, v);
     img = averageDown(img, fine);
-    finish(img, out, 77, Finish{});
+    // A sunny beach keeps its colours: the shells' pinks and oranges against warm sand.
+    Finish fin;
+    fin.desaturate = 0.04;
+    fin.warmth = 0.3;
+    finish(img, out, 77, fin);
     return img;
 }
 

@@ -152,7 +152,7 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
             }
         }
         // Worn shells lose colour and shine; sand dusts the low parts and the buried edge.
-        col = mix(col, Rgb{232, 226, 212}, 0.4 * sh.wear);
+        col = mix(col, Rgb{232, 226, 212}, 0.28 * sh.wear);
         const double tilt = (sh.tiltX * dx + sh.tiltY * dy) * sh.size;
         const double top = (sandLevel - sink + hgt + tilt) * k;
         float &cur = s.h(px, py);

@@ -229,6 +229,43 @@ QImage shellyLimestone(const View &out)
         valve(9, 20, -1.8, 0.2, 0.65, -0.45);
     for (int i = 0; i < 80; ++i)
         section(5, 16);
+    // A few large scallop valves the weather has freed almost whole: their bold ribs and
+    // growth bands are what tell the stone for a shell limestone at a glance.
+    {
+        Rng big(1121);
+        std::vector<std::pair<double, double>> spots;
+        for (int i = 0; i < 80 && spots.size() < 6; ++i) {
+            const double x = big.range(12, 140), y = big.range(10, 106);
+            bool apart = true;
+            for (const auto &[ox, oy] : spots)
+                apart = apart && std::hypot(x - ox, y - oy) > 36;
+            if (!apart)
+                continue;
+            spots.push_back({x, y});
+            Shell sh;
+            sh.x = x;
+            sh.y = y;
+            const bool large = spots.size() <= 3;
+            sh.size = large ? big.range(22, 27) : big.range(14, 20);
+            sh.angle = big.range(0, 2 * M_PI);
+            sh.seed = static_cast<uint32_t>(big.next());
+            sh.kind = large || big.chance(0.6) ? 0 : 1;
+            sh.ribs = sh.kind == 0 ? 8 + big.below(4) : 14 + big.below(5);
+            sh.broken = big.chance(0.35);
+            sh.cutAngle = big.range(0, 2 * M_PI);
+            sh.cutOffset = big.range(0.1, 0.3);
+            sh.convexity = big.range(0.9, 1.2);
+            sh.base = big.range(-0.5, 0.1) * sh.size * 0.1;
+            sh.squash = big.range(0.8, 1.0);
+            sh.slopeU = big.range(-0.08, 0.08);
+            sh.slopeV = big.range(-0.08, 0.08);
+            sh.wear = big.range(0.1, 0.3);
+            sh.colour = mix(tones[big.chance(0.5) ? 0 : 6], matrixTone, 0.1);
+            sh.band = mix(sh.colour, Rgb{150, 118, 82}, big.range(0.3, 0.5));
+            sh.worn = mix(Rgb{226, 218, 200}, matrixTone, 0.2);
+            stampShell(s, sh);
+        }
+    }
     // The cement wells up round the shells and buries their lower edges, so no valve ends in
     // a clean step.
     std::vector<float> around = s.height;
