@@ -75,6 +75,7 @@ struct Trunk {
 struct CoalBand {
     double brightness = 0; // 0 dull .. 1 glassy
     bool parting = false;
+    int index = 0; // counted from the top of the seam
 };
 
 CoalBand coalBandAt(double depth) // depth below the seam's top, world units
@@ -86,7 +87,8 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         bool bright = true;
         while (d < 40) {
             CoalBand b;
-            b.parting = rng.chance(0.025);
+            b.index = static_cast<int>(out.size());
+            b.parting = rng.chance(0.05);
             // Bright and dull bands mostly alternate; the bright ones are the thinner.
             if (rng.chance(0.8))
                 bright = !bright;
@@ -102,19 +104,6 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         if (depth < b.first)
             return b.second;
     return bands.back().second;
-}
-
-// The cleat: near-vertical joints at uneven spacing along the seam.
-const std::vector<double> &cleatLines()
-{
-    static const std::vector<double> lines = [] {
-        std::vector<double> out;
-        Rng rng(470);
-        for (double x = -20; x < 200; x += 1.2 + 7.0 * std::pow(rng.range(0.0, 1.0), 1.6))
-            out.push_back(x);
-        return out;
-    }();
-    return lines;
 }
 
 // Fragments of fern fronds scattered on the bedding: a rachis with alternate pinnae, each
@@ -229,7 +218,6 @@ QImage paintTrunk(const View &v)
     });
     // The clay partings thin out and come back along the seam.
     const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
-    const std::vector<double> &cleats = cleatLines();
     // One sample of the outcrop: layer 0 is the sandstone, 1 the coal, 2 the earth below.
     struct Sample {
         double hgt;
@@ -302,96 +290,95 @@ QImage paintTrunk(const View &v)
             hgt -= (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
             c = mix(c, Rgb{120, 114, 100}, 0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
         } else if (layer == 1) {
-            // Coal, set back under the sandstone, broken into blocks along its cleat and
-            // along two partings of clay.
+            // Coal, set back under the sandstone: black, banded bright and dull, split by a fine
+            // cleat and broken into irregular blocky fragments.
             const double depth = y - top;
             // The bands follow the bedding, not the weathered top of the seam.
             const double dj = y - bandRef.at(x) + 0.15 * valueNoise(x * 0.3, y * 0.5, 423);
             const CoalBand band = coalBandAt(dj);
-            const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
-            const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
-            const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
-            const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
-            const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-            const double cx = x + 0.5 * fbm(x * 0.05, y * 0.08, 424, 2) +
-                              0.12 * valueNoise(x * 0.4, y * 0.8, 473) -
-                              (0.15 + 0.25 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
-            // Nearest cleat to the left and right that cuts this row.
-            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.35; };
-            size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
-                                           cleats.begin());
-            size_t l = r == 0 ? 0 : r - 1;
-            const double nearCleat =
-                std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
-            while (l > 0 && !cuts(l))
-                --l;
-            while (r + 1 < cleats.size() && !cuts(r))
-                ++r;
-            const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
-            const int blockId = static_cast<int>(l) * 3 + row;
-            const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
-            const bool openL = cuts(l) || l == 0;
-            const double cleatW = 0.1 + 0.12 * hashUnit(static_cast<int>(l), row, 475);
-            const double cleat =
-                openL ? smoothstep(cleatW, 0.0, nearCleat) : 0.15 * smoothstep(0.1, 0.0, nearCleat);
-            const double tiltX = -0.42 + 0.6 * hashUnit(blockId, 1, 427);
-            const double tiltY = -0.38 + 0.42 * hashUnit(blockId, 2, 428);
-            // Conchoidal fracture: shallow ripples round a point of each block's face.
-            const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
-            const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
-            const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
-                                0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
-            const double conch =
-                (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
-                (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
-                 smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
-            hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
-                  conch - 0.9 * cleat + 0.02 * fine;
             // The bands are lenses: a bright band dulls and comes back along the seam.
             const double b =
                 band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
-            c = mix(Rgb{50, 47, 43}, Rgb{20, 20, 22}, b);
-            c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
-            // Each block's face turns its own way: those facing the light stand out pale.
-            c = c * (1.0 + 1.1 * std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6));
+            // Fragments: the face broke away in blocks wider than tall, each with its own tilt,
+            // their edges wandering.
+            const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2);
+            const double wy = depth + 0.8 * fbm(x * 0.1 + 3, depth * 0.1, 473, 2);
+            const Cell frag = voronoi(wx * 0.085, wy * 0.15, 474, 0.95);
+            const int fragId = static_cast<int>(frag.id);
+            const double bx = wx * 0.085 - frag.cx, by = wy * 0.15 - frag.cy;
+            const double tiltX = -0.5 + 0.75 * hashUnit(fragId, 1, 427);
+            const double tiltY = -0.45 + 0.55 * hashUnit(fragId, 2, 428);
+            // Conchoidal fracture: shallow ripples round a point of each fragment's face.
+            const double ox = (hashUnit(fragId, 3, 476) - 0.5) * 0.8;
+            const double oy = (hashUnit(fragId, 4, 477) - 0.5) * 0.8;
+            const double ring = std::hypot(bx - ox, by - oy) * 2.2 + hashUnit(fragId, 5, 489) +
+                                0.3 * valueNoise(x * 0.3, y * 0.3, 489);
+            const double ringF = ring - std::floor(ring);
+            const double conch =
+                (hashUnit(fragId, 8, 491) < 0.4 ? 0.12 : 0.03) *
+                (std::min(1.0, ringF / 0.85) - smoothstep(0.85, 1.0, ringF) - 0.6 * ring);
+            // The break between two fragments: mostly a change of tilt, open only in places.
+            const double g = frag.d2 - frag.d1;
+            const double open = smoothstep(0.0, 0.5, valueNoise(x * 0.2, y * 0.2, 475));
+            const double brk = smoothstep(0.03, 0.0, g) * open;
+            const double plane = 2.5 * (tiltX * bx + tiltY * by);
+            hgt = -0.5 + swell - 0.35 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
+                  0.02 * fine;
+            // The cleat: fine fractures across each bright band, close-set, ending where the
+            // band does; the dull coal hardly takes them.
+            const double sp = 1.1 + 0.9 * hashUnit(band.index, 0, 470);
+            const double cxr = (x + 0.3 * fbm(x * 0.3, dj * 0.5, 549, 2)) / sp +
+                               0.5 * hashUnit(band.index, 1, 470) + 0.15 * depth / sp;
+            const int ck = static_cast<int>(std::floor(cxr));
+            const double cpos = ck + 0.5 + 0.6 * (hashUnit(ck, band.index, 471) - 0.5);
+            const double cd = std::fabs(cxr - cpos) * sp;
+            const double cleat = smoothstep(0.1, 0.02, cd) * smoothstep(0.3, 0.7, b + 0.2) *
+                                 (hashUnit(ck, band.index, 472) < 0.55 ? 1.0 : 0.0) *
+                                 smoothstep(-0.1, 0.25, valueNoise(ck * 1.7, dj * 0.9, 473));
+            hgt -= 0.06 * cleat;
+            c = mix(Rgb{45, 43, 39}, Rgb{15, 15, 17}, b);
+            c = c * (0.92 + 0.12 * hashUnit(fragId, 7, 485) + 0.06 * fine + 0.04 * sand);
+            // Each fragment's face turns its own way: those facing the light stand out.
+            const double facing = std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6);
+            c = c * (1.0 + 0.35 * facing);
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
-            shine = (0.02 + 1.5 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
-            // A block whose face happens to look towards the light mirrors it along its
-            // glassy bands: the silvery lustre of bright coal.
-            const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-            c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
-            // Every glassy band mirrors the grey sky a little, whichever way it faces: thin
-            // pale lines of lustre along the black.
-            c = c + Rgb{34, 36, 40} * (b * (0.35 + 0.65 * streak) * (0.7 + 0.3 * fine));
+            shine = (0.02 + 1.3 * b * streak) * (0.4 + 0.9 * hashUnit(fragId, 6, 478));
+            // A fragment facing the light mirrors the grey sky along its glassy bands.
+            const double glint = smoothstep(0.1, 0.5, facing) * (0.5 + 0.5 * streak);
+            c = c + Rgb{62, 65, 72} * (glint * b * (0.6 + 0.4 * fine));
+            c = c + Rgb{22, 24, 27} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-            c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
-            // The face breaks into small facets; on the bright bands they glint here and there.
-            hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            c = mix(c, Rgb{54, 51, 46}, 0.22 * dust);
             // Hackly fracture: small facets, each tilted its own way and lit accordingly.
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
             const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
-            hgt += 0.2 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
-            c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
+            hgt += 0.12 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            c = c * (1.0 + 0.25 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
-                c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
-                hgt -= 0.25;
-                shine = 0;
+                // Thin clay partings, pinching out along the seam, weathered back a little.
+                const double there = smoothstep(-0.3, 0.1, partF.at(x));
+                c = mix(c, Rgb{96, 92, 84} * (0.9 + 0.15 * fine), 0.8 * there);
+                hgt -= 0.2 * there;
+                shine *= 1 - there;
             }
-            // Clay partings between the rows of blocks.
-            const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
-            if (row > 0 || depth > split1 - 0.5) {
-                const double pw =
-                    0.6 * smoothstep(0.35, 0.05, part) * smoothstep(-0.4, 0.1, partF.at(x));
-                c = mix(c, Rgb{92, 88, 80}, pw);
-                hgt -= 0.3 * pw;
-                shine *= 1 - pw;
-            }
-            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
-            shine *= 1 - cleat;
+            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat + 0.35 * brk);
+            shine *= 1 - 0.8 * brk;
+            // Rust and a sooty bloom: water seeping down from the sandstone stained the face.
+            const double rust = smoothstep(0.15, 0.55, fbm(x * 0.09, y * 0.025, 544, 3)) *
+                                smoothstep(14.0, 0.0, depth + 6 * valueNoise(x * 0.2, 1.3, 545));
+            c = mix(c, Rgb{112, 78, 48} * (0.8 + 0.3 * fine), 0.5 * rust);
+            shine *= 1 - rust;
             c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
+            // The roof of the seam: a thin grey shale, fissile and crumbling, weathered back.
+            const double shaleT = 1.0 + 0.9 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
+            const double shale = smoothstep(shaleT + 0.25, shaleT - 0.25, depth);
+            const double lamina = std::sin(depth * 9.0 + 2.0 * valueNoise(x * 0.3, 4.1, 547));
+            c = mix(c, Rgb{92, 90, 84} * (0.88 + 0.06 * lamina + 0.08 * fine), shale);
+            hgt += shale * (0.05 * lamina + 0.1 * valueNoise(x * 0.8, depth * 2.0, 548));
+            shine *= 1 - shale;
             // Where the sandstone lip overhangs the coal.
             hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
             shine *= smoothstep(0.5, 2.5, depth); // in the shadow of the overhang
