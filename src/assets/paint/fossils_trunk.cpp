@@ -30,8 +30,12 @@ struct Trunk {
                        }};
     // The outline, each side ragged its own way where the flattened stem split and spread.
     const Curve edgeUpper{-60, 220, 0.1, [](double u) {
+                              // The rock split along this side: a broken edge, notched
+                              // where pieces came away with the counterpart.
                               return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
-                                     0.25 * fbm(u * 0.25, 6.1, 446, 2);
+                                     1.2 * fbm(u * 0.1, 2.6, 552, 2) +
+                                     0.45 * fbm(u * 0.35, 6.1, 446, 2) -
+                                     1.8 * smoothstep(0.05, 0.15, fbm(u * 0.08, 4.4, 551, 2));
                           }};
     const Curve edgeLower{-60, 220, 0.1, [](double u) {
                               return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
@@ -205,6 +209,9 @@ QImage paintTrunk(const View &v)
     // Large stretches of the bark kept their skin of coal, others lost it.
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
+    });
+    const SmoothField veneerF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.12, 0.38, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -465,25 +472,31 @@ QImage paintTrunk(const View &v)
             const double r = std::min(rel, 1.0);
             // Crushed flat, but still rounded: it rises gently out of the bed, its flanks
             // running down under the sand that banks against them.
-            const double flankPow = w > 0 ? 2.0 : 2.4;
+            const double flankPow = w > 0 ? 2.0 : 4.0;
             const double round = std::max(0.0, 1 - std::pow(std::min(relS, 1.0), flankPow));
             const double body =
                 trunk.relief.at(u) * sink * std::sqrt(std::max(0.0, endK)) *
                 (1.0 * std::pow(round, 1.3) +
-                 (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS));
+                 (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
+                 // The upper side is where the rock split: a low broken step, not a flank.
+                 0.35 * (w < 0 ? smoothstep(1.0, 0.96, relE) : smoothstep(1.1, 0.4, relS)));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
+                (w < 0 ? 0.5 : 1.0) *
                 smoothstep(0.82, 1.0,
                            relE + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)) +
                                0.12 * valueNoise(u * 0.45, w * 0.2, 539));
-            double inside = smoothstep(1.02, 0.78, relE) * endK * (1 - lap);
+            double inside = (w < 0 ? smoothstep(1.0, 0.94, relE) : smoothstep(1.02, 0.78, relE)) *
+                            endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
             const Bark bark = barkAt(u, arc, trunk.length);
             // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
             const double bare = bareF.at(x, y);
-            const double pattern =
-                (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
+            // In places a skin of sand still clings to the cast and hides the cushions.
+            const double veneer = veneerF.at(x, y) * inside;
+            const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
+                                   smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
             inside *= 1 - gapK;
             double hair = 0;
@@ -501,20 +514,20 @@ QImage paintTrunk(const View &v)
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
                                      0.03 * sand + 0.25 * bare +
                                      0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
+            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face) * (1 - veneer);
             th += 0.05 * film;
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
             cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
             Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            col = mix(col, cast * 0.55, (0.6 - 0.35 * film) * bark.groove * pattern);
+            col = mix(col, cast * 0.72, (0.3 - 0.15 * film) * bark.groove * pattern);
             col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
             col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
             col = col * (1 + 0.08 * bark.streaks * pattern);
@@ -523,6 +536,7 @@ QImage paintTrunk(const View &v)
                                   smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
             col = mix(col, coal * 0.8, 0.45 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
+            col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
             onStem = inside;
