@@ -78,7 +78,7 @@ Bark barkAt(double u, double arc, double length)
     bk.groove = smoothstep(gw, 0.0, g);
     // Each cushion stands up as a low boss, flat on top, squeezed lower in places.
     const double lift = plucked ? -0.1 : (rubbed ? 0.45 : 0.5 + 0.8 * hashUnit(i, j, 455));
-    const double boss = smoothstep(0.0, 0.45, g) * (0.75 + 0.25 * (1 - d1 * d1));
+    const double boss = smoothstep(0.0, 0.6, g) * (0.75 + 0.25 * (1 - d1 * d1));
     // The leaf scar: a small lozenge, broader than long, at the cushion's broadest place, with
     // the keel running down from it to the lower point.
     const double sa = (bestA - 0.02) / 0.24, sb = bestB / (0.42 + 0.08 * hashUnit(i, j, 462));
@@ -91,7 +91,7 @@ Bark barkAt(double u, double arc, double length)
     // Fine wrinkles across the cushions, and the fibres of the bark in the furrows.
     const double fibre = valueNoise(u * 0.08, arc * 1.5, 461);
     bk.streaks = 0.3 * fibre;
-    bk.height = 0.3 * lift * boss - 0.1 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
+    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
                 0.02 * fibre * (1 - boss);
     bk.lower = smoothstep(-0.1, -0.5, bestA) * boss; // the part of the cushion below the scar
     return bk;
