@@ -231,6 +231,16 @@ QImage paintTrunk(const View &v)
         Rgb c;
         double shine, coal;
     };
+    // Two laminae flaked off the sandstone: 1 on the fresher one beneath, behind its step.
+    auto belowStep = [](double x, double y, int k) {
+        const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                            3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                            0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+        // Each step dies out along the bed and comes back.
+        const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+        return there *
+               smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+    };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
         const double fine = valueNoise(x * 1.3, y * 1.3, 421);
@@ -249,14 +259,7 @@ QImage paintTrunk(const View &v)
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
             c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
             for (int k = 0; k < 2; ++k) {
-                const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
-                                    3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
-                                    0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
-                // Each step dies out along the bed and comes back.
-                const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-                const double below =
-                    there *
-                    smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                const double below = belowStep(x, y, k);
                 step -= 0.5 * below;
                 c = c * (1.0 - 0.07 * below);
             }
@@ -308,8 +311,10 @@ QImage paintTrunk(const View &v)
                 band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
             // Fragments: the face broke away in blocks wider than tall, each with its own tilt,
             // their edges wandering.
-            const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2);
-            const double wy = depth + 0.8 * fbm(x * 0.1 + 3, depth * 0.1, 473, 2);
+            const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2) +
+                              0.5 * fbm(x * 0.45, depth * 0.6, 553, 2);
+            const double wy = depth + 0.8 * fbm(x * 0.1 + 3, depth * 0.1, 473, 2) +
+                              0.35 * fbm(x * 0.5, depth * 0.5 + 7, 554, 2);
             const Cell frag = voronoi(wx * 0.085, wy * 0.15, 474, 0.95);
             const int fragId = static_cast<int>(frag.id);
             const double bx = wx * 0.085 - frag.cx, by = wy * 0.15 - frag.cy;
@@ -328,7 +333,7 @@ QImage paintTrunk(const View &v)
             const double g = frag.d2 - frag.d1;
             const double open = smoothstep(0.0, 0.5, valueNoise(x * 0.2, y * 0.2, 475));
             const double brk = smoothstep(0.03, 0.0, g) * open;
-            const double plane = 2.5 * (tiltX * bx + tiltY * by);
+            const double plane = 1.8 * (tiltX * bx + tiltY * by);
             hgt = -0.5 + swell - 0.35 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
                   0.02 * fine;
             // The cleat: fine fractures across each bright band, close-set, ending where the
@@ -353,8 +358,8 @@ QImage paintTrunk(const View &v)
             shine = (0.02 + 1.3 * b * streak) * (0.4 + 0.9 * hashUnit(fragId, 6, 478));
             // A fragment facing the light mirrors the grey sky along its glassy bands.
             const double glint = smoothstep(0.1, 0.5, facing) * (0.5 + 0.5 * streak);
-            c = c + Rgb{62, 65, 72} * (glint * b * (0.6 + 0.4 * fine));
-            c = c + Rgb{22, 24, 27} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
+            c = c + Rgb{64, 65, 67} * (glint * b * (0.6 + 0.4 * fine));
+            c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{54, 51, 46}, 0.22 * dust);
@@ -380,14 +385,19 @@ QImage paintTrunk(const View &v)
             shine *= 1 - rust;
             c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
             // The roof of the seam: a thin grey shale, fissile and crumbling, weathered back.
-            const double shaleT = 1.0 + 0.9 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
-            const double shale = smoothstep(shaleT + 0.25, shaleT - 0.25, depth);
+            const double shaleT = 1.3 + 1.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
+            const double shale =
+                smoothstep(shaleT + 0.4, shaleT - 0.4, depth + 0.3 * valueNoise(x * 0.7, 5.5, 555));
             const double lamina = std::sin(depth * 9.0 + 2.0 * valueNoise(x * 0.3, 4.1, 547));
             c = mix(c, Rgb{92, 90, 84} * (0.88 + 0.06 * lamina + 0.08 * fine), shale);
             hgt += shale * (0.05 * lamina + 0.1 * valueNoise(x * 0.8, depth * 2.0, 548));
             shine *= 1 - shale;
-            // Where the sandstone lip overhangs the coal.
-            hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+            // The shale crumbles back in a slope from the sandstone's lip down to the coal.
+            const double slope = smoothstep(shaleT + 1.5, 0.0, depth);
+            const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+            const double lipH = 1.6 + 0.9 * broad + swell + 0.2 * mid - (0.5 + 0.4 * lipK) -
+                                0.5 * (belowStep(x, top, 0) + belowStep(x, top, 1));
+            hgt = lerp(hgt, lipH - 0.25 - 0.5 * depth, slope);
             shine *= smoothstep(0.5, 2.5, depth); // in the shadow of the overhang
             coal = 1;
         } else {
@@ -405,8 +415,8 @@ QImage paintTrunk(const View &v)
             // Washed down from the seam: a dark stain of coal dust just below it.
             // Rain washes it further down in streaks.
             const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
-            const double soot = 0.85 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
-                                clamp01(0.7 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2));
+            const double soot = 0.9 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
+                                clamp01(0.85 + 0.6 * fbm(x * 0.1, y * 0.2, 506, 2));
             c = mix(c, Rgb{46, 44, 41}, soot);
             coal = soot; // the pale dust of the hollows does not hide the black
             const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
@@ -423,7 +433,7 @@ QImage paintTrunk(const View &v)
                 const double keep =
                     std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0)) *
                     (0.1 + smoothstep(-0.05, 0.35, fbm(chip.cx / f * 0.06, chipY * 0.12, 535, 2)));
-                if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
+                if (hashUnit(id, 0, 461) > (k == 0 ? 0.3 : 0.28) * keep || below < 0.5)
                     continue;
                 const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
                 const double gap = 0.5 - 0.5 * size;
@@ -435,10 +445,10 @@ QImage paintTrunk(const View &v)
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                 hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                const bool stone = hashUnit(id, 4, 465) < 0.5;
+                const bool stone = hashUnit(id, 4, 465) < 0.25;
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
-                shine = stone ? 0.0 : 0.7 * body;
+                shine = stone ? 0.0 : 0.25 * body;
             }
         }
 
@@ -619,7 +629,7 @@ QImage paintTrunk(const View &v)
             // A lustre on the bright bands' facets only; flat faces stay black.
             const double specular =
                 (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
-            s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
+            s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
     const std::vector<Rgb> clean = s.albedo;
