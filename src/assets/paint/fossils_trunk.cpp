@@ -348,7 +348,7 @@ QImage paintTrunk(const View &v)
                                  (hashUnit(ck, band.index, 472) < 0.55 ? 1.0 : 0.0) *
                                  smoothstep(-0.1, 0.25, valueNoise(ck * 1.7, dj * 0.9, 473));
             hgt -= 0.06 * cleat;
-            c = mix(Rgb{45, 43, 39}, Rgb{15, 15, 17}, b);
+            c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
             c = c * (0.92 + 0.12 * hashUnit(fragId, 7, 485) + 0.06 * fine + 0.04 * sand);
             // Each fragment's face turns its own way: those facing the light stand out.
             const double facing = std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6);
