@@ -30,8 +30,12 @@ struct Trunk {
                        }};
     // The outline, each side ragged its own way where the flattened stem split and spread.
     const Curve edgeUpper{-60, 220, 0.1, [](double u) {
+                              // The rock split along this side: a broken edge, notched
+                              // where pieces came away with the counterpart.
                               return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
-                                     0.25 * fbm(u * 0.25, 6.1, 446, 2);
+                                     1.2 * fbm(u * 0.1, 2.6, 552, 2) +
+                                     0.45 * fbm(u * 0.35, 6.1, 446, 2) -
+                                     1.8 * smoothstep(0.05, 0.15, fbm(u * 0.08, 4.4, 551, 2));
                           }};
     const Curve edgeLower{-60, 220, 0.1, [](double u) {
                               return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
@@ -75,6 +79,7 @@ struct Trunk {
 struct CoalBand {
     double brightness = 0; // 0 dull .. 1 glassy
     bool parting = false;
+    int index = 0; // counted from the top of the seam
 };
 
 CoalBand coalBandAt(double depth) // depth below the seam's top, world units
@@ -86,7 +91,8 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         bool bright = true;
         while (d < 40) {
             CoalBand b;
-            b.parting = rng.chance(0.025);
+            b.index = static_cast<int>(out.size());
+            b.parting = rng.chance(0.05);
             // Bright and dull bands mostly alternate; the bright ones are the thinner.
             if (rng.chance(0.8))
                 bright = !bright;
@@ -102,19 +108,6 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
         if (depth < b.first)
             return b.second;
     return bands.back().second;
-}
-
-// The cleat: near-vertical joints at uneven spacing along the seam.
-const std::vector<double> &cleatLines()
-{
-    static const std::vector<double> lines = [] {
-        std::vector<double> out;
-        Rng rng(470);
-        for (double x = -20; x < 200; x += 1.2 + 7.0 * std::pow(rng.range(0.0, 1.0), 1.6))
-            out.push_back(x);
-        return out;
-    }();
-    return lines;
 }
 
 // Fragments of fern fronds scattered on the bedding: a rachis with alternate pinnae, each
@@ -217,6 +210,9 @@ QImage paintTrunk(const View &v)
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
+    const SmoothField veneerF(v, 0.5, [](double x, double y) {
+        return smoothstep(0.12, 0.38, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
+    });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
     });
@@ -229,12 +225,21 @@ QImage paintTrunk(const View &v)
     });
     // The clay partings thin out and come back along the seam.
     const Curve partF(-20, 170, 0.25, [](double x) { return fbm(x * 0.05, 8.8, 480, 2); });
-    const std::vector<double> &cleats = cleatLines();
     // One sample of the outcrop: layer 0 is the sandstone, 1 the coal, 2 the earth below.
     struct Sample {
         double hgt;
         Rgb c;
         double shine, coal;
+    };
+    // Two laminae flaked off the sandstone: 1 on the fresher one beneath, behind its step.
+    auto belowStep = [](double x, double y, int k) {
+        const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
+                            3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
+                            0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
+        // Each step dies out along the bed and comes back.
+        const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
+        return there *
+               smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
     };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
@@ -254,14 +259,7 @@ QImage paintTrunk(const View &v)
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
             c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
             for (int k = 0; k < 2; ++k) {
-                const double line = (k == 0 ? 10.0 : 52.0) + 0.02 * (x - 75) +
-                                    3.0 * fbm(x * 0.03, 3.0 + k, 497, 3) +
-                                    0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
-                // Each step dies out along the bed and comes back.
-                const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-                const double below =
-                    there *
-                    smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+                const double below = belowStep(x, y, k);
                 step -= 0.5 * below;
                 c = c * (1.0 - 0.07 * below);
             }
@@ -302,98 +300,104 @@ QImage paintTrunk(const View &v)
             hgt -= (0.5 + 0.4 * lipK) * smoothstep(top - 3.0, top, y); // weathered back, rounded
             c = mix(c, Rgb{120, 114, 100}, 0.15 * (1 - lipK) * smoothstep(top - 1.5, top - 0.2, y));
         } else if (layer == 1) {
-            // Coal, set back under the sandstone, broken into blocks along its cleat and
-            // along two partings of clay.
+            // Coal, set back under the sandstone: black, banded bright and dull, split by a fine
+            // cleat and broken into irregular blocky fragments.
             const double depth = y - top;
             // The bands follow the bedding, not the weathered top of the seam.
             const double dj = y - bandRef.at(x) + 0.15 * valueNoise(x * 0.3, y * 0.5, 423);
             const CoalBand band = coalBandAt(dj);
-            const double split1 = 4.5 + 1.2 * fbm(x * 0.04, 1.1, 471, 2);
-            const double split2 = 15.0 + 1.2 * fbm(x * 0.04, 2.1, 472, 2);
-            const int row = depth < split1 ? 0 : (depth < split2 ? 1 : 2);
-            const double rowTop = row == 0 ? 0 : (row == 1 ? split1 : split2);
-            const double rowBot = row == 0 ? split1 : (row == 1 ? split2 : bot - top);
-            const double cx = x + 0.5 * fbm(x * 0.05, y * 0.08, 424, 2) +
-                              0.12 * valueNoise(x * 0.4, y * 0.8, 473) -
-                              (0.15 + 0.25 * fbm(x * 0.035, 7.7, 533, 2)) * depth;
-            // Nearest cleat to the left and right that cuts this row.
-            auto cuts = [&](size_t i) { return hashUnit(static_cast<int>(i), row, 474) < 0.35; };
-            size_t r = static_cast<size_t>(std::upper_bound(cleats.begin(), cleats.end(), cx) -
-                                           cleats.begin());
-            size_t l = r == 0 ? 0 : r - 1;
-            const double nearCleat =
-                std::min(r < cleats.size() ? cleats[r] - cx : 9.0, cx - cleats[l]);
-            while (l > 0 && !cuts(l))
-                --l;
-            while (r + 1 < cleats.size() && !cuts(r))
-                ++r;
-            const double left = cleats[l], right = cleats[std::min(r, cleats.size() - 1)];
-            const int blockId = static_cast<int>(l) * 3 + row;
-            const double bx = (cx - 0.5 * (left + right)), by = depth - 0.5 * (rowTop + rowBot);
-            const bool openL = cuts(l) || l == 0;
-            const double cleatW = 0.1 + 0.12 * hashUnit(static_cast<int>(l), row, 475);
-            const double cleat =
-                openL ? smoothstep(cleatW, 0.0, nearCleat) : 0.15 * smoothstep(0.1, 0.0, nearCleat);
-            const double tiltX = -0.42 + 0.6 * hashUnit(blockId, 1, 427);
-            const double tiltY = -0.38 + 0.42 * hashUnit(blockId, 2, 428);
-            // Conchoidal fracture: shallow ripples round a point of each block's face.
-            const double ox = (hashUnit(blockId, 3, 476) - 0.5) * (right - left);
-            const double oy = (hashUnit(blockId, 4, 477) - 0.5) * 4.0;
-            const double ring = std::hypot(bx - ox, (by - oy) * 1.3) * 0.45 + blockId * 0.37 +
-                                0.4 * valueNoise(bx * 0.3, by * 0.3, 489);
-            const double conch =
-                (hashUnit(blockId, 8, 491) < 0.5 ? 0.1 : 0.03) *
-                (std::min(1.0, (ring - std::floor(ring)) / 0.85) * 0.85 -
-                 smoothstep(0.85, 1.0, ring - std::floor(ring)) * 0.85 - 0.8 * std::sqrt(ring));
-            hgt = -0.5 + swell - 0.15 * hashUnit(blockId, 5, 449) + tiltX * bx + tiltY * by +
-                  conch - 0.9 * cleat + 0.02 * fine;
             // The bands are lenses: a bright band dulls and comes back along the seam.
             const double b =
                 band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
-            c = mix(Rgb{50, 47, 43}, Rgb{20, 20, 22}, b);
-            c = c * (0.85 + 0.25 * hashUnit(blockId, 7, 485) + 0.06 * fine + 0.04 * sand);
-            // Each block's face turns its own way: those facing the light stand out pale.
-            c = c * (1.0 + 1.1 * std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6));
+            // Fragments: the face broke away in blocks wider than tall, each with its own tilt,
+            // their edges wandering.
+            const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2) +
+                              0.5 * fbm(x * 0.45, depth * 0.6, 553, 2);
+            const double wy = depth + 0.8 * fbm(x * 0.1 + 3, depth * 0.1, 473, 2) +
+                              0.35 * fbm(x * 0.5, depth * 0.5 + 7, 554, 2);
+            const Cell frag = voronoi(wx * 0.085, wy * 0.15, 474, 0.95);
+            const int fragId = static_cast<int>(frag.id);
+            const double bx = wx * 0.085 - frag.cx, by = wy * 0.15 - frag.cy;
+            const double tiltX = -0.5 + 0.75 * hashUnit(fragId, 1, 427);
+            const double tiltY = -0.45 + 0.55 * hashUnit(fragId, 2, 428);
+            // Conchoidal fracture: shallow ripples round a point of each fragment's face.
+            const double ox = (hashUnit(fragId, 3, 476) - 0.5) * 0.8;
+            const double oy = (hashUnit(fragId, 4, 477) - 0.5) * 0.8;
+            const double ring = std::hypot(bx - ox, by - oy) * 2.2 + hashUnit(fragId, 5, 489) +
+                                0.3 * valueNoise(x * 0.3, y * 0.3, 489);
+            const double ringF = ring - std::floor(ring);
+            const double conch =
+                (hashUnit(fragId, 8, 491) < 0.4 ? 0.12 : 0.03) *
+                (std::min(1.0, ringF / 0.85) - smoothstep(0.85, 1.0, ringF) - 0.6 * ring);
+            // The break between two fragments: mostly a change of tilt, open only in places.
+            const double g = frag.d2 - frag.d1;
+            const double open = smoothstep(0.0, 0.5, valueNoise(x * 0.2, y * 0.2, 475));
+            const double brk = smoothstep(0.03, 0.0, g) * open;
+            const double plane = 1.8 * (tiltX * bx + tiltY * by);
+            hgt = -0.5 + swell - 0.35 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
+                  0.02 * fine;
+            // The cleat: fine fractures across each bright band, close-set, ending where the
+            // band does; the dull coal hardly takes them.
+            const double sp = 1.1 + 0.9 * hashUnit(band.index, 0, 470);
+            const double cxr = (x + 0.3 * fbm(x * 0.3, dj * 0.5, 549, 2)) / sp +
+                               0.5 * hashUnit(band.index, 1, 470) + 0.15 * depth / sp;
+            const int ck = static_cast<int>(std::floor(cxr));
+            const double cpos = ck + 0.5 + 0.6 * (hashUnit(ck, band.index, 471) - 0.5);
+            const double cd = std::fabs(cxr - cpos) * sp;
+            const double cleat = smoothstep(0.1, 0.02, cd) * smoothstep(0.3, 0.7, b + 0.2) *
+                                 (hashUnit(ck, band.index, 472) < 0.55 ? 1.0 : 0.0) *
+                                 smoothstep(-0.1, 0.25, valueNoise(ck * 1.7, dj * 0.9, 473));
+            hgt -= 0.06 * cleat;
+            c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
+            c = c * (0.92 + 0.12 * hashUnit(fragId, 7, 485) + 0.06 * fine + 0.04 * sand);
+            // Each fragment's face turns its own way: those facing the light stand out.
+            const double facing = std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6);
+            c = c * (1.0 + 0.35 * facing);
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
-            shine = (0.02 + 1.5 * b * streak) * (0.5 + 0.8 * hashUnit(blockId, 6, 478));
-            // A block whose face happens to look towards the light mirrors it along its
-            // glassy bands: the silvery lustre of bright coal.
-            const double glint = smoothstep(0.55, 0.9, hashUnit(blockId, 9, 479));
-            c = c + Rgb{58, 60, 66} * (glint * b * streak * (0.6 + 0.4 * fine));
-            // Every glassy band mirrors the grey sky a little, whichever way it faces: thin
-            // pale lines of lustre along the black.
-            c = c + Rgb{34, 36, 40} * (b * (0.35 + 0.65 * streak) * (0.7 + 0.3 * fine));
+            shine = (0.02 + 1.3 * b * streak) * (0.4 + 0.9 * hashUnit(fragId, 6, 478));
+            // A fragment facing the light mirrors the grey sky along its glassy bands.
+            const double glint = smoothstep(0.1, 0.5, facing) * (0.5 + 0.5 * streak);
+            c = c + Rgb{64, 65, 67} * (glint * b * (0.6 + 0.4 * fine));
+            c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-            c = mix(c, Rgb{58, 55, 50}, 0.2 * dust);
-            // The face breaks into small facets; on the bright bands they glint here and there.
-            hgt += 0.025 * valueNoise(x * 1.5, depth * 1.5, 494);
+            c = mix(c, Rgb{54, 51, 46}, 0.22 * dust);
             // Hackly fracture: small facets, each tilted its own way and lit accordingly.
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
             const double fu = hashUnit(fid, 0, 542) - 0.5, fv = hashUnit(fid, 1, 543) - 0.5;
-            hgt += 0.2 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
-            c = c * (1.0 + 0.35 * std::clamp(-fu - fv, -0.5, 0.5));
+            hgt += 0.12 * (fu * (x * 0.55 - fac.cx) + fv * (depth * 0.8 - fac.cy));
+            c = c * (1.0 + 0.25 * std::clamp(-fu - fv, -0.5, 0.5));
             if (band.parting) {
-                c = Rgb{104, 98, 88} * (0.9 + 0.1 * fine);
-                hgt -= 0.25;
-                shine = 0;
+                // Thin clay partings, pinching out along the seam, weathered back a little.
+                const double there = smoothstep(-0.3, 0.1, partF.at(x));
+                c = mix(c, Rgb{96, 92, 84} * (0.9 + 0.15 * fine), 0.8 * there);
+                hgt -= 0.2 * there;
+                shine *= 1 - there;
             }
-            // Clay partings between the rows of blocks.
-            const double part = std::min(std::fabs(depth - split1), std::fabs(depth - split2));
-            if (row > 0 || depth > split1 - 0.5) {
-                const double pw =
-                    0.6 * smoothstep(0.35, 0.05, part) * smoothstep(-0.4, 0.1, partF.at(x));
-                c = mix(c, Rgb{92, 88, 80}, pw);
-                hgt -= 0.3 * pw;
-                shine *= 1 - pw;
-            }
-            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat);
-            shine *= 1 - cleat;
+            c = mix(c, Rgb{12, 12, 14}, 0.7 * cleat + 0.35 * brk);
+            shine *= 1 - 0.8 * brk;
+            // Rust and a sooty bloom: water seeping down from the sandstone stained the face.
+            const double rust = smoothstep(0.15, 0.55, fbm(x * 0.09, y * 0.025, 544, 3)) *
+                                smoothstep(14.0, 0.0, depth + 6 * valueNoise(x * 0.2, 1.3, 545));
+            c = mix(c, Rgb{112, 78, 48} * (0.8 + 0.3 * fine), 0.5 * rust);
+            shine *= 1 - rust;
             c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
-            // Where the sandstone lip overhangs the coal.
-            hgt -= 0.7 * smoothstep(1.5, 0.0, depth);
+            // The roof of the seam: a thin grey shale, fissile and crumbling, weathered back.
+            const double shaleT = 1.3 + 1.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
+            const double shale =
+                smoothstep(shaleT + 0.4, shaleT - 0.4, depth + 0.3 * valueNoise(x * 0.7, 5.5, 555));
+            const double lamina = std::sin(depth * 9.0 + 2.0 * valueNoise(x * 0.3, 4.1, 547));
+            c = mix(c, Rgb{92, 90, 84} * (0.88 + 0.06 * lamina + 0.08 * fine), shale);
+            hgt += shale * (0.05 * lamina + 0.1 * valueNoise(x * 0.8, depth * 2.0, 548));
+            shine *= 1 - shale;
+            // The shale crumbles back in a slope from the sandstone's lip down to the coal.
+            const double slope = smoothstep(shaleT + 1.5, 0.0, depth);
+            const double lipK = clamp01(0.55 + 0.8 * fbm(x * 0.09, 6.6, 486, 2));
+            const double lipH = 1.6 + 0.9 * broad + swell + 0.2 * mid - (0.5 + 0.4 * lipK) -
+                                0.5 * (belowStep(x, top, 0) + belowStep(x, top, 1));
+            hgt = lerp(hgt, lipH - 0.25 - 0.5 * depth, slope);
             shine *= smoothstep(0.5, 2.5, depth); // in the shadow of the overhang
             coal = 1;
         } else {
@@ -411,8 +415,8 @@ QImage paintTrunk(const View &v)
             // Washed down from the seam: a dark stain of coal dust just below it.
             // Rain washes it further down in streaks.
             const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
-            const double soot = 0.85 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
-                                clamp01(0.7 + 0.8 * fbm(x * 0.1, y * 0.2, 506, 2));
+            const double soot = 0.9 * smoothstep(bot + 5 + 2.5 * wash, bot + 0.5, y) *
+                                clamp01(0.85 + 0.6 * fbm(x * 0.1, y * 0.2, 506, 2));
             c = mix(c, Rgb{46, 44, 41}, soot);
             coal = soot; // the pale dust of the hollows does not hide the black
             const double root = std::fabs(valueNoise(x * 0.25, y * 0.08, 430));
@@ -429,7 +433,7 @@ QImage paintTrunk(const View &v)
                 const double keep =
                     std::exp(-(chipY - bot) / (k == 0 ? 3.0 : 6.0)) *
                     (0.1 + smoothstep(-0.05, 0.35, fbm(chip.cx / f * 0.06, chipY * 0.12, 535, 2)));
-                if (hashUnit(id, 0, 461) > (k == 0 ? 0.2 : 0.12) * keep || below < 0.5)
+                if (hashUnit(id, 0, 461) > (k == 0 ? 0.3 : 0.28) * keep || below < 0.5)
                     continue;
                 const double size = 0.5 + 0.45 * hashUnit(id, 1, 462);
                 const double gap = 0.5 - 0.5 * size;
@@ -441,10 +445,10 @@ QImage paintTrunk(const View &v)
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                 hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                const bool stone = hashUnit(id, 4, 465) < 0.5;
+                const bool stone = hashUnit(id, 4, 465) < 0.25;
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
-                shine = stone ? 0.0 : 0.7 * body;
+                shine = stone ? 0.0 : 0.25 * body;
             }
         }
 
@@ -478,25 +482,31 @@ QImage paintTrunk(const View &v)
             const double r = std::min(rel, 1.0);
             // Crushed flat, but still rounded: it rises gently out of the bed, its flanks
             // running down under the sand that banks against them.
-            const double flankPow = w > 0 ? 2.0 : 2.4;
+            const double flankPow = w > 0 ? 2.0 : 4.0;
             const double round = std::max(0.0, 1 - std::pow(std::min(relS, 1.0), flankPow));
             const double body =
                 trunk.relief.at(u) * sink * std::sqrt(std::max(0.0, endK)) *
                 (1.0 * std::pow(round, 1.3) +
-                 (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS));
+                 (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
+                 // The upper side is where the rock split: a low broken step, not a flank.
+                 0.35 * (w < 0 ? smoothstep(1.0, 0.96, relE) : smoothstep(1.1, 0.4, relS)));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
+                (w < 0 ? 0.5 : 1.0) *
                 smoothstep(0.82, 1.0,
                            relE + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)) +
                                0.12 * valueNoise(u * 0.45, w * 0.2, 539));
-            double inside = smoothstep(1.02, 0.78, relE) * endK * (1 - lap);
+            double inside = (w < 0 ? smoothstep(1.0, 0.94, relE) : smoothstep(1.02, 0.78, relE)) *
+                            endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
             const Bark bark = barkAt(u, arc, trunk.length);
             // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
             const double bare = bareF.at(x, y);
-            const double pattern =
-                (1 - 0.75 * bare) * smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
+            // In places a skin of sand still clings to the cast and hides the cushions.
+            const double veneer = veneerF.at(x, y) * inside;
+            const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
+                                   smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
             inside *= 1 - gapK;
             double hair = 0;
@@ -514,20 +524,20 @@ QImage paintTrunk(const View &v)
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
                                      0.03 * sand + 0.25 * bare +
                                      0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face);
+            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face) * (1 - veneer);
             th += 0.05 * film;
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
             cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.96 + 0.05 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
             Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            col = mix(col, cast * 0.55, (0.6 - 0.35 * film) * bark.groove * pattern);
+            col = mix(col, cast * 0.72, (0.3 - 0.15 * film) * bark.groove * pattern);
             col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
             col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
             col = col * (1 + 0.08 * bark.streaks * pattern);
@@ -536,6 +546,7 @@ QImage paintTrunk(const View &v)
                                   smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
             col = mix(col, coal * 0.8, 0.45 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
+            col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
             col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
             c = mix(c, col, inside);
             onStem = inside;
@@ -618,7 +629,7 @@ QImage paintTrunk(const View &v)
             // A lustre on the bright bands' facets only; flat faces stay black.
             const double specular =
                 (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
-            s.albedo[i] = s.albedo[i] + Rgb{120, 122, 128} * specular;
+            s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
     const std::vector<Rgb> clean = s.albedo;

@@ -40,7 +40,7 @@ Bark barkAt(double u, double arc, double length)
         for (int i = I - 1; i <= I + 1; ++i) {
             const double ju = 0.18 * (hashUnit(i, j, 450) - 0.5);
             const double js = 0.22 * (hashUnit(i, j, 451) - 0.5);
-            const double size = 0.82 + 0.34 * hashUnit(i, j, 452);
+            const double size = 0.7 + 0.55 * hashUnit(i, j, 452);
             double a = 2.0 * (U - (i + off) - ju), b = S - j - js;
             const double rot = 0.22 * (hashUnit(i, j, 459) - 0.5);
             const double ra = a + rot * b;
@@ -74,11 +74,11 @@ Bark barkAt(double u, double arc, double length)
     bk.tone = 2 * hashUnit(i, j, 456) - 1;
     // The furrow where two cushions meet: no straight line, and wider where they part.
     const double g = (d2 - d1) * (1 + 0.25 * valueNoise(u * 0.6, arc * 0.8, 453));
-    const double gw = 0.1 + 0.08 * hashUnit(i, j, 457);
+    const double gw = 0.06 + 0.12 * hashUnit(i, j, 457);
     bk.groove = smoothstep(gw, 0.0, g);
     // Each cushion stands up as a low boss, flat on top, squeezed lower in places.
-    const double lift = plucked ? -0.1 : (rubbed ? 0.45 : 0.8 + 0.4 * hashUnit(i, j, 455));
-    const double boss = smoothstep(0.0, 0.45, g) * (0.75 + 0.25 * (1 - d1 * d1));
+    const double lift = plucked ? -0.1 : (rubbed ? 0.45 : 0.5 + 0.8 * hashUnit(i, j, 455));
+    const double boss = smoothstep(0.0, 0.6, g) * (0.75 + 0.25 * (1 - d1 * d1));
     // The leaf scar: a small lozenge, broader than long, at the cushion's broadest place, with
     // the keel running down from it to the lower point.
     const double sa = (bestA - 0.02) / 0.24, sb = bestB / (0.42 + 0.08 * hashUnit(i, j, 462));
@@ -91,7 +91,7 @@ Bark barkAt(double u, double arc, double length)
     // Fine wrinkles across the cushions, and the fibres of the bark in the furrows.
     const double fibre = valueNoise(u * 0.08, arc * 1.5, 461);
     bk.streaks = 0.3 * fibre;
-    bk.height = 0.3 * lift * boss - 0.1 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
+    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
                 0.02 * fibre * (1 - boss);
     bk.lower = smoothstep(-0.1, -0.5, bestA) * boss; // the part of the cushion below the scar
     return bk;
