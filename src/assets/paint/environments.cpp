@@ -1035,7 +1035,7 @@ QImage riverBed(const View &v)
             // falling river has just left.
             const double wet = std::max(
                 smoothstep(level + 1.1, level, hh),
-                0.85 * smoothstep(1.45 + 0.15 * valueNoise(x * 0.2, y * 0.2, 101), 1.05, dc));
+                0.9 * smoothstep(1.75 + 0.25 * valueNoise(x * 0.12, y * 0.12, 101), 1.2, dc));
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
             // Out of the water, stones and sand dry pale under a film of silt.
