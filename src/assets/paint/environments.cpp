@@ -882,6 +882,12 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         const double r = std::max(st.rx, st.ry) * 1.15;
         const double vein = hashUnit(static_cast<int>(st.seed), 3, 7) * 2 - 1;
         const double veinAngle = hashUnit(static_cast<int>(st.seed), 4, 7) * M_PI;
+        // Egg-shaped with one end fatter, or with a chip knocked out of one side.
+        const double taper = (hashUnit(static_cast<int>(st.seed), 8, 7) - 0.5) * 0.4;
+        const double chip = hashUnit(static_cast<int>(st.seed), 9, 7) < 0.3
+                                ? 0.08 + 0.12 * hashUnit(static_cast<int>(st.seed), 10, 7)
+                                : 0.0;
+        const double chipAt = hashUnit(static_cast<int>(st.seed), 11, 7) * 2 * M_PI;
         forWorldRect(
             s.view, st.x - r, st.y - r, st.x + r, st.y + r,
             [&](int px, int py, double wx, double wy) {
@@ -891,7 +897,8 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 const double ang = std::atan2(w, u);
                 const double outline =
                     1.0 + st.lumpy * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
-                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1);
+                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1) +
+                    taper * std::cos(ang) - chip * std::exp(-(1 - std::cos(ang - chipAt)) * 8);
                 const double d =
                     std::pow(std::pow(std::fabs(u), st.square) + std::pow(std::fabs(w), st.square),
                              1 / st.square) /
