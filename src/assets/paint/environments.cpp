@@ -804,6 +804,12 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         const double r = std::max(st.rx, st.ry) * 1.15;
         const double vein = hashUnit(static_cast<int>(st.seed), 3, 7) * 2 - 1;
         const double veinAngle = hashUnit(static_cast<int>(st.seed), 4, 7) * M_PI;
+        // Egg-shaped with one end fatter, or with a chip knocked out of one side.
+        const double taper = (hashUnit(static_cast<int>(st.seed), 8, 7) - 0.5) * 0.4;
+        const double chip = hashUnit(static_cast<int>(st.seed), 9, 7) < 0.3
+                                ? 0.08 + 0.12 * hashUnit(static_cast<int>(st.seed), 10, 7)
+                                : 0.0;
+        const double chipAt = hashUnit(static_cast<int>(st.seed), 11, 7) * 2 * M_PI;
         forWorldRect(
             s.view, st.x - r, st.y - r, st.x + r, st.y + r,
             [&](int px, int py, double wx, double wy) {
@@ -813,7 +819,8 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
                 const double ang = std::atan2(w, u);
                 const double outline =
                     1.0 + st.lumpy * valueNoise(std::cos(ang) * 1.3, std::sin(ang) * 1.3, st.seed) +
-                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1);
+                    0.03 * valueNoise(std::cos(ang) * 4, std::sin(ang) * 4, st.seed + 1) +
+                    taper * std::cos(ang) - chip * std::exp(-(1 - std::cos(ang - chipAt)) * 8);
                 const double d =
                     std::pow(std::pow(std::fabs(u), st.square) + std::pow(std::fabs(w), st.square),
                              1 / st.square) /
@@ -957,7 +964,7 @@ QImage riverBed(const View &v)
             // falling river has just left.
             const double wet = std::max(
                 smoothstep(level + 1.1, level, hh),
-                0.85 * smoothstep(1.45 + 0.15 * valueNoise(x * 0.2, y * 0.2, 101), 1.05, dc));
+                0.9 * smoothstep(1.75 + 0.25 * valueNoise(x * 0.12, y * 0.12, 101), 1.2, dc));
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
             // Out of the water, stones and sand dry pale under a film of silt.
@@ -966,7 +973,7 @@ QImage riverBed(const View &v)
             Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
                      static_cast<float>(lum + (a.g - lum) * 1.35),
                      static_cast<float>(lum + (a.b - lum) * 1.35)};
-            a = mix(a, deep * lerp(0.5, 0.72, smoothstep(level, level - 1.0, hh)), wet);
+            a = mix(a, deep * lerp(0.55, 0.8, smoothstep(level, level - 1.0, hh)), wet);
         }
     }
     Light light;
@@ -1046,9 +1053,16 @@ QImage riverBed(const View &v)
             nx += wake * 0.45 * valueNoise(down * 0.45, across * 0.6, 108);
             ny += wake * 0.45 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
+            // A long, slow swell under the wavelets: it bends the stones below into wobbling
+            // outlines and sways the reflections.
+            const double w0 = fbm(down * 0.07, across * 0.16, 117, 2);
+            const double swx = (fbm(down * 0.07 + 0.02, across * 0.16, 117, 2) - w0) / 0.02 * 0.07;
+            const double swy = (fbm(down * 0.07, across * 0.16 + 0.02, 117, 2) - w0) / 0.02 * 0.16;
+            const double bx = 0.3 * nx + 1.5 * (swx * fx - swy * fy),
+                         by = 0.3 * ny + 1.5 * (swx * fy + swy * fx);
             // Refraction: the stones below are seen displaced by the tilted surface.
-            const double shift = std::min(depth, 3.0) * 1.6 * v.scale;
-            Rgb below = sampleBilinear(bed, px + nx * shift, py + ny * shift);
+            const double shift = std::min(depth, 3.0) * 1.2 * v.scale;
+            Rgb below = sampleBilinear(bed, px + bx * shift, py + by * shift);
             below = mix(below, soft.at(i), 0.35 * smoothstep(0.8, 3.5, depth));
             // Sunlight focused by the wavelets into a net of bright lines on the bottom.
             const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
@@ -1056,10 +1070,10 @@ QImage riverBed(const View &v)
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.3 * caustic * std::exp(-depth * 0.25));
             // Absorption: red goes first, the deeper water turns a dark blue-green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.55)),
-                         static_cast<float>(std::exp(-depth * 0.27)),
-                         static_cast<float>(std::exp(-depth * 0.36))};
-            const Rgb scatter{28, 46, 42};
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.22)),
+                         static_cast<float>(std::exp(-depth * 0.1)),
+                         static_cast<float>(std::exp(-depth * 0.15))};
+            const Rgb scatter{40, 50, 40};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
@@ -1070,7 +1084,14 @@ QImage riverBed(const View &v)
             // The current draws the reflections out into long lanes.
             const double lane = fbm(down * 0.04, across * 0.5, 113, 2);
             const double cloud =
-                smoothstep(-0.1, 0.45, fbm((x + nx * 30) * 0.012, (y + ny * 30) * 0.02, 110, 3));
+                smoothstep(-0.1, 0.45, fbm((x + bx * 30) * 0.012, (y + by * 30) * 0.02, 110, 3));
+            // The far half of the channel mirrors a bright bank of cloud: a pale sheet broken
+            // by the wavelets into lanes, which shows the water's surface for what it is.
+            const double side = (y - channelCentre(x)) / channelHalfWidth(x);
+            const double sheet =
+                smoothstep(0.1, -0.5, side + 0.25 * fbm(down * 0.03, across * 0.08, 118, 2)) *
+                smoothstep(-0.05, 0.35, cloud + 0.3 * lane) *
+                smoothstep(0.25, 0.05, std::hypot(bx - 0.3 * nx, by - 0.3 * ny));
             const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
             const Rgb sky =
                 mix(Rgb{58, 64, 58}, mix(Rgb{120, 130, 140}, Rgb{226, 230, 230}, cloud), facing);
@@ -1080,14 +1101,15 @@ QImage riverBed(const View &v)
             const double fresnel =
                 clamp01(0.04 + (0.2 + 0.22 * cloud) * far + 0.1 * smoothstep(0.5, 3.0, depth) +
                         0.12 * lane * (0.4 + far) +
-                        (0.1 + 0.2 * gust + 0.45 * wake) * smoothstep(0.05, 0.45, tilt));
-            col = mix(col, sky, fresnel);
+                        (0.06 + 0.16 * gust + 0.2 * wake) * smoothstep(0.05, 0.45, tilt));
+            col = mix(col, sky, 0.7 * fresnel);
+            col = mix(col, Rgb{214, 220, 222}, 0.55 * sheet * smoothstep(0.3, 1.2, depth));
             const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
             col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.25, 0.8, specular) *
                                               (0.25 + 0.75 * std::max(wake, gust)));
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
-            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.75);
+            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.4);
             // Lines of foam drifting down the riffles, where the water runs shallow.
             const double foam = smoothstep(0.72, 0.92, valueNoise(down * 0.05, across * 0.8, 114)) *
                                 smoothstep(2.6, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
@@ -1098,7 +1120,7 @@ QImage riverBed(const View &v)
             col = mix(col, Rgb{200, 204, 196}, meniscus);
             // Silt in the water greys its colour.
             const float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
-            col = mix(Rgb{grey, grey, grey}, col, 0.72);
+            col = mix(Rgb{grey, grey, grey}, col, 0.85);
             const double edge = smoothstep(0.0, 0.2, depth);
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }

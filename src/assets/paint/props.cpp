@@ -76,7 +76,11 @@ double headTop(double hx, double hy, double *a = nullptr)
     const double across = std::clamp((hy - through(kHeadCentre, hx)) / w, -0.995, 0.995);
     if (a)
         *a = across;
-    return kHeadRest + t * section(across, through(kHeadSquareness, hx));
+    // The forging left the flanks faintly dimpled, so they mirror the sky unevenly.
+    const double dimple =
+        0.0025 * valueNoise(hx * 38, hy * 38, 4062) + 0.001 * valueNoise(hx * 110, hy * 110, 4063);
+    const double sec = section(across, through(kHeadSquareness, hx));
+    return kHeadRest + t * sec + dimple * std::min(1.0, 4 * sec);
 }
 
 double handleHalfWidth(double hy)
@@ -402,12 +406,21 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
                 const double wander = 3.5 * fbm(hy * 2.5, hx * 6, 4047, 3);
-                const double pitch = 190 + 80 * fbm(hy * 1.5, 3, 4052, 2);
+                const double pitch = 420 + 160 * fbm(hy * 1.5, 3, 4052, 2);
                 const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
                 const double fibre = valueNoise(hx * 700, hy * 14, 4048);
-                Rgb alb = mix(Rgb{164, 122, 80}, Rgb{120, 84, 52},
-                              0.55 * std::pow(streak, 3) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
-                alb = alb * (0.96 + 0.06 * fibre);
+                // Grain finer than the picture can resolve blends into an even tone.
+                const double periodPx = 2 * M_PI / pitch * L * sc;
+                const double resolved = smoothstep(2.0, 4.5, periodPx);
+                Rgb alb = mix(Rgb{168, 126, 82}, Rgb{104, 70, 42},
+                              lerp(0.12, 0.75 * std::pow(streak, 6), resolved) +
+                                  0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
+                alb = alb * (0.93 + 0.12 * fibre);
+                // The grip is worn smooth and pale where the hand holds it, and greyed by
+                // sweat and dirt round that patch.
+                const double held = smoothstep(0.62, 0.72, hy) * smoothstep(0.93, 0.85, hy) *
+                                    smoothstep(0.85, 0.2, std::fabs(p.across));
+                alb = mix(alb, Rgb{176, 142, 104}, 0.35 * held);
                 const double grime =
                     smoothstep(0.55, 0.95, hy) * (0.55 + 0.45 * fbm(hx * 40, hy * 10, 4050, 2));
                 alb = mix(alb, Rgb{96, 72, 50}, 0.4 * grime);

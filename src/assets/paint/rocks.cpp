@@ -613,7 +613,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         c.cutOffset = rng.chance(0.15) ? rng.range(0.2, 0.7) : 2.0;
         c.cutAngle = rng.range(0, 2 * M_PI);
         c.sawn = r > 2.5 && rng.chance(0.22) ? rng.range(0.3, 0.65) : 2.0;
-        c.socket = r > 3 && rng.chance(0.06);
+        c.socket = r > 3.5 && rng.chance(0.03);
         c.rough = rng.range(0.06, 0.22) * std::min(1.0, r / 4);
         c.gloss = 0;
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
@@ -660,7 +660,13 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
         const double rx = c.r, ry = c.r * c.elong;
         const double ext = c.r * 1.15;
-        const double amp = 0.06 + 0.1 * hashUnit(static_cast<int>(c.seed), 1, 3112);
+        const int hs = static_cast<int>(c.seed);
+        const double amp = 0.06 + 0.14 * hashUnit(hs, 1, 3112);
+        // Outlines of their own: egg-shaped, with one end fatter than the other, some with
+        // a dent knocked out of their side, some with a lower, lopsided profile.
+        const double taper = (hashUnit(hs, 2, 3112) - 0.5) * 0.36;
+        const double dent = hashUnit(hs, 3, 3112) < 0.35 ? 0.1 + 0.12 * hashUnit(hs, 4, 3112) : 0;
+        const double dentAt = hashUnit(hs, 5, 3112) * 2 * M_PI;
         const double peak = ry * c.flat + 0.6 - c.burial * ry * c.flat * 1.4;
         forWorldRect(
             v, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
@@ -669,8 +675,10 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
                 const double u = (dx * ca + dy * sa) / rx;
                 const double w = (-dx * sa + dy * ca) / ry;
                 const double ang = std::atan2(w, u);
-                const double lobe =
-                    1 + amp * valueNoise(std::cos(ang) * 1.4 + 5, std::sin(ang) * 1.4, c.seed + 3);
+                const double lobe = (1 + amp * valueNoise(std::cos(ang) * 1.4 + 5,
+                                                          std::sin(ang) * 1.4, c.seed + 3)) *
+                                    (1 + taper * std::cos(ang) -
+                                     dent * std::exp(-(1 - std::cos(ang - dentAt)) * 7));
                 const double e = c.squareness;
                 double d = std::pow(std::pow(std::fabs(u), e) + std::pow(std::fabs(w), e), 2 / e) /
                            (lobe * lobe);
@@ -736,22 +744,29 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
             continue;
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
         const double rx = c.r * 0.9, ry = c.r * c.elong * 0.9;
-        forWorldRect(v, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r,
-                     [&](int px, int py, double wx, double wy) {
-                         const double dx = wx - c.x, dy = wy - c.y;
-                         const double u = (dx * ca + dy * sa) / rx;
-                         const double w = (-dx * sa + dy * ca) / ry;
-                         const double d = u * u + w * w;
-                         if (d >= 1)
-                             return;
-                         const double bowl = std::sqrt(1 - d) * ry * 0.55;
-                         float &h = s.h(px, py);
-                         h = static_cast<float>(std::min(static_cast<double>(h), 0.5 - bowl));
-                         Rgb &a = s.a(px, py);
-                         a = mix(a, Rgb{118, 64, 44} * (0.9 + 0.15 * fbm(wx, wy, c.seed, 2)),
-                                 0.6 * smoothstep(1.0, 0.5, d));
-                         gloss[static_cast<size_t>(py) * v.width + px] = 0;
-                     });
+        forWorldRect(
+            v, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r,
+            [&](int px, int py, double wx, double wy) {
+                const double dx = wx - c.x, dy = wy - c.y;
+                const double u = (dx * ca + dy * sa) / rx;
+                const double w = (-dx * sa + dy * ca) / ry;
+                const double d = std::sqrt(u * u + w * w);
+                if (d >= 1)
+                    return;
+                // A mould, not a dish: a sharp rim, steep walls and a rounded
+                // floor, lined with iron stain that the pebble left behind.
+                const double wall = smoothstep(1.0, 0.82, d);
+                const double bowl = (0.75 * wall + 0.25 * std::sqrt(1 - d * d)) * ry * 0.85;
+                float &h = s.h(px, py);
+                h = static_cast<float>(std::min(static_cast<double>(h), 0.3 - bowl));
+                Rgb &a = s.a(px, py);
+                const double rust = fbm(wx * 0.8, wy * 0.8, c.seed, 2);
+                a = mix(a,
+                        mix(Rgb{96, 50, 34}, Rgb{150, 84, 40}, smoothstep(-0.2, 0.5, rust)) *
+                            (0.9 + 0.15 * fbm(wx, wy, c.seed, 2)),
+                        0.8 * wall);
+                gloss[static_cast<size_t>(py) * v.width + px] = 0;
+            });
     }
 }
 
@@ -760,7 +775,7 @@ void polish(QImage &img, const Surface &s, const std::vector<float> &gloss, doub
 {
     const View &v = s.view;
     const int w = v.width, h = v.height;
-    const double el = 38 * M_PI / 180;
+    const double el = 30 * M_PI / 180;
     const double lx = -std::cos(el) * M_SQRT1_2, ly = lx, lz = std::sin(el);
     double hx = lx, hy = ly, hz = lz + 1;
     const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
@@ -817,11 +832,17 @@ QImage conglomerate(const View &v)
     std::vector<float> gloss(s.height.size(), 0.0f);
     stampClasts(s, 3101, QRectF(8, 4, 56, 34), gloss); // room for the hammer's head
     dustHollows(s, Rgb{150, 92, 70}, 2.0, 0.4, 0.35);
+    // A low afternoon sun: each pebble throws its shadow on the matrix and the crevices
+    // between touching pebbles go dark.
     Light light;
     light.relief = 1.2;
-    light.shadowReach = 6;
-    light.shadowDepth = 0.7;
-    light.cavity = 0.16;
+    light.elevation = 30;
+    light.ambient = 0.32;
+    light.diffuse = 0.8;
+    light.shadowReach = 8;
+    light.shadowDepth = 0.8;
+    light.cavity = 0.34;
+    light.cavityRadius = 2.0;
     QImage img = shade(s, light);
     polish(img, s, gloss, light.relief);
     paintHammer(img, v, 36, 24, 68, 96, &s);
