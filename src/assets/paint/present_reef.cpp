@@ -358,7 +358,7 @@ QImage livingCorals(const View &v)
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
             const double net = caustics(c.fx + q.local.x / k, c.fz + q.local.z / k);
-            return throughWater(lit * (1.0 + 0.5 * net * up * q.light), c.fz, q.wx, q.wy);
+            return throughWater(lit * (1.0 + 0.5 * net * up * up * q.light), c.fz, q.wx, q.wy);
         };
         const double flat = std::sin(c3.elevation);
         if (c.kind == 5) {
