@@ -437,6 +437,16 @@ QImage livingCorals(const View &v)
                           kHorizon + (kFloor - h * kFocal) / z, loners[i],
                           lengths[i] * kFocal / z});
     }
+    // A few bright ones close to the lens, their colours not yet taken by the water.
+    const FishKind royal{0.5, {74, 80, 190}, {236, 196, 70}, {230, 190, 80}, false};
+    const FishKind *close[] = {&tang, &royal, &anthias, &anthias};
+    const double closeX[] = {38, 112, 86, 94}, closeH[] = {0.75, 0.6, 0.85, 0.8};
+    for (int i = 0; i < 4; ++i) {
+        const double z = rng.range(0.9, 1.3);
+        school.push_back({z, closeX[i] + rng.range(-6.0, 6.0),
+                          kHorizon + (kFloor - closeH[i] * kFocal) / z, close[i],
+                          (i == 0 ? 0.13 : 0.1) * kFocal / z});
+    }
     std::sort(school.begin(), school.end(),
               [](const Swimmer &a, const Swimmer &b) { return a.z > b.z; });
     for (const Swimmer &f : school) {
