@@ -290,14 +290,14 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    const int lobes = 9 + rng.below(8);
+    const int lobes = 11 + rng.below(9);
     const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
-    const double core = rng.range(0.28, 0.38);
+    const double core = rng.range(0.22, 0.3);
     for (int i = 0; i < lobes; ++i) {
         const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
-        const double rad = i == 0 ? core : rng.range(0.07, 0.25);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.24);
         const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.1, 0});
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
