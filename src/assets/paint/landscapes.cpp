@@ -450,11 +450,11 @@ void paintReef(QImage &img, const View &v)
             double y, x, big;
         };
         std::vector<Spot> spots;
-        const int clumps = row == 0 ? 0 : 5 + 3 * row + r.rng.below(3);
+        const int clumps = row == 0 ? 0 : 6 + 3 * row + r.rng.below(3);
         for (int c = 0; c < clumps; ++c) {
             const double cx = r.rng.range(-8, 158);
             const double down = r.rng.range(0.0, 1.0);
-            const int n = 4 + r.rng.below(5 + row);
+            const int n = 5 + r.rng.below(5 + row);
             const double spread = r.rng.range(5, 12) * (0.6 + 0.4 * scale);
             for (int i = 0; i < n; ++i) {
                 const double x = cx + spread * (r.rng.uniform() + r.rng.uniform() - 1);
@@ -480,18 +480,27 @@ void paintReef(QImage &img, const View &v)
             // Painted, not rendered: the light laid on in planes of value, a stroke's texture,
             // a darker edge where the form turns away, then the water's haze.
             const uint32_t brush = c.seed;
-            const WaterFn water = [dist, brush](Rgb lit, const BodyPoint &q) {
+            // Higher up the mound is further off: those colonies sink further into the blue.
+            const double far = clamp01((yBase + 2 * scale - y) / (9 * scale));
+            const double spotDist = std::min(0.95, dist + 0.16 * far);
+            const double footH = size * 0.35;
+            const WaterFn water = [spotDist, brush, footH](Rgb lit, const BodyPoint &q) {
                 const double stroke =
                     valueNoise(q.local.x * 0.9 + q.local.y * 0.4, q.local.z * 2.2, brush + 1);
                 const double l = clamp01(q.light + 0.1 * stroke);
                 const double s = l * 2.999, f = std::floor(s);
                 const double planes = (f + smoothstep(0.3, 0.7, s - f)) / 3.0;
                 Rgb c = lit * (0.88 + 0.34 * (planes - l) + 0.05 * stroke);
+                // The water's blue creeps round the edges that turn up and away, not along the
+                // underside, which sits in the shade of the crowd of colonies around its foot.
                 const double turn = 1.0 - std::abs(q.viewNrm.z);
-                c = mix(c, tinted(c, 0.5, 0.56, 0.66), 0.6 * smoothstep(0.66, 0.95, turn));
-                return hazed(c, q.wy, dist);
+                const double upper = smoothstep(0.35, -0.2, q.viewNrm.y);
+                c = mix(c, tinted(c, 0.5, 0.56, 0.66), 0.6 * upper * smoothstep(0.66, 0.95, turn));
+                const double foot = smoothstep(footH, 0.0, q.local.y);
+                c = mix(c * (1.0 - 0.4 * foot), Rgb{96, 104, 84}, 0.3 * foot);
+                return hazed(c, q.wy, spotDist);
             };
-            contactShade(img, v, QPointF(x, y), size * 0.6, size * 0.16, 0.35 * (1 - dist));
+            contactShade(img, v, QPointF(x, y), size * 0.75, size * 0.22, 0.5 * (1 - spotDist));
             switch (r.rng.below(7)) {
             case 0:
             case 1:

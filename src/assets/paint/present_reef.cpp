@@ -231,8 +231,8 @@ QImage livingCorals(const View &v)
                           {182, 110, 88}, {140, 116, 92}, {204, 184, 130}};
     const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {150, 140, 96}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
-    const Rgb boulders[] = {{208, 170, 130}, {176, 136, 150}, {196, 180, 104},
-                            {214, 146, 124}, {150, 160, 112}, {188, 150, 104}};
+    const Rgb boulders[] = {{208, 160, 120}, {180, 132, 146}, {190, 160, 100},
+                            {214, 140, 118}, {160, 140, 104}, {196, 146, 100}};
     const Rgb softs[] = {{150, 118, 92}, {176, 150, 90}, {120, 104, 84}, {168, 120, 86}};
     const Rgb sponges[] = {{132, 92, 104}, {170, 146, 84}, {150, 100, 76}, {112, 100, 118}};
     for (int tries = 0; tries < 12000 && colonies.size() < 290; ++tries) {
@@ -358,7 +358,7 @@ QImage livingCorals(const View &v)
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
             const double net = caustics(c.fx + q.local.x / k, c.fz + q.local.z / k);
-            return throughWater(lit * (1.0 + 0.5 * net * up * q.light), c.fz, q.wx, q.wy);
+            return throughWater(lit * (1.0 + 0.5 * net * up * up * q.light), c.fz, q.wx, q.wy);
         };
         const double flat = std::sin(c3.elevation);
         if (c.kind == 5) {
@@ -436,6 +436,16 @@ QImage livingCorals(const View &v)
         school.push_back({z, 75 + rng.range(-1.0, 1.0) * kFocal * 0.9 / z * (0.6 + 0.2 * z),
                           kHorizon + (kFloor - h * kFocal) / z, loners[i],
                           lengths[i] * kFocal / z});
+    }
+    // A few bright ones close to the lens, their colours not yet taken by the water.
+    const FishKind royal{0.5, {74, 80, 190}, {236, 196, 70}, {230, 190, 80}, false};
+    const FishKind *close[] = {&tang, &royal, &anthias, &anthias};
+    const double closeX[] = {38, 112, 86, 94}, closeH[] = {0.75, 0.6, 0.85, 0.8};
+    for (int i = 0; i < 4; ++i) {
+        const double z = rng.range(0.9, 1.3);
+        school.push_back({z, closeX[i] + rng.range(-6.0, 6.0),
+                          kHorizon + (kFloor - closeH[i] * kFocal) / z, close[i],
+                          (i == 0 ? 0.13 : 0.1) * kFocal / z});
     }
     std::sort(school.begin(), school.end(),
               [](const Swimmer &a, const Swimmer &b) { return a.z > b.z; });

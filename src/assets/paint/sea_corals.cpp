@@ -65,6 +65,42 @@ double solidFbm(V3 p, uint32_t seed, int octaves)
     return sum / norm;
 }
 
+// The polyp cups of a stony coral, a close skin of small craters or knobs over its surface:
+// a factor for the colour at a point. Each cup is laid on whichever plane through the point
+// faces the surface most squarely, so the cups stay round all over the colony instead of
+// smearing into streaks where the surface turns. A pit's wall on the side of the light is in
+// shade and its far wall lit, with a dark hole in the middle; a knob (raised) is lit on the
+// side of the light instead, with a small dark cup at its top.
+double polypCups(V3 p, V3 n, double fine, uint32_t seed, bool raised)
+{
+    const double ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
+    double u, w, lu, lw; // the point in the chosen plane, and the way the light comes in it
+    if (ay >= ax && ay >= az) {
+        u = p.x, w = p.z, lu = -0.7, lw = -0.7;
+    } else if (az >= ax) {
+        u = p.x, w = p.y, lu = -0.7, lw = 0.7;
+        seed += 11;
+    } else {
+        u = p.z, w = p.y, lu = n.x < 0 ? 0.2 : -0.2, lw = 0.95;
+        seed += 23;
+    }
+    const Cell c = voronoi(u * fine, w * fine, seed, 0.8);
+    const double ou = u * fine - c.cx, ow = w * fine - c.cy;
+    const double len = std::max(1e-6, std::hypot(ou, ow));
+    const double toLight = (ou * lu + ow * lw) / len;
+    const double r = 0.34;
+    const double inside = smoothstep(r, r * 0.75, c.d1);
+    const double wall = smoothstep(0.04, r * 0.9, c.d1) * inside;
+    const double ridge = smoothstep(0.14, 0.0, c.d2 - c.d1);
+    if (raised) {
+        const double hole = smoothstep(0.12, 0.04, c.d1);
+        return (1.0 + 0.3 * toLight * wall - 0.12 * (1.0 - inside)) * (1.0 - 0.45 * hole);
+    }
+    const double hole = smoothstep(r * 0.55, 0.0, c.d1);
+    return (1.0 - 0.38 * toLight * wall) * (1.0 - 0.35 * hole) *
+           (1.0 + 0.16 * ridge + 0.1 * toLight * (1.0 - inside));
+}
+
 // Two passes of a box blur along each axis of a square grid that wraps round at its edges.
 void wrapBlur(std::vector<float> &f, std::vector<float> &tmp, int n, int rx, int ry)
 {
@@ -254,18 +290,18 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    const int lobes = 7 + rng.below(7);
+    const int lobes = 11 + rng.below(9);
     const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
-    const double core = rng.range(0.28, 0.38);
+    const double core = rng.range(0.22, 0.3);
     for (int i = 0; i < lobes; ++i) {
         const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
-        const double rad = i == 0 ? core : rng.range(0.08, 0.26);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.24);
         const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.1, 0});
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
-    const double fine = 26.0 / c.size;
+    const double fine = 19.0 / c.size;
     const double pitSharp = smoothstep(1.2, 3.0, c.size / 26.0 * v.scale);
     paintBody(img, v, b, [&](const BodyPoint &q) {
         const V3 u = q.local * (1.0 / c.size);
@@ -278,32 +314,40 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
         const double e = 0.05 / kf;
         const double kx = knob(q.local + V3{e, 0, 0}) - k0;
         const double kz = knob(q.local + V3{0, e, 0}) - k0;
-        // Finer hummocks on the knobs, where the surface grows unevenly.
-        const double hf = 26.0 / c.size;
-        const auto hummock = [&](V3 p) { return 1.5 * solidNoise(p * hf, seed + 6); };
+        // Smaller hummocks on the knobs, where the surface grows unevenly, lit like the knobs
+        // from the upper left.
+        const double hf = 22.0 / c.size, he = 0.05 / hf;
+        const auto hummock = [&](V3 p) { return solidNoise(p * hf, seed + 6); };
         const double h0 = hummock(q.local);
-        const double hx = hummock(q.local + V3{e * 0.4, 0, 0}) - h0;
-        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.7 -
-                                           hx / (e * 0.4 * hf) * 0.25 * pitSharp,
+        const double hx = hummock(q.local + V3{he, 0, 0}) - h0;
+        const double hy = hummock(q.local + V3{0, he, 0}) - h0;
+        const double tilt = std::clamp((-0.5 * kx + 0.5 * kz) / (e * kf) * 0.7 +
+                                           (-0.5 * hx + 0.5 * hy) / 0.05 * 0.3 * pitSharp,
                                        -1.0, 1.0);
-        // The polyps: a close skin of small cups, each a pit with a pale rim, lit from the left.
-        const Cell cup = voronoi(q.local.x * fine + q.local.y * fine * 0.5,
-                                 q.local.z * fine - q.local.y * fine * 0.5, seed + 4, 0.8);
-        const double seen = pitSharp * (0.3 + 0.7 * smoothstep(0.1, 0.5, std::abs(q.viewNrm.z)));
-        const double hollow = smoothstep(0.42, 0.05, cup.d1) * seen;
-        const double rim = smoothstep(0.12, 0.0, cup.d2 - cup.d1) * seen;
-        a = a * (1.0 - 0.3 * hollow + 0.14 * rim) * (0.94 + 0.1 * k0);
+        // The polyps: a close skin of small cups, each a tiny crater.
+        const double cups = polypCups(q.local, q.normal, fine, seed + 4, false);
+        a = a * (1.0 + 1.4 * (cups - 1.0) * pitSharp) * (0.94 + 0.1 * k0);
+        // Here and there the hole of a boring worm or clam, dark and ragged.
+        const Cell bore = voronoi(u.x * 9 + u.y * 3, u.z * 9 - u.y * 5, seed + 9, 0.9);
+        if (bore.id % 7 == 0)
+            a = a * (1.0 - 0.6 * pitSharp * smoothstep(0.13, 0.06, bore.d1));
         a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
         // Patches of the old colony have died and been grazed pale or furred with turf, and
         // the foot is grown over by algae and silt.
         const double patch = 1.2 * solidFbm(u * 2.2, seed + 7, 3);
-        a = mix(a, Rgb{196, 192, 170}, 0.55 * smoothstep(0.3, 0.5, patch));
-        a = mix(a, Rgb{110, 108, 76} * (0.9 + 0.2 * k0), 0.6 * smoothstep(-0.3, -0.5, patch));
+        a = mix(a, Rgb{196, 192, 170}, 0.55 * smoothstep(0.25, 0.45, patch));
+        a = mix(a, Rgb{110, 108, 76} * (0.9 + 0.2 * k0), 0.7 * smoothstep(-0.25, -0.45, patch));
+        // Crusts of coralline algae and sponge, pink, violet or rust, in blotches.
+        const double crust = solidFbm(u * 3.1 + V3{4, 0, 0}, seed + 10, 3);
+        const Rgb crustCol = (seed % 3 == 0)   ? Rgb{176, 112, 132}
+                             : (seed % 3 == 1) ? Rgb{150, 110, 150}
+                                               : Rgb{178, 110, 76};
+        a = mix(a, crustCol * (0.9 + 0.2 * k0), 0.6 * smoothstep(0.28, 0.42, crust));
         const double foot = smoothstep(
             0.14 * c.size, 0.02 * c.size,
             q.local.y + 0.05 * c.size * valueNoise(q.local.x * kf, q.local.z * kf, seed + 8));
         a = mix(a, Rgb{120, 114, 84}, 0.7 * foot);
-        return water(lit(a, q) * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
+        return water(lit(a, q) * (1.0 + 0.55 * tilt * (0.3 + q.light)), q);
     });
 }
 
@@ -318,12 +362,12 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
     };
     std::vector<Branch> todo;
     // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
-    const double thick = rng.range(0.018, 0.05);
+    const double thick = rng.range(0.016, 0.034);
     const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
     const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
-    const int depthMax = thick > 0.045 ? 2 : 3;
+    const int depthMax = thick > 0.026 ? 2 : 3;
     const double forkChance = rng.range(0.4, 0.8);
-    const int stems = 2 + rng.below(5);
+    const int stems = 3 + rng.below(5);
     for (int i = 0; i < stems; ++i) {
         const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7) * (0.5 + spread);
         todo.push_back({{rng.range(-0.14, 0.14), 0, rng.range(-0.14, 0.14)},
@@ -340,7 +384,7 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const V3 bend{rng.range(-0.25, 0.25), rng.range(-0.05, 0.15), rng.range(-0.25, 0.25)};
         const V3 mid = br.p;
         const V3 end = br.p + normalised(br.d + bend * 0.6) * br.len;
-        const double rEnd = br.r * 0.8;
+        const double rEnd = br.r * 0.74;
         b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
         maxTip = std::max(maxTip, end.y);
         if (br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance))) {
@@ -354,11 +398,11 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
                                 br.len * rng.range(0.7, 0.95), br.depth + 1});
             }
         } else {
-            // The growing tip: a short rounded end, paler.
+            // The growing tip: a tapering end, paler, blunt-pointed round its axial cup.
             b.pieces.push_back({end,
-                                end + normalised(end - mid) * (rEnd * 1.5),
+                                end + normalised(end - mid) * (rEnd * rng.range(2.5, 4.5)),
                                 rEnd,
-                                rEnd * 0.75,
+                                rEnd * 0.35,
                                 {0, 1, 0},
                                 1,
                                 0.0,
@@ -377,14 +421,13 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         // Small corallites stud the branches: each a bump lit on its upper left, its cup a
         // dark dot; older parts lower down are duller and furred with algae.
         const double r = solidNoise(q.local * fine, seed);
-        const double rl = solidNoise((q.local + V3{-0.25, 0.3, 0.1} * (1.0 / fine)) * fine, seed);
         const double seen = smoothstep(1.5, 3.5, c.size / 30.0 * v.scale);
-        a = a * (0.9 + 0.12 * r - 0.12 * seen * smoothstep(0.55, 0.8, r));
+        const double knobs = polypCups(q.local, q.normal, fine * 2.2, seed + 6, true);
+        a = a * (0.9 + 0.12 * r) * (1.0 + (knobs - 1.0) * seen);
         a = mix(a, Rgb{104, 104, 74},
                 0.35 * smoothstep(0.35, 0.0, up) *
                     (0.6 + 0.4 * solidNoise(q.local * fine * 0.3, seed + 4)));
-        const double bump = std::clamp((rl - r) * 1.4 * seen, -0.5, 0.5);
-        return water(lit(a, q) * (1.0 + 0.35 * bump), q);
+        return water(lit(a, q), q);
     });
 }
 
