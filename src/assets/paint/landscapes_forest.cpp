@@ -24,6 +24,18 @@ double shoreAt(double x)
     return kWater + 1.2 * fbm(x * 0.06, 3.1, 605, 3);
 }
 
+// Duckweed and scum lying on the water in drifts: 0 open water .. 1 a closed green mat.
+double scumAt(double x, double y)
+{
+    const double d = y - shoreAt(x);
+    if (d < 0)
+        return 0;
+    // Drifts drawn out across the view by the low angle, densest in the lee of the banks.
+    const double drift = fbm(x * 0.05, y * 0.28, 631, 3) + 0.25 * smoothstep(6, 0, d) +
+                         0.3 * fbm(x * 0.25, y * 0.9, 634, 2) - 0.12;
+    return smoothstep(0.12, 0.5, drift);
+}
+
 // Paints one plant of the swamp, its kind drawn from the stream; `k` scales its size with
 // nearness.
 void swampPlant(QImage &img, const View &v, Rng &rng, double x, double foot, double k,
@@ -54,8 +66,10 @@ void mistVeil(QImage &img, const View &v, double strength, uint32_t seed)
         const double low = smoothstep(kWater - 40, kWater, wy);
         for (int px = 0; px < v.width; ++px) {
             const double wx = v.wx(px);
-            const double k = strength * (0.35 + 0.9 * low) *
-                             (0.6 + 0.4 * valueNoise(wx * 0.035, wy * 0.1, seed));
+            // Banks of mist with clearer lanes between them, settling in the hollows.
+            const double bank =
+                smoothstep(-0.35, 0.45, fbm(wx * 0.022 + 0.3 * wy * 0.022, wy * 0.07, seed, 3));
+            const double k = strength * (0.2 + 1.1 * low) * (0.3 + 1.0 * bank);
             line[px] = toQRgb(mix(fromQRgb(line[px]), kMist, clamp01(k)));
         }
     }
@@ -114,7 +128,8 @@ template <typename Draw> void withReflection(QImage &img, const View &v, double 
                 continue; // covered by the new thing itself, or nothing new up there
             const Rgb c = fromQRgb(al[px]);
             const Rgb w = fromQRgb(line[px]);
-            line[px] = toQRgb(mix(w, mix(c * 0.62, Rgb{36, 52, 36}, 0.3), 0.75));
+            const double scum = scumAt(v.wx(px), wy);
+            line[px] = toQRgb(mix(w, mix(c * 0.62, Rgb{36, 52, 36}, 0.3), 0.75 * (1 - scum)));
         }
     }
 }
@@ -267,6 +282,37 @@ void floatingDebris(QImage &img, const View &v, uint32_t seed)
     }
 }
 
+// Where a stem stands in the water: a dark meniscus hugging it, and a ring or two of
+// ripples spreading out across the surface in front, flattened by the low view.
+void waterRings(QImage &img, const View &v, double x, double foot, double r, uint32_t seed)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    const double px = pxScale(p);
+    Rng rr(seed);
+    const double flat = 0.2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(
+        QPen(qcol(Rgb{26, 32, 24}, 0.7), std::max(0.3 / px, r * 0.25), Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(QRectF(x - r * 1.1, foot - r * flat * 1.1, r * 2.2, r * flat * 2.2), 180 * 16,
+              180 * 16);
+    for (int k = 0; k < 3; ++k) {
+        const double rk = r * (1.8 + 1.1 * k + rr.range(-0.2, 0.2));
+        const double cx = x + rr.range(-0.15, 0.15) * r;
+        p.setPen(QPen(qcol(Rgb{196, 208, 186}, 0.4 - 0.1 * k), std::max(0.25 / px, r * 0.12),
+                      Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(QRectF(cx - rk, foot - rk * flat, rk * 2, rk * flat * 2),
+                  static_cast<int>(rr.range(190, 215) * 16),
+                  static_cast<int>(rr.range(100, 150) * 16));
+        p.setPen(QPen(qcol(Rgb{24, 32, 24}, 0.35 - 0.08 * k), std::max(0.25 / px, r * 0.1),
+                      Qt::SolidLine, Qt::FlatCap));
+        const double rd = rk + r * 0.18;
+        p.drawArc(QRectF(cx - rd, foot - rd * flat, rd * 2, rd * flat * 2),
+                  static_cast<int>(rr.range(195, 220) * 16),
+                  static_cast<int>(rr.range(90, 130) * 16));
+    }
+}
+
 } // namespace
 
 QImage forestPainting(const View &v)
@@ -341,6 +387,17 @@ QImage forestPainting(const View &v)
                 // Mist lying on the water, in long drifting banks.
                 const double drift = smoothstep(-0.2, 0.6, fbm(wx * 0.02, wy * 0.35, 623, 3));
                 c = mix(c, kMist, 0.5 * drift * smoothstep(16, 0, d));
+                // Duckweed: a speckle of tiny fronds, lit yellow-green, thinning at its edge.
+                const double scum = scumAt(wx, wy);
+                if (scum > 0) {
+                    const double fine = 1.0 / (1 + 0.03 * d);
+                    const double dots = valueNoise(wx * fine * 1.1, wy * fine * 2.6, 632);
+                    const double cover =
+                        smoothstep(0.95 - scum, 1.15 - 0.6 * scum, dots * 0.5 + 0.5);
+                    const Rgb weed = mix(Rgb{70, 88, 40}, Rgb{116, 130, 60},
+                                         smoothstep(-0.4, 0.6, valueNoise(wx * 0.3, wy, 633)));
+                    c = mix(c, mix(weed, kMist, 0.4 * smoothstep(20, 0, d)), 0.9 * cover);
+                }
                 line[px] = toQRgb(c);
             }
         }
@@ -378,6 +435,9 @@ QImage forestPainting(const View &v)
         setWorld(p, v);
         giantHorsetail(p, ht, 58, 71, 46, Tone{0.1, kMist});
         giantHorsetail(p, ht, 62.5, 71.5, 38, Tone{0.1, kMist});
+        p.end();
+        waterRings(img, v, 58, 71, 1.1, 661);
+        waterRings(img, v, 62.5, 71.5, 0.95, 662);
     });
     // The near giants: a scale tree at the right rising out of the frame, a tree fern at
     // the left arching over the water, horsetails and ferns in the corner.
@@ -395,6 +455,10 @@ QImage forestPainting(const View &v)
         Rng near(88);
         const Tone none{0.0, kMist};
         giantHorsetail(p, near, 34, 96, 44, none);
+        p.end();
+        waterRings(img, v, 34, 96, 1.1, 664);
+        p.begin(&img);
+        setWorld(p, v);
         lowFern(p, near, 2, 94, 20, none);
         lowFern(p, near, 12, 96, 12, none);
     });
