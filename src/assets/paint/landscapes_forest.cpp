@@ -200,9 +200,15 @@ void fallenTrunk(QImage &img, const View &v, QPointF a, QPointF c, QPointF b, do
         const double end = smoothstep(0.965, 0.985, t); // the broken end
         c = mix(c, Rgb{150, 126, 88}, end * 0.8);
         c = c * (0.3 + 0.9 * q.lambert);
-        // Half sunk: the lower side dark and wet, slime at the waterline.
-        const double wet = smoothstep(0.1, 0.6, across);
-        return mix(c, Rgb{30, 36, 28}, 0.7 * wet);
+        // Half sunk: the side dark and wet down to the waterline, slime along it; below,
+        // only a dim shape seen through the water, and a bright meniscus where it meets it.
+        const double line = 0.1 + 0.06 * valueNoise(t * len * 0.8, 0.5, 642);
+        c = mix(c, Rgb{30, 36, 28}, 0.6 * smoothstep(line - 0.45, line, across));
+        c = mix(c, Rgb{70, 86, 42}, 0.5 * smoothstep(line - 0.12, line, across));
+        const double under = smoothstep(line, line + 0.08, across);
+        c = mix(c, mix(Rgb{30, 40, 32}, c * 0.7, 0.25), under);
+        const double meniscus = std::exp(-std::pow((across - line - 0.1) / 0.06, 2));
+        return mix(c, Rgb{150, 166, 142}, 0.45 * meniscus);
     });
     QPainter p(&img);
     setWorld(p, v);
