@@ -286,6 +286,25 @@ void floatingDebris(QImage &img, const View &v, uint32_t seed)
             }
         }
     }
+    // Fronds shed from the tree ferns, lying flat on the water, yellowing and browning.
+    for (int i = 0; i < 9; ++i) {
+        const double x = r.range(0, 150);
+        const double y = shoreAt(x) + 3 + std::pow(r.uniform(), 1.2) * 30;
+        const double k = 0.3 + 0.05 * (y - kWater);
+        const double flat = 0.25 + 0.012 * (y - kWater);
+        const double haze = 0.35 * smoothstep(80, kWater, y);
+        const double len = k * r.range(5, 10);
+        const double a = r.range(-0.5, 0.5) + (r.chance(0.5) ? 0 : M_PI);
+        const QPointF dir(std::cos(a), std::sin(a));
+        const QPointF side(-dir.y(), dir.x());
+        const Rgb lit = mix(Rgb{138, 124, 62}, Rgb{104, 112, 52}, r.uniform()) * r.range(0.8, 1.1);
+        p.save();
+        p.translate(x, y);
+        p.scale(1, flat);
+        fernFrond(p, r, QPointF(0, 0), dir * len * 0.5 + side * len * r.range(-0.1, 0.1), dir * len,
+                  len, mix(lit, kMist, haze), mix(Rgb{64, 60, 36}, kMist, haze), 0.22);
+        p.restore();
+    }
 }
 
 // Where a stem stands in the water: a dark meniscus hugging it, and a ring or two of
