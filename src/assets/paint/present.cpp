@@ -582,12 +582,14 @@ QImage treeFernForest(const View &v)
     fern.swell = 0.7;
     fern.lean = 0.09;
     fern.moss = 1.0;
-    // Where the mist lies thick: drifting banks, slanting a little, stretched across.
-    std::vector<float> fog(static_cast<size_t>(v.width) * v.height);
-    for (int py = 0; py < v.height; ++py)
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px), y = v.wy(py);
-            fog[static_cast<size_t>(py) * v.width + px] = static_cast<float>(
+    // Where the mist lies thick: drifting banks, slanting a little, stretched across. They
+    // are broad and soft, so one sample serves a block of two by two pixels.
+    const int fogW = (v.width + 1) / 2;
+    std::vector<float> fog(static_cast<size_t>(fogW) * ((v.height + 1) / 2));
+    for (int py = 0; py < v.height; py += 2)
+        for (int px = 0; px < v.width; px += 2) {
+            const double x = v.ox + (px + 1) / v.scale, y = v.oy + (py + 1) / v.scale;
+            fog[static_cast<size_t>(py / 2) * fogW + px / 2] = static_cast<float>(
                 smoothstep(-0.4, 0.5, fbm(x * 0.025 + y * 0.01, y * 0.06, 255, 3)));
         }
     // Each fern its own: crowns broader or narrower, leaning more or less, fronds lacier or
@@ -621,7 +623,7 @@ QImage treeFernForest(const View &v)
             const double low = smoothstep(ground - 45, ground - 6, v.wy(py));
             for (int px = 0; px < v.width; ++px) {
                 const double k = 0.18 * (0.35 + 0.75 * low) *
-                                 (0.25 + 1.5 * fog[static_cast<size_t>(py) * v.width + px]);
+                                 (0.25 + 1.5 * fog[static_cast<size_t>(py / 2) * fogW + px / 2]);
                 line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{200, 216, 192}, clamp01(k)));
             }
         }
