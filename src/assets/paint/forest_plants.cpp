@@ -196,20 +196,30 @@ void fernFrond(QPainter &p, Rng &caller, QPointF base, QPointF ctrl, QPointF end
 }
 
 namespace {
-// A straight trunk from its foot (a little below the ground line) to `top`, `hw` wide at the
-// foot and `taper` narrower at the top, flaring out by `flare` times its width over the lowest
-// `flareLength` of its height.
-Form trunkForm(const View &v, double x, double foot, QPointF top, double hw, double taper,
-               double flareLength, double flare)
+// A trunk from its foot (a little below the ground line) to `top`, bowed aside by `bend` at
+// mid-height, `hw` wide at the foot and `taper` narrower at the top, flaring out by `flare`
+// times its width over the lowest `flareLength` of its height.
+struct Trunk {
+    double x, foot;
+    QPointF top;
+    double hw, taper, flareLength, flare, bend;
+    double width(double t) const
+    {
+        return hw * (1.0 - taper * t) +
+               (t < flareLength ? std::pow(1 - t / flareLength, 2.4) * hw * flare : 0.0);
+    }
+    // The middle of the trunk at t (0 foot .. 1 top).
+    double centre(double t) const { return x + (top.x() - x) * t + 4 * bend * t * (1 - t); }
+};
+
+Form trunkForm(const View &v, const Trunk &k)
 {
     QPainterPath spine;
-    spine.moveTo(x, foot + 0.6);
-    spine.lineTo(top);
-    auto width = [&](double t) {
-        return hw * (1.0 - taper * t) +
-               (t < flareLength ? std::pow(1 - t / flareLength, 2) * hw * flare : 0.0);
-    };
-    return rasterise(v, tube(spine, width, width, 24), hw * 1.8);
+    spine.moveTo(k.x, k.foot + 0.6);
+    spine.quadTo(QPointF((k.x + k.top.x()) / 2 + 2 * k.bend, (k.foot + 0.6 + k.top.y()) / 2),
+                 k.top);
+    auto width = [&](double t) { return k.width(t); };
+    return rasterise(v, tube(spine, width, width, 24), k.hw * (1.8 + k.flare));
 }
 } // namespace
 
@@ -223,12 +233,24 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     const double kindDraw = r.uniform();
     const int form = kind >= 0 ? kind : (kindDraw < 0.12 ? 1 : (kindDraw < 0.24 ? 2 : 0));
     const double fork = height * (form == 1 ? r.range(0.35, 0.7) : r.range(0.55, 0.84));
-    const double lean = r.range(-0.03, 0.03) * height;
+    // No two trunks alike: each leans and bows its own way, tapers its own amount, and
+    // swells at the foot into the buttress of its rooting arms.
+    const double lean = r.range(-0.05, 0.05) * height;
     const QPointF top(x + lean, foot - fork);
-    const Form tf = trunkForm(v, x, foot, top, hw, 0.3, 0.07, 1.2);
+    const Trunk tk{x,
+                   foot,
+                   top,
+                   hw * r.range(0.85, 1.15),
+                   r.range(0.3, 0.5),
+                   r.range(0.06, 0.11),
+                   r.range(1.3, 2.2),
+                   r.range(-0.022, 0.022) * height};
+    const Form tf = trunkForm(v, tk);
     const uint32_t seed = r.next() & 0xffff;
-    const double cl = hw * r.range(0.85, 1.1), cw = hw * 0.4;
+    // Cushion size and shape differ from tree to tree, and the pattern drifts along the trunk.
+    const double cl = hw * r.range(0.6, 1.35), cw = hw * r.range(0.3, 0.52);
     const double twist = r.uniform();
+    const double wear = r.range(0.2, 0.75); // how much of the pattern weathering has smoothed
     const double sharp = smoothstep(0.5, 1.6, cw * v.scale); // the pattern where it can show
     const Rgb barkHi =
         mix(Rgb{110, 106, 76}, r.chance(0.5) ? Rgb{96, 110, 70} : Rgb{120, 100, 74}, r.uniform()) *
@@ -236,15 +258,18 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     const Rgb barkLo{40, 40, 30};
     paintForm(img, v, tf, [&](const FormPixel &q) {
         const double t = clamp01((foot - q.wy) / fork);
-        const double cx = x + lean * t;
-        const double loc = hw * (1 - 0.3 * t);
+        const double cx = tk.centre(t);
+        const double loc = tk.width(t);
         const double s = std::clamp((q.wx - cx) / loc, -1.0, 1.0);
-        const double w = std::asin(s) * loc / cw + twist; // cushions crowd towards the edges
-        const double u = (foot - q.wy) / cl;
+        const double wv = valueNoise(q.wx / hw * 0.5, q.wy / hw * 0.25, seed + 5);
+        const double w = std::asin(s) * loc / cw + twist + 0.25 * wv; // crowd to the edges
+        const double u = (foot - q.wy) / (cl * (1 + 0.25 * t)) + 0.3 * wv;
         double scar = 0;
-        const double rel = lerp(0.62, diamondBark(u, w, scar), sharp);
+        const double smooth =
+            wear * smoothstep(-0.2, 0.5, fbm(q.wx / hw * 0.4, q.wy / hw * 0.12, seed + 6, 3));
+        const double rel = lerp(0.62, diamondBark(u, w, scar), sharp * (1 - smooth));
         Rgb c = mix(barkLo, barkHi, rel);
-        c = mix(c, Rgb{28, 26, 20}, 0.7 * scar * sharp);
+        c = mix(c, Rgb{28, 26, 20}, 0.7 * scar * sharp * (1 - smooth));
         c = c * (1.0 + 0.18 * valueNoise(q.wx * 0.6, q.wy * 0.15, seed));
         // Weathered: streaks running down the bark, and lichen and moss in patches, thickest
         // low down where the mist lingers.
@@ -258,6 +283,36 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
     QPainter p(&img);
     setWorld(p, v);
     const double px = pxScale(p);
+    // Rooting arms running out from the buttress just under the surface, their backs
+    // breaking it, each arm its own length and arch.
+    {
+        const int roots = 2 + r.below(3);
+        const double fw = tk.width(0);
+        for (int k = 0; k < roots; ++k) {
+            const int s = (k % 2) ? 1 : -1;
+            const double reach = fw * r.range(1.4, 2.6);
+            const double thick = fw * r.range(0.18, 0.3);
+            const QPointF a(x + s * fw * 0.55, foot - fw * 0.25);
+            const QPointF e(x + s * (fw + reach), foot + thick * r.range(0.2, 0.8));
+            const QPointF c((a.x() + e.x()) / 2, foot - thick * r.range(1.0, 2.2));
+            QPainterPath arm;
+            arm.moveTo(a + QPointF(0, thick * 1.2));
+            arm.quadTo(c, e);
+            arm.quadTo(c + QPointF(0, thick * 1.6), a + QPointF(0, thick * 2.4));
+            arm.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(qcol(tone(mix(barkLo, barkHi, 0.45) * r.range(0.6, 0.85))));
+            p.drawPath(arm);
+            QPainterPath back;
+            back.moveTo(a);
+            back.quadTo(c, e);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(qcol(tone(mix(barkLo, barkHi, 0.8) * (s < 0 ? 1.1 : 0.8))),
+                          std::max(0.2 / px, thick * 0.35), Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(back);
+        }
+        p.setPen(Qt::NoPen);
+    }
     // The crown forks again and again, each fork shorter; grassy leaves clothe the outer
     // branches and tuft their tips, cones hang from a few.
     struct Br {
@@ -288,9 +343,20 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
         todo.push_back({top, top, -M_PI / 2 + tilt * 0.3, crown * 0.45, hw * 0.7, 1});
         levels = 2;
     } else {
-        for (int s = -1; s <= 1; s += 2)
-            todo.push_back({top, top, -M_PI / 2 + tilt + s * r.range(0.25, 0.55) * habit,
-                            crown * r.range(0.28, 0.38), hw * 0.72, 0});
+        // Some split evenly, many carry on as a leader with a lesser limb thrown aside,
+        // forking again higher up.
+        const bool leader = r.chance(0.55);
+        const int side = r.chance(0.5) ? -1 : 1;
+        for (int s = -1; s <= 1; s += 2) {
+            const bool main = leader && s == side;
+            const bool minor = leader && s != side;
+            todo.push_back(
+                {top, top,
+                 -M_PI / 2 + tilt + s * (main ? r.range(0.05, 0.2) : r.range(0.25, 0.6)) * habit,
+                 crown * (main ? r.range(0.36, 0.48)
+                               : (minor ? r.range(0.16, 0.26) : r.range(0.26, 0.38))),
+                 hw * (minor ? 0.5 : 0.72), minor ? 1 : 0});
+        }
     }
     for (size_t i = 0; i < todo.size(); ++i) {
         Br b = todo[i];
@@ -300,12 +366,14 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
             const double spread = r.range(0.32, 0.6) * habit;
             // Outer forks spread outwards, the twigs turn up again at their ends.
             const double out = (std::cos(b.ang) > 0 ? 0.1 : -0.1) * (b.level < 2 ? 1 : -0.6);
-            const double big = r.range(0.85, 1.0), small = r.range(0.6, 0.85);
+            const double big = r.range(0.85, 1.05), small = r.range(0.45, 0.85);
             const bool leftBig = r.chance(0.5);
-            for (int s = -1; s <= 1; s += 2)
-                todo.push_back({b.end, b.end, b.ang + s * spread + out,
-                                b.len * ((s < 0) == leftBig ? big : small) * 0.85, b.w * 0.68,
-                                b.level + 1});
+            for (int s = -1; s <= 1; s += 2) {
+                const bool isBig = (s < 0) == leftBig;
+                todo.push_back({b.end, b.end,
+                                b.ang + s * spread * (isBig ? r.range(0.5, 0.9) : 1.2) + out,
+                                b.len * (isBig ? big : small) * 0.85, b.w * 0.68, b.level + 1});
+            }
         }
     }
     const Rgb wood = Rgb{70, 66, 48};
@@ -372,7 +440,7 @@ void ribbedTree(QImage &img, const View &v, Rng &rng, double x, double foot, dou
     const double hw = height * 0.024 + 0.35;
     const double tall = height * r.range(0.84, 0.92);
     const QPointF top(x + r.range(-0.02, 0.02) * height, foot - tall);
-    const Form tf = trunkForm(v, x, foot, top, hw, 0.18, 0.06, 1.0);
+    const Form tf = trunkForm(v, Trunk{x, foot, top, hw, 0.18, 0.06, 1.0, 0});
     const uint32_t seed = r.next() & 0xffff;
     const double ribW = hw * 0.32;
     const double sharp = smoothstep(0.6, 1.8, ribW * v.scale);

@@ -24,6 +24,18 @@ double shoreAt(double x)
     return kWater + 1.2 * fbm(x * 0.06, 3.1, 605, 3);
 }
 
+// Duckweed and scum lying on the water in drifts: 0 open water .. 1 a closed green mat.
+double scumAt(double x, double y)
+{
+    const double d = y - shoreAt(x);
+    if (d < 0)
+        return 0;
+    // Drifts drawn out across the view by the low angle, densest in the lee of the banks.
+    const double drift = fbm(x * 0.05, y * 0.28, 631, 3) + 0.25 * smoothstep(6, 0, d) +
+                         0.3 * fbm(x * 0.25, y * 0.9, 634, 2) - 0.12;
+    return smoothstep(0.12, 0.5, drift);
+}
+
 // Paints one plant of the swamp, its kind drawn from the stream; `k` scales its size with
 // nearness.
 void swampPlant(QImage &img, const View &v, Rng &rng, double x, double foot, double k,
@@ -54,8 +66,10 @@ void mistVeil(QImage &img, const View &v, double strength, uint32_t seed)
         const double low = smoothstep(kWater - 40, kWater, wy);
         for (int px = 0; px < v.width; ++px) {
             const double wx = v.wx(px);
-            const double k = strength * (0.35 + 0.9 * low) *
-                             (0.6 + 0.4 * valueNoise(wx * 0.035, wy * 0.1, seed));
+            // Banks of mist with clearer lanes between them, settling in the hollows.
+            const double bank =
+                smoothstep(-0.35, 0.45, fbm(wx * 0.022 + 0.3 * wy * 0.022, wy * 0.07, seed, 3));
+            const double k = strength * (0.2 + 1.1 * low) * (0.3 + 1.0 * bank);
             line[px] = toQRgb(mix(fromQRgb(line[px]), kMist, clamp01(k)));
         }
     }
@@ -114,7 +128,8 @@ template <typename Draw> void withReflection(QImage &img, const View &v, double 
                 continue; // covered by the new thing itself, or nothing new up there
             const Rgb c = fromQRgb(al[px]);
             const Rgb w = fromQRgb(line[px]);
-            line[px] = toQRgb(mix(w, mix(c * 0.62, Rgb{36, 52, 36}, 0.3), 0.75));
+            const double scum = scumAt(v.wx(px), wy);
+            line[px] = toQRgb(mix(w, mix(c * 0.62, Rgb{36, 52, 36}, 0.3), 0.75 * (1 - scum)));
         }
     }
 }
@@ -185,9 +200,15 @@ void fallenTrunk(QImage &img, const View &v, QPointF a, QPointF c, QPointF b, do
         const double end = smoothstep(0.965, 0.985, t); // the broken end
         c = mix(c, Rgb{150, 126, 88}, end * 0.8);
         c = c * (0.3 + 0.9 * q.lambert);
-        // Half sunk: the lower side dark and wet, slime at the waterline.
-        const double wet = smoothstep(0.1, 0.6, across);
-        return mix(c, Rgb{30, 36, 28}, 0.7 * wet);
+        // Half sunk: the side dark and wet down to the waterline, slime along it; below,
+        // only a dim shape seen through the water, and a bright meniscus where it meets it.
+        const double line = 0.1 + 0.06 * valueNoise(t * len * 0.8, 0.5, 642);
+        c = mix(c, Rgb{30, 36, 28}, 0.6 * smoothstep(line - 0.45, line, across));
+        c = mix(c, Rgb{70, 86, 42}, 0.5 * smoothstep(line - 0.12, line, across));
+        const double under = smoothstep(line, line + 0.08, across);
+        c = mix(c, mix(Rgb{30, 40, 32}, c * 0.7, 0.25), under);
+        const double meniscus = std::exp(-std::pow((across - line - 0.1) / 0.06, 2));
+        return mix(c, Rgb{150, 166, 142}, 0.45 * meniscus);
     });
     QPainter p(&img);
     setWorld(p, v);
@@ -265,6 +286,56 @@ void floatingDebris(QImage &img, const View &v, uint32_t seed)
             }
         }
     }
+    // Fronds shed from the tree ferns, lying flat on the water, yellowing and browning.
+    for (int i = 0; i < 9; ++i) {
+        const double x = r.range(0, 150);
+        const double y = shoreAt(x) + 3 + std::pow(r.uniform(), 1.2) * 30;
+        const double k = 0.3 + 0.05 * (y - kWater);
+        const double flat = 0.25 + 0.012 * (y - kWater);
+        const double haze = 0.35 * smoothstep(80, kWater, y);
+        const double len = k * r.range(5, 10);
+        const double a = r.range(-0.5, 0.5) + (r.chance(0.5) ? 0 : M_PI);
+        const QPointF dir(std::cos(a), std::sin(a));
+        const QPointF side(-dir.y(), dir.x());
+        const Rgb lit = mix(Rgb{138, 124, 62}, Rgb{104, 112, 52}, r.uniform()) * r.range(0.8, 1.1);
+        p.save();
+        p.translate(x, y);
+        p.scale(1, flat);
+        fernFrond(p, r, QPointF(0, 0), dir * len * 0.5 + side * len * r.range(-0.1, 0.1), dir * len,
+                  len, mix(lit, kMist, haze), mix(Rgb{64, 60, 36}, kMist, haze), 0.22);
+        p.restore();
+    }
+}
+
+// Where a stem stands in the water: a dark meniscus hugging it, and a ring or two of
+// ripples spreading out across the surface in front, flattened by the low view.
+void waterRings(QImage &img, const View &v, double x, double foot, double r, uint32_t seed)
+{
+    QPainter p(&img);
+    setWorld(p, v);
+    const double px = pxScale(p);
+    Rng rr(seed);
+    const double flat = 0.2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(
+        QPen(qcol(Rgb{26, 32, 24}, 0.7), std::max(0.3 / px, r * 0.25), Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(QRectF(x - r * 1.1, foot - r * flat * 1.1, r * 2.2, r * flat * 2.2), 180 * 16,
+              180 * 16);
+    for (int k = 0; k < 3; ++k) {
+        const double rk = r * (1.8 + 1.1 * k + rr.range(-0.2, 0.2));
+        const double cx = x + rr.range(-0.15, 0.15) * r;
+        p.setPen(QPen(qcol(Rgb{196, 208, 186}, 0.4 - 0.1 * k), std::max(0.25 / px, r * 0.12),
+                      Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(QRectF(cx - rk, foot - rk * flat, rk * 2, rk * flat * 2),
+                  static_cast<int>(rr.range(190, 215) * 16),
+                  static_cast<int>(rr.range(100, 150) * 16));
+        p.setPen(QPen(qcol(Rgb{24, 32, 24}, 0.35 - 0.08 * k), std::max(0.25 / px, r * 0.1),
+                      Qt::SolidLine, Qt::FlatCap));
+        const double rd = rk + r * 0.18;
+        p.drawArc(QRectF(cx - rd, foot - rd * flat, rd * 2, rd * flat * 2),
+                  static_cast<int>(rr.range(195, 220) * 16),
+                  static_cast<int>(rr.range(90, 130) * 16));
+    }
 }
 
 } // namespace
@@ -341,6 +412,17 @@ QImage forestPainting(const View &v)
                 // Mist lying on the water, in long drifting banks.
                 const double drift = smoothstep(-0.2, 0.6, fbm(wx * 0.02, wy * 0.35, 623, 3));
                 c = mix(c, kMist, 0.5 * drift * smoothstep(16, 0, d));
+                // Duckweed: a speckle of tiny fronds, lit yellow-green, thinning at its edge.
+                const double scum = scumAt(wx, wy);
+                if (scum > 0) {
+                    const double fine = 1.0 / (1 + 0.03 * d);
+                    const double dots = valueNoise(wx * fine * 1.1, wy * fine * 2.6, 632);
+                    const double cover =
+                        smoothstep(0.95 - scum, 1.15 - 0.6 * scum, dots * 0.5 + 0.5);
+                    const Rgb weed = mix(Rgb{70, 88, 40}, Rgb{116, 130, 60},
+                                         smoothstep(-0.4, 0.6, valueNoise(wx * 0.3, wy, 633)));
+                    c = mix(c, mix(weed, kMist, 0.4 * smoothstep(20, 0, d)), 0.9 * cover);
+                }
                 line[px] = toQRgb(c);
             }
         }
@@ -378,6 +460,9 @@ QImage forestPainting(const View &v)
         setWorld(p, v);
         giantHorsetail(p, ht, 58, 71, 46, Tone{0.1, kMist});
         giantHorsetail(p, ht, 62.5, 71.5, 38, Tone{0.1, kMist});
+        p.end();
+        waterRings(img, v, 58, 71, 1.1, 661);
+        waterRings(img, v, 62.5, 71.5, 0.95, 662);
     });
     // The near giants: a scale tree at the right rising out of the frame, a tree fern at
     // the left arching over the water, horsetails and ferns in the corner.
@@ -395,6 +480,10 @@ QImage forestPainting(const View &v)
         Rng near(88);
         const Tone none{0.0, kMist};
         giantHorsetail(p, near, 34, 96, 44, none);
+        p.end();
+        waterRings(img, v, 34, 96, 1.1, 664);
+        p.begin(&img);
+        setWorld(p, v);
         lowFern(p, near, 2, 94, 20, none);
         lowFern(p, near, 12, 96, 12, none);
     });

@@ -323,6 +323,27 @@ QImage treeFernForest(const View &v)
     fern.swell = 0.7;
     fern.lean = 0.09;
     fern.moss = 1.0;
+    // Where the mist lies thick: drifting banks, slanting a little, stretched across. They
+    // are broad and soft, so one sample serves a block of two by two pixels.
+    const int fogW = (v.width + 1) / 2;
+    std::vector<float> fog(static_cast<size_t>(fogW) * ((v.height + 1) / 2));
+    for (int py = 0; py < v.height; py += 2)
+        for (int px = 0; px < v.width; px += 2) {
+            const double x = v.ox + (px + 1) / v.scale, y = v.oy + (py + 1) / v.scale;
+            fog[static_cast<size_t>(py / 2) * fogW + px / 2] = static_cast<float>(
+                smoothstep(-0.4, 0.5, fbm(x * 0.025 + y * 0.01, y * 0.06, 255, 3)));
+        }
+    // Each fern its own: crowns broader or narrower, leaning more or less, fronds lacier or
+    // coarser, the root mantle reaching higher or lower.
+    auto varied = [&fern](Rng &r) {
+        FernStyle s = fern;
+        s.pinna = fern.pinna * r.range(0.8, 1.2);
+        s.lean = fern.lean * r.range(0.4, 1.6);
+        s.girth = fern.girth * r.range(0.8, 1.2);
+        s.mantle = r.range(0.45, 0.9);
+        s.swell = fern.swell * r.range(0.6, 1.4);
+        return s;
+    };
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
     for (int layer = 0; layer < 3; ++layer) {
@@ -332,14 +353,21 @@ QImage treeFernForest(const View &v)
         for (int i = 0; i < count; ++i) {
             double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
             const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
-            swampTreeFern(img, v, rng, x, foot, h, tone, fern);
+            swampTreeFern(img, v, rng, x, foot, h, tone, varied(rng));
         }
         // The undergrowth at their feet hides where the trunks meet the ground.
         undergrowth(img, v, foot - 14 - layer * 4, foot + 1.5, 0.45 + 0.2 * layer,
                     Tone{tone.haze * 0.8, haze}, 700 + layer * 10);
-        QPainter veil(&img);
-        veil.fillRect(img.rect(), QColor(200, 216, 192, 46));
-        veil.end();
+        // Mist between the ranks, in banks and clearer lanes, settling in the gully's floor.
+        for (int py = 0; py < v.height; ++py) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            const double low = smoothstep(ground - 45, ground - 6, v.wy(py));
+            for (int px = 0; px < v.width; ++px) {
+                const double k = 0.18 * (0.35 + 0.75 * low) *
+                                 (0.25 + 1.5 * fog[static_cast<size_t>(py / 2) * fogW + px / 2]);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{200, 216, 192}, clamp01(k)));
+            }
+        }
         if (layer < 2)
             defocus(img, std::max(1, static_cast<int>(v.scale * (0.6 - layer * 0.2))));
     }
@@ -350,7 +378,7 @@ QImage treeFernForest(const View &v)
         const double xs[] = {46, 79, 93, 58};
         for (int i = 0; i < 4; ++i)
             swampTreeFern(img, v, mid, xs[i] + mid.range(-3, 3), ground - 4.5 + 0.6 * i,
-                          mid.range(48, 64), Tone{0.3 - 0.03 * i, haze}, fern);
+                          mid.range(48, 64), Tone{0.3 - 0.03 * i, haze}, varied(mid));
         undergrowth(img, v, ground - 15, ground - 2, 0.6, Tone{0.2, haze}, 740);
         QPainter q(&img);
         setWorld(q, v);
@@ -438,7 +466,7 @@ QImage treeFernForest(const View &v)
     const double hs[] = {74, 88, 94, 62, 52};
     for (int i = 0; i < 5; ++i) {
         const double x = xs[i] + rng.range(-2, 2), y = ground - 2 + i % 2 * 3 - (i == 4 ? 3 : 0);
-        swampTreeFern(img, v, rng, x, y, hs[i], Tone{i == 4 ? 0.2 : 0.0, haze}, fern);
+        swampTreeFern(img, v, rng, x, y, hs[i], Tone{i == 4 ? 0.2 : 0.0, haze}, varied(rng));
     }
     p.begin(&img);
     setWorld(p, v);
