@@ -160,14 +160,8 @@ double unit(uint32_t id, int k, uint32_t seed)
 
 QImage paintClay(const View &out)
 {
-    // Painted with a margin above and to the left, so what casts a shadow into the frame is
-    // there to cast it.
-    const int margin = static_cast<int>(8 * out.scale * M_SQRT1_2) + 2;
-    View v = out;
-    v.width += margin;
-    v.height += margin;
-    v.ox -= margin / out.scale;
-    v.oy -= margin / out.scale;
+    int margin = 0;
+    const View v = withShadowMargin(out, 8, margin);
     const Track track;
     MudNetwork net;
     net.seed = 353;

@@ -131,14 +131,8 @@ std::vector<Bit> scatterBits(const View &v)
 
 QImage dryingMud(const View &out)
 {
-    // Painted with a margin above and to the left, so what casts a shadow into the frame is
-    // there to cast it.
-    const int margin = static_cast<int>(9 * out.scale * M_SQRT1_2) + 2;
-    View v = out;
-    v.width += margin;
-    v.height += margin;
-    v.ox -= margin / out.scale;
-    v.oy -= margin / out.scale;
+    int margin = 0;
+    const View v = withShadowMargin(out, 9, margin);
     MudNetwork net;
     net.seed = 213;
     net.cell = 30;

@@ -222,4 +222,15 @@ MudPoint MudNetwork::at(double x, double y, double wx, double wy) const
     return m;
 }
 
+View withShadowMargin(const View &out, double reach, int &margin)
+{
+    margin = static_cast<int>(reach * out.scale * M_SQRT1_2) + 2;
+    View v = out;
+    v.width += margin;
+    v.height += margin;
+    v.ox -= margin / out.scale;
+    v.oy -= margin / out.scale;
+    return v;
+}
+
 } // namespace paint

@@ -60,4 +60,9 @@ private:
     std::shared_ptr<SmoothField> m_crazed, m_hairX, m_hairY;
 };
 
+// The view widened above and to the left by what a low sun's shadows reach (reach, world units),
+// so what casts a shadow into the frame is there to cast it. margin: the pixels to crop from
+// the top and the left once it is shaded.
+View withShadowMargin(const View &out, double reach, int &margin);
+
 } // namespace paint
