@@ -531,10 +531,20 @@ QImage desertPainting(const View &v)
             land = true;
         }
         if (land) {
-            // The storm cloud's shadow on the land beneath it, its edge soft and wandering.
-            const double edge = 106 + (y - 30) * 0.6 + 10 * fbm(y * 0.05, x * 0.02, 533, 3);
-            const double shadow = smoothstep(edge - 5, edge + 5, x) * smoothstep(14, 20, y);
-            c = mix(c, c * 0.55 + Rgb{14, 18, 38}, shadow * 0.9);
+            // The storm cloud's shadow: a ragged, soft-edged patch lying over the right-hand
+            // butte and the far plain beneath the shower, laid out on the ground itself there.
+            double d;
+            if (y > plainEdge[column]) {
+                double gx, gz;
+                ground(x, y, gx, gz);
+                d = std::hypot((gx - 62) / 50, (gz - 24) / 15);
+                d += 0.45 * fbm(gx * 0.03, gz * 0.08, 533, 3);
+            } else {
+                d = std::hypot((x - 132) / 28, (y - 36) / 24);
+                d += 0.4 * fbm(x * 0.05, y * 0.05, 534, 3);
+            }
+            const double shadow = smoothstep(1.15, 0.55, d);
+            c = mix(c, c * 0.6 + Rgb{14, 18, 38}, shadow * 0.8);
         }
         return c;
     });
