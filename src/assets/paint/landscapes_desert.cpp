@@ -33,7 +33,17 @@ struct Cumulus {
     Rgb lit, shade, belly;
     double rough = 0.5; // how far billows and wisps break the puffs' outline
     double soft = 0.3;  // how gradually the edge fades into the sky
+    double ragged = 0;  // how far the base hangs down in tatters below its flat line
 };
+
+// The cloud's base above x: flat for fair-weather clouds, torn and sagging under a storm.
+double cumulusBase(const Cumulus &c, double x)
+{
+    if (c.ragged == 0)
+        return c.base;
+    return c.base + c.ragged * (0.5 + fbm(x * 0.2, 0.5, c.seed + 5, 3)) +
+           0.4 * c.ragged * std::fabs(fbm(x * 0.5, 1.5, c.seed + 6, 2));
+}
 
 Cumulus makeCumulus(double cx, double base, double width, double height, int count, uint32_t seed,
                     Rgb lit, Rgb shade, Rgb belly)
@@ -86,7 +96,8 @@ double cumulusDensity(const Cumulus &c, double x, double y)
     const double s = 1.0 / std::max(2.0, c.height * 0.35); // billows scale with the cloud
     return body + c.rough * fbm(x * s, y * s * 1.2, c.seed + 1, 4) +
            0.08 * fbm(x * s * 4, y * s * 4, c.seed + 2, 2) -
-           0.25 * smoothstep(c.base - 1.5, c.base + 1, y);
+           (c.ragged > 0 ? -0.3 * smoothstep(c.base - c.height * 0.5, c.base, y)
+                         : 0.25 * smoothstep(c.base - 1.5, c.base + 1, y));
 }
 
 // The cloud's cover (alpha) and colour at a point: lit where its surface rises towards the sun
@@ -94,19 +105,20 @@ double cumulusDensity(const Cumulus &c, double x, double y)
 Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
 {
     alpha = 0;
-    if (x < c.x0 - 4 || x > c.x1 + 4 || y < c.top - 3 || y > c.base + 2)
+    if (x < c.x0 - 4 || x > c.x1 + 4 || y < c.top - 3 || y > c.base + 2 + 2 * c.ragged)
         return Rgb{};
+    const double base = cumulusBase(c, x);
     const double d = cumulusDensity(c, x, y);
-    alpha = smoothstep(0.0, c.soft, d) * smoothstep(c.base + 1.2, c.base - 0.6, y);
+    alpha = smoothstep(0.0, c.soft, d) * smoothstep(base + 1.2, base - 0.6, y);
     if (alpha <= 0)
         return Rgb{};
     const double step = std::max(0.4, c.height * 0.06);
     const double towards = cumulusDensity(c, x - step, y - step * 1.1);
     double light = clamp01(0.55 + (d - towards) * 1.6);
-    const double low = smoothstep(c.base - c.height * 0.7, c.base, y);
+    const double low = smoothstep(c.base - c.height * 0.7, base, y);
     light *= 1.0 - 0.45 * low;
     Rgb col = mix(c.shade, c.lit, light);
-    return mix(col, c.belly, 0.55 * low * (1 - light));
+    return mix(col, c.belly, (c.ragged > 0 ? 0.85 : 0.55) * low * (1 - 0.5 * light));
 }
 
 struct Mesa {
@@ -364,6 +376,7 @@ QImage desertPainting(const View &v)
         clouds[i].rough = 0.95;
         clouds[i].soft = 0.7;
     }
+    clouds[2].ragged = 4;
     const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
