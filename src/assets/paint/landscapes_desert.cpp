@@ -33,7 +33,17 @@ struct Cumulus {
     Rgb lit, shade, belly;
     double rough = 0.5; // how far billows and wisps break the puffs' outline
     double soft = 0.3;  // how gradually the edge fades into the sky
+    double ragged = 0;  // how far the base hangs down in tatters below its flat line
 };
+
+// The cloud's base above x: flat for fair-weather clouds, torn and sagging under a storm.
+double cumulusBase(const Cumulus &c, double x)
+{
+    if (c.ragged == 0)
+        return c.base;
+    return c.base + c.ragged * (0.5 + fbm(x * 0.2, 0.5, c.seed + 5, 3)) +
+           0.4 * c.ragged * std::fabs(fbm(x * 0.5, 1.5, c.seed + 6, 2));
+}
 
 Cumulus makeCumulus(double cx, double base, double width, double height, int count, uint32_t seed,
                     Rgb lit, Rgb shade, Rgb belly)
@@ -86,7 +96,8 @@ double cumulusDensity(const Cumulus &c, double x, double y)
     const double s = 1.0 / std::max(2.0, c.height * 0.35); // billows scale with the cloud
     return body + c.rough * fbm(x * s, y * s * 1.2, c.seed + 1, 4) +
            0.08 * fbm(x * s * 4, y * s * 4, c.seed + 2, 2) -
-           0.25 * smoothstep(c.base - 1.5, c.base + 1, y);
+           (c.ragged > 0 ? -0.3 * smoothstep(c.base - c.height * 0.5, c.base, y)
+                         : 0.25 * smoothstep(c.base - 1.5, c.base + 1, y));
 }
 
 // The cloud's cover (alpha) and colour at a point: lit where its surface rises towards the sun
@@ -94,19 +105,20 @@ double cumulusDensity(const Cumulus &c, double x, double y)
 Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
 {
     alpha = 0;
-    if (x < c.x0 - 4 || x > c.x1 + 4 || y < c.top - 3 || y > c.base + 2)
+    if (x < c.x0 - 4 || x > c.x1 + 4 || y < c.top - 3 || y > c.base + 2 + 2 * c.ragged)
         return Rgb{};
+    const double base = cumulusBase(c, x);
     const double d = cumulusDensity(c, x, y);
-    alpha = smoothstep(0.0, c.soft, d) * smoothstep(c.base + 1.2, c.base - 0.6, y);
+    alpha = smoothstep(0.0, c.soft, d) * smoothstep(base + 1.2, base - 0.6, y);
     if (alpha <= 0)
         return Rgb{};
     const double step = std::max(0.4, c.height * 0.06);
     const double towards = cumulusDensity(c, x - step, y - step * 1.1);
     double light = clamp01(0.55 + (d - towards) * 1.6);
-    const double low = smoothstep(c.base - c.height * 0.7, c.base, y);
+    const double low = smoothstep(c.base - c.height * 0.7, base, y);
     light *= 1.0 - 0.45 * low;
     Rgb col = mix(c.shade, c.lit, light);
-    return mix(col, c.belly, 0.55 * low * (1 - light));
+    return mix(col, c.belly, (c.ragged > 0 ? 0.85 : 0.55) * low * (1 - 0.5 * light));
 }
 
 struct Mesa {
@@ -296,19 +308,43 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     return mix(c, haze_, haze);
 }
 
-// Ridges of uneven height with gaps between them: 0 on the plain, up to 1 on a ridge.
-double hillLift(double x)
+// A badland knoll: a rounded hill of banded clay standing at the far edge of the plain.
+struct Knoll {
+    double cx, half, height, base, skew, haze;
+    uint32_t seed;
+};
+
+// Knolls of varied size in two loose rows, in clusters with gaps between them; the far row
+// lower and hazier, the near row taller and overlapping it.
+std::vector<Knoll> makeKnolls()
 {
-    const double ridge = 1.0 - std::fabs(fbm(x * 0.035, 2.5, 511, 3));
-    return std::pow(clamp01(ridge * 2.2 - 1.15), 0.8);
+    std::vector<Knoll> ks;
+    Rng rng(509);
+    for (int row = 0; row < 2; ++row) {
+        double x = -6 + rng.range(0, 8);
+        while (x < 158) {
+            const double half = row == 0 ? rng.range(4.0, 9.0) : rng.range(5.0, 14.0);
+            const double height = half * (row == 0 ? rng.range(0.25, 0.45) : rng.range(0.3, 0.6));
+            ks.push_back({x + half, half, height, kHorizon + (row == 0 ? 1.2 : 2.6),
+                          rng.range(-0.5, 0.5), row == 0 ? 0.3 : 0.12,
+                          static_cast<uint32_t>(600 + ks.size())});
+            x += half * rng.range(0.9, 1.5) + (rng.chance(0.3) ? rng.range(6, 20) : 0);
+        }
+    }
+    return ks;
 }
 
-double hillTop(double x)
+// The crest of a knoll above x (a rounded, slightly lumpy dome), or its base if x is off it.
+double knollTop(const Knoll &k, double x)
 {
-    // The ridges worn into smaller rounded knolls.
-    return kHorizon + 3 -
-           10.0 * hillLift(x) * (0.5 + 0.7 * clamp01(0.5 + fbm(x * 0.02, 4.5, 510, 2))) -
-           1.4 * std::fabs(fbm(x * 0.2, 7.5, 512, 3));
+    const double u = (x - k.cx) / k.half;
+    if (std::fabs(u) >= 1)
+        return k.base;
+    const double w = u + k.skew * (1 - u * u) * 0.5;
+    const double dome = std::pow(std::max(0.0, 1 - w * w), 1.1);
+    return k.base -
+           k.height * dome *
+               (1 + 0.3 * fbm(x * 0.25, 0.5, k.seed, 3) + 0.1 * fbm(x * 1.2, 1.5, k.seed, 2));
 }
 
 // Ground coordinates: across (X) and into the distance (Z), for a point below the horizon.
@@ -340,18 +376,18 @@ QImage desertPainting(const View &v)
         clouds[i].rough = 0.95;
         clouds[i].soft = 0.7;
     }
+    clouds[2].ragged = 4;
     const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
                          makeButte({123, 7, 24, 41, 0.45, 533})};
-    // What depends on the column only: the hills' crest and slope and the plain's far edge.
-    std::vector<double> crest(v.width), crestSlope(v.width), plainEdge(v.width);
+    const std::vector<Knoll> knolls = makeKnolls();
+    // What depends on the column only: the plain's far edge.
+    std::vector<double> plainEdge(v.width);
     for (int px = 0; px < v.width; ++px) {
         const double x = v.wx(px);
-        crest[px] = hillTop(x);
-        crestSlope[px] = hillTop(x + 0.5) - hillTop(x - 0.5);
-        plainEdge[px] = kHorizon + 0.8 + 2.0 * smoothstep(0.15, 0.8, hillLift(x)) +
-                        0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
+        plainEdge[px] =
+            kHorizon + 1.6 + 0.8 * fbm(x * 0.05, 9.5, 515, 2) + 0.5 * fbm(x * 0.3, 3.5, 532, 2);
     }
     QImage img = fillWorld(v, [&](double x, double y) {
         const int column =
@@ -412,25 +448,38 @@ QImage desertPainting(const View &v)
                 land = true;
             }
         }
-        // Badland hills: rounded knolls of banded clay, furrowed by close V-shaped rills that
-        // fan down their flanks, each knoll lit on its left slope and shaded on its right.
-        const double ht = crest[column];
-        if (y > ht && !hidden) {
-            const double slope = crestSlope[column];
-            const double down = y - ht;
-            auto rills = [&](double u) {
-                const double w = u * 1.1 + down * slope * 1.5 + 0.6 * fbm(u * 0.3, y * 0.4, 519, 2);
-                return std::fabs(valueNoise(w, y * 0.15, 513));
+        // Badland knolls, far to near: banded clay furrowed by rills that run down from the
+        // crest and gather lower on the flanks, lit on the left and shaded on the right.
+        for (const Knoll &k : knolls) {
+            if (hidden || std::fabs(x - k.cx) >= k.half || y > k.base + 3)
+                continue;
+            const double top = knollTop(k, x);
+            const double cover = smoothstep(top, top + 0.35, y);
+            if (cover <= 0)
+                continue;
+            const double u = (x - k.cx) / k.half;
+            const double up = clamp01((k.base - y) / k.height);
+            // The rills fan out from a point above the crest, their lines wandering.
+            const double apex = k.base - k.height * 4.0;
+            auto rill = [&](double px) {
+                const double a = (px - k.cx) / std::max(0.5, y - apex) * k.height * 1.6;
+                return std::fabs(fbm(a * 0.8 + 0.8 * fbm(a * 0.4, y * 0.25, k.seed + 7, 2),
+                                     y * 0.05, k.seed + 3, 2));
             };
-            const double rs = (rills(x + 0.15) - rills(x)) / 0.15;
-            double k = 1.0 - 0.9 * std::clamp(slope, -0.4, 0.4) - 0.1 * std::clamp(rs, -1.0, 1.0) -
-                       0.02 * down;
-            const double band = y * 0.55 + 0.5 * fbm(x * 0.08, y * 0.1, 514, 2);
-            const Rgb clays[] = {{200, 116, 84}, {192, 122, 104}, {206, 138, 102}, {196, 110, 80}};
+            const double r0 = rill(x);
+            const double rs = (rill(x + 0.2) - r0) / 0.2;
+            const double depthOfRills = 0.9 * ((1 - up) * 0.8 + 0.2);
+            double lit = 1.16 - 0.62 * smoothstep(-0.4, 0.5, u + 0.3 * up * up) -
+                         0.12 * depthOfRills * std::clamp(rs, -1.5, 1.5) -
+                         0.12 * depthOfRills * smoothstep(0.15, 0.0, r0);
+            const double band = y * 0.7 + 0.6 * fbm(x * 0.1, y * 0.2, k.seed + 1, 2);
+            const Rgb clays[] = {{198, 114, 82}, {188, 118, 98}, {204, 130, 94}, {182, 106, 80}};
             const Rgb h = mix(clays[static_cast<unsigned>(std::floor(band)) % 4],
                               clays[static_cast<unsigned>(std::floor(band) + 1) % 4],
-                              smoothstep(0.7, 1.0, band - std::floor(band)));
-            c = mix(h * std::clamp(k, 0.6, 1.25), skyAt(x, kHorizon - 4), 0.26);
+                              smoothstep(0.6, 1.0, band - std::floor(band)));
+            Rgb kc = h * std::clamp(lit, 0.55, 1.25);
+            kc = mix(kc, Rgb{96, 96, 140}, 0.18 * smoothstep(0.1, 0.7, u)); // sky-lit shade
+            c = mix(c, mix(kc, haze, k.haze), cover);
             land = true;
         }
         // The plain, with a dry wash braiding across it.
@@ -495,10 +544,20 @@ QImage desertPainting(const View &v)
             land = true;
         }
         if (land) {
-            // The storm cloud's shadow on the land beneath it, its edge soft and wandering.
-            const double edge = 106 + (y - 30) * 0.6 + 10 * fbm(y * 0.05, x * 0.02, 533, 3);
-            const double shadow = smoothstep(edge - 5, edge + 5, x) * smoothstep(14, 20, y);
-            c = mix(c, c * 0.55 + Rgb{14, 18, 38}, shadow * 0.9);
+            // The storm cloud's shadow: a ragged, soft-edged patch lying over the right-hand
+            // butte and the far plain beneath the shower, laid out on the ground itself there.
+            double d;
+            if (y > plainEdge[column]) {
+                double gx, gz;
+                ground(x, y, gx, gz);
+                d = std::hypot((gx - 62) / 50, (gz - 24) / 15);
+                d += 0.45 * fbm(gx * 0.03, gz * 0.08, 533, 3);
+            } else {
+                d = std::hypot((x - 132) / 28, (y - 36) / 24);
+                d += 0.4 * fbm(x * 0.05, y * 0.05, 534, 3);
+            }
+            const double shadow = smoothstep(1.15, 0.55, d);
+            c = mix(c, c * 0.6 + Rgb{14, 18, 38}, shadow * 0.8);
         }
         return c;
     });
