@@ -19,6 +19,9 @@ namespace {
 // Where the egret's feet stand (world units of the thumbnail) and its size: the bird is
 // drawn about 61 units tall, so at kBird it stands about 48 units, some 90 cm.
 constexpr double kFeetX = 100, kFeetY = 75, kBird = 0.78;
+// The water stands 4.2 bird units up the legs; the surface there is the reflection's axis.
+constexpr double kDepth = 4.2;
+constexpr double kSurfY = kFeetY - kDepth * kBird;
 
 // The camera looks down at the water at about 32 degrees at the bird, from a man's height;
 // the horizon lies far above the frame. Bed units are world units at the bird's distance,
@@ -335,12 +338,65 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     p.drawEllipse(QPointF(-7.15, -60.6), 0.26, 0.26);
 }
 
+// The reflection is the bird mirrored about the surface at its legs; seen from above, the
+// mirrored bird comes out a little shorter than the bird itself.
 QTransform birdPlace(bool reflection)
 {
     QTransform t;
-    t.translate(kFeetX, kFeetY);
-    t.scale(kBird, reflection ? -kBird : kBird);
+    if (reflection) {
+        t.translate(kFeetX, kSurfY);
+        t.scale(kBird, -kBird * 0.85);
+        t.translate(0, kDepth);
+    } else {
+        t.translate(kFeetX, kFeetY);
+        t.scale(kBird, kBird);
+    }
     return t;
+}
+
+// A soft box blur of a premultiplied image, wider across than down, so the mirrored bird
+// loses its hard edges the way a reflection in moving water does.
+void softenMirror(QImage &img, int rx, int ry)
+{
+    const int w = img.width(), h = img.height();
+    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
+            q[0] = qRed(l[x]), q[1] = qGreen(l[x]), q[2] = qBlue(l[x]), q[3] = qAlpha(l[x]);
+        }
+    }
+    const auto pass = [&](const std::vector<float> &src, std::vector<float> &dst, int r,
+                          bool across) {
+        const int len = across ? w : h, rows = across ? h : w;
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < len; ++i) {
+                float sum[4] = {0, 0, 0, 0};
+                int cnt = 0;
+                for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k, ++cnt) {
+                    const size_t at =
+                        across ? static_cast<size_t>(j) * w + k : static_cast<size_t>(k) * w + j;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += src[at * 4 + c];
+                }
+                const size_t at =
+                    across ? static_cast<size_t>(j) * w + i : static_cast<size_t>(i) * w + j;
+                for (int c = 0; c < 4; ++c)
+                    dst[at * 4 + c] = sum[c] / cnt;
+            }
+        }
+    };
+    pass(a, b, rx, true);
+    pass(b, a, ry, false);
+    for (int y = 0; y < h; ++y) {
+        auto *l = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
+            const auto c = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
+            l[x] = qRgba(c(q[0]), c(q[1]), c(q[2]), c(q[3]));
+        }
+    }
 }
 
 // Light thrown on the bed by the wavelets, focused into broken, warped bright lines.
@@ -500,15 +556,20 @@ QImage rippleShallows(const View &v)
         QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
         mirror.fill(Qt::transparent);
         paintEgret(mirror, v, birdPlace(true), true);
+        softenMirror(mirror, std::max(1, static_cast<int>(std::lround(0.9 * v.scale))),
+                     static_cast<int>(std::lround(0.4 * v.scale)));
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
-            if (y < kFeetY - 1)
+            if (y < kSurfY)
                 continue;
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            // Each sliver of surface shifts the image sideways by its own amount.
+            const double row = valueNoise(7.3, y * 0.9, 94) - 0.5;
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
-                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92);
+                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) +
+                                   2.2 * row * smoothstep(kSurfY, kSurfY + 8, y);
                 const int sx =
                     std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
                 const QRgb m = mline[sx];
@@ -516,13 +577,17 @@ QImage rippleShallows(const View &v)
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap);
-                if (a <= 0)
+                const double a = qAlpha(m) / 255.0 * (1 - 0.65 * gap);
+                if (a <= 0.002)
                     continue;
-                const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
-                               static_cast<float>(qBlue(m) / a)};
-                const double fade = 0.62 * smoothstep(kFeetY + 60, kFeetY + 2, y);
-                line[px] = toQRgb(mix(fromQRgb(line[px]), refl * 0.95, a * fade));
+                const double am = qAlpha(m) / 255.0;
+                const Rgb water = fromQRgb(line[px]);
+                // Darker and flatter than the bird: the water's own colour shows through.
+                Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
+                         static_cast<float>(qBlue(m) / am)};
+                refl = mix(refl, water, 0.1);
+                const double fade = 0.95 * (1 - 0.45 * smoothstep(kSurfY, kSurfY + 42, y));
+                line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
     }
