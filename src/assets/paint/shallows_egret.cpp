@@ -592,30 +592,37 @@ QImage rippleShallows(const View &v)
         }
     }
     paintEgret(img, v, birdPlace(false), false);
-    // Rings spreading from the legs, flattened by the angle of view, a bright and a dark
-    // side to each.
+    // Small rings spreading from each leg where it enters the water, flattened by the angle
+    // of view, a bright side facing the sky and a dark one; a bright collar hugs the leg.
     QPainter p(&img);
     setWorld(p, v);
     p.setBrush(Qt::NoBrush);
-    for (int k = 0; k < 3; ++k) {
-        const double rx = 3.0 + 3.2 * k, ry = rx * 0.5;
-        for (int side = 0; side < 2; ++side) {
-            QPainterPath ring;
-            for (int i = 0; i <= 48; ++i) {
-                const double a = 2 * M_PI * i / 48;
-                const double wob = 1 + 0.12 * valueNoise(std::cos(a) * 2 + k, std::sin(a) * 2, 95);
-                const QPointF q(kFeetX + 0.5 + rx * wob * std::cos(a),
-                                kFeetY + 0.3 * side + ry * wob * std::sin(a));
-                if (i == 0)
-                    ring.moveTo(q);
-                else
-                    ring.lineTo(q);
+    const QPointF legsAtSurface[] = {{4.75, -kDepth}, {-0.35, -kDepth}};
+    for (int leg = 0; leg < 2; ++leg) {
+        const QPointF c = birdPlace(false).map(legsAtSurface[leg]);
+        for (int k = 0; k < 3; ++k) {
+            const double rx = 0.9 + 1.25 * k + 0.3 * leg, ry = rx * 0.42;
+            for (int side = 0; side < 2; ++side) {
+                QPainterPath ring;
+                for (int i = 0; i <= 40; ++i) {
+                    const double a = 2 * M_PI * i / 40;
+                    const double wob =
+                        1 + 0.1 * valueNoise(std::cos(a) * 2 + k + 5 * leg, std::sin(a) * 2, 95);
+                    const QPointF q(c.x() + rx * wob * std::cos(a),
+                                    c.y() + 0.22 * side + ry * wob * std::sin(a));
+                    if (i == 0)
+                        ring.moveTo(q);
+                    else
+                        ring.lineTo(q);
+                }
+                const int alpha = 170 - 45 * k;
+                p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
+                              0.36 - 0.07 * k));
+                p.drawPath(ring);
             }
-            const int alpha = 90 - 25 * k;
-            p.setPen(QPen(side == 0 ? QColor(236, 242, 238, alpha) : QColor(70, 90, 84, alpha / 2),
-                          0.4 - 0.08 * k));
-            p.drawPath(ring);
         }
+        p.setPen(QPen(QColor(240, 244, 240, 170), 0.25));
+        p.drawArc(QRectF(c.x() - 0.55, c.y() - 0.25, 1.1, 0.5), 200 * 16, 140 * 16);
     }
     p.end();
     Finish fin;
