@@ -308,27 +308,30 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
+    // Slim, about one and a half heads long, set into the face; a dull ochre yellow, no
+    // brighter than the white head it grows from.
     QPainterPath bill;
-    bill.moveTo(-8.4, -61.2);
-    bill.cubicTo(-12, -61.0, -17, -60.3, -21, -59.6);
-    bill.cubicTo(-17, -59.6, -12, -59.3, -8.4, -58.6);
+    bill.moveTo(-7.6, -61.0);
+    bill.cubicTo(-10.5, -60.9, -14, -60.4, -17.6, -59.8);
+    bill.cubicTo(-14, -59.6, -10.5, -59.3, -7.6, -58.9);
     bill.closeSubpath();
-    QLinearGradient bg(QPointF(-8, 0), QPointF(-21, 0));
-    bg.setColorAt(0, QColor(222, 178, 52, reflection ? 200 : 255));
-    bg.setColorAt(0.75, QColor(206, 156, 44, reflection ? 200 : 255));
-    bg.setColorAt(1, QColor(86, 70, 34, reflection ? 200 : 255));
+    QLinearGradient bg(QPointF(-8, 0), QPointF(-17.6, 0));
+    const int ba = reflection ? 200 : 255;
+    bg.setColorAt(0, QColor(196, 166, 70, ba));
+    bg.setColorAt(0.7, QColor(176, 142, 56, ba));
+    bg.setColorAt(1, QColor(84, 72, 42, ba));
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawPath(bill);
-    p.setBrush(QColor(140, 110, 34, 170));
+    p.setBrush(QColor(120, 96, 40, 160));
     QPainterPath lower;
-    lower.moveTo(-8.4, -59.8);
-    lower.lineTo(-20.4, -59.62);
-    lower.lineTo(-8.4, -58.6);
+    lower.moveTo(-7.6, -59.9);
+    lower.lineTo(-17.2, -59.78);
+    lower.lineTo(-7.6, -58.9);
     lower.closeSubpath();
     p.drawPath(lower);
-    p.setPen(QPen(QColor(90, 70, 30, 150), 0.1));
-    p.drawLine(QPointF(-8.6, -59.85), QPointF(-19.5, -59.65)); // the gape
+    p.setPen(QPen(QColor(80, 64, 30, 150), 0.1));
+    p.drawLine(QPointF(-7.8, -59.95), QPointF(-16.5, -59.8)); // the gape
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 170, 90, 200));
     p.drawEllipse(QPointF(-8.2, -60.3), 0.9, 0.55);
