@@ -496,7 +496,7 @@ QImage rippleShallows(const View &v)
         mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
         mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
         mp.end();
-        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.4)), 0.45);
+        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.1)), 0.62);
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
     // the sky reflected by them, more and more towards the back.
