@@ -572,7 +572,7 @@ QImage rippleShallows(const View &v)
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
                 const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) +
-                                   2.2 * row * smoothstep(kSurfY, kSurfY + 8, y);
+                                   3.0 * row * smoothstep(kSurfY, kSurfY + 8, y);
                 const int sx =
                     std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
                 const QRgb m = mline[sx];
@@ -580,7 +580,7 @@ QImage rippleShallows(const View &v)
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.65 * gap);
+                const double a = qAlpha(m) / 255.0 * (1 - 0.85 * gap);
                 if (a <= 0.002)
                     continue;
                 const double am = qAlpha(m) / 255.0;
@@ -588,7 +588,7 @@ QImage rippleShallows(const View &v)
                 // Darker and flatter than the bird: the water's own colour shows through.
                 Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
                          static_cast<float>(qBlue(m) / am)};
-                refl = mix(refl, water, 0.1);
+                refl = mix(refl * 0.9, water, 0.22);
                 const double fade = 0.95 * (1 - 0.45 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
