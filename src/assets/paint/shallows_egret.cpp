@@ -19,6 +19,9 @@ namespace {
 // Where the egret's feet stand (world units of the thumbnail) and its size: the bird is
 // drawn about 61 units tall, so at kBird it stands about 48 units, some 90 cm.
 constexpr double kFeetX = 100, kFeetY = 75, kBird = 0.78;
+// The water stands 4.2 bird units up the legs; the surface there is the reflection's axis.
+constexpr double kDepth = 4.2;
+constexpr double kSurfY = kFeetY - kDepth * kBird;
 
 // The camera looks down at the water at about 32 degrees at the bird, from a man's height;
 // the horizon lies far above the frame. Bed units are world units at the bird's distance,
@@ -305,27 +308,30 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
+    // Slim, about one and a half heads long, set into the face; a dull ochre yellow, no
+    // brighter than the white head it grows from.
     QPainterPath bill;
-    bill.moveTo(-8.4, -61.2);
-    bill.cubicTo(-12, -61.0, -17, -60.3, -21, -59.6);
-    bill.cubicTo(-17, -59.6, -12, -59.3, -8.4, -58.6);
+    bill.moveTo(-7.6, -61.0);
+    bill.cubicTo(-10.5, -60.9, -14, -60.4, -17.6, -59.8);
+    bill.cubicTo(-14, -59.6, -10.5, -59.3, -7.6, -58.9);
     bill.closeSubpath();
-    QLinearGradient bg(QPointF(-8, 0), QPointF(-21, 0));
-    bg.setColorAt(0, QColor(222, 178, 52, reflection ? 200 : 255));
-    bg.setColorAt(0.75, QColor(206, 156, 44, reflection ? 200 : 255));
-    bg.setColorAt(1, QColor(86, 70, 34, reflection ? 200 : 255));
+    QLinearGradient bg(QPointF(-8, 0), QPointF(-17.6, 0));
+    const int ba = reflection ? 200 : 255;
+    bg.setColorAt(0, QColor(196, 166, 70, ba));
+    bg.setColorAt(0.7, QColor(176, 142, 56, ba));
+    bg.setColorAt(1, QColor(84, 72, 42, ba));
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawPath(bill);
-    p.setBrush(QColor(140, 110, 34, 170));
+    p.setBrush(QColor(120, 96, 40, 160));
     QPainterPath lower;
-    lower.moveTo(-8.4, -59.8);
-    lower.lineTo(-20.4, -59.62);
-    lower.lineTo(-8.4, -58.6);
+    lower.moveTo(-7.6, -59.9);
+    lower.lineTo(-17.2, -59.78);
+    lower.lineTo(-7.6, -58.9);
     lower.closeSubpath();
     p.drawPath(lower);
-    p.setPen(QPen(QColor(90, 70, 30, 150), 0.1));
-    p.drawLine(QPointF(-8.6, -59.85), QPointF(-19.5, -59.65)); // the gape
+    p.setPen(QPen(QColor(80, 64, 30, 150), 0.1));
+    p.drawLine(QPointF(-7.8, -59.95), QPointF(-16.5, -59.8)); // the gape
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 170, 90, 200));
     p.drawEllipse(QPointF(-8.2, -60.3), 0.9, 0.55);
@@ -335,12 +341,65 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     p.drawEllipse(QPointF(-7.15, -60.6), 0.26, 0.26);
 }
 
+// The reflection is the bird mirrored about the surface at its legs; seen from above, the
+// mirrored bird comes out a little shorter than the bird itself.
 QTransform birdPlace(bool reflection)
 {
     QTransform t;
-    t.translate(kFeetX, kFeetY);
-    t.scale(kBird, reflection ? -kBird : kBird);
+    if (reflection) {
+        t.translate(kFeetX, kSurfY);
+        t.scale(kBird, -kBird * 0.85);
+        t.translate(0, kDepth);
+    } else {
+        t.translate(kFeetX, kFeetY);
+        t.scale(kBird, kBird);
+    }
     return t;
+}
+
+// A soft box blur of a premultiplied image, wider across than down, so the mirrored bird
+// loses its hard edges the way a reflection in moving water does.
+void softenMirror(QImage &img, int rx, int ry)
+{
+    const int w = img.width(), h = img.height();
+    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
+            q[0] = qRed(l[x]), q[1] = qGreen(l[x]), q[2] = qBlue(l[x]), q[3] = qAlpha(l[x]);
+        }
+    }
+    const auto pass = [&](const std::vector<float> &src, std::vector<float> &dst, int r,
+                          bool across) {
+        const int len = across ? w : h, rows = across ? h : w;
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < len; ++i) {
+                float sum[4] = {0, 0, 0, 0};
+                int cnt = 0;
+                for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k, ++cnt) {
+                    const size_t at =
+                        across ? static_cast<size_t>(j) * w + k : static_cast<size_t>(k) * w + j;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += src[at * 4 + c];
+                }
+                const size_t at =
+                    across ? static_cast<size_t>(j) * w + i : static_cast<size_t>(i) * w + j;
+                for (int c = 0; c < 4; ++c)
+                    dst[at * 4 + c] = sum[c] / cnt;
+            }
+        }
+    };
+    pass(a, b, rx, true);
+    pass(b, a, ry, false);
+    for (int y = 0; y < h; ++y) {
+        auto *l = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
+            const auto c = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
+            l[x] = qRgba(c(q[0]), c(q[1]), c(q[2]), c(q[3]));
+        }
+    }
 }
 
 // Light thrown on the bed by the wavelets, focused into broken, warped bright lines.
@@ -437,7 +496,7 @@ QImage rippleShallows(const View &v)
         mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
         mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
         mp.end();
-        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.4)), 0.45);
+        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.1)), 0.62);
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
     // the sky reflected by them, more and more towards the back.
@@ -500,15 +559,20 @@ QImage rippleShallows(const View &v)
         QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
         mirror.fill(Qt::transparent);
         paintEgret(mirror, v, birdPlace(true), true);
+        softenMirror(mirror, std::max(1, static_cast<int>(std::lround(0.9 * v.scale))),
+                     static_cast<int>(std::lround(0.4 * v.scale)));
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
-            if (y < kFeetY - 1)
+            if (y < kSurfY)
                 continue;
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            // Each sliver of surface shifts the image sideways by its own amount.
+            const double row = valueNoise(7.3, y * 0.9, 94) - 0.5;
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
-                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92);
+                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) +
+                                   3.0 * row * smoothstep(kSurfY, kSurfY + 8, y);
                 const int sx =
                     std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
                 const QRgb m = mline[sx];
@@ -516,41 +580,52 @@ QImage rippleShallows(const View &v)
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap);
-                if (a <= 0)
+                const double a = qAlpha(m) / 255.0 * (1 - 0.85 * gap);
+                if (a <= 0.002)
                     continue;
-                const Rgb refl{static_cast<float>(qRed(m) / a), static_cast<float>(qGreen(m) / a),
-                               static_cast<float>(qBlue(m) / a)};
-                const double fade = 0.62 * smoothstep(kFeetY + 60, kFeetY + 2, y);
-                line[px] = toQRgb(mix(fromQRgb(line[px]), refl * 0.95, a * fade));
+                const double am = qAlpha(m) / 255.0;
+                const Rgb water = fromQRgb(line[px]);
+                // Darker and flatter than the bird: the water's own colour shows through.
+                Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
+                         static_cast<float>(qBlue(m) / am)};
+                refl = mix(refl * 0.9, water, 0.22);
+                const double fade = 0.95 * (1 - 0.45 * smoothstep(kSurfY, kSurfY + 42, y));
+                line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
     }
     paintEgret(img, v, birdPlace(false), false);
-    // Rings spreading from the legs, flattened by the angle of view, a bright and a dark
-    // side to each.
+    // Small rings spreading from each leg where it enters the water, flattened by the angle
+    // of view, a bright side facing the sky and a dark one; a bright collar hugs the leg.
     QPainter p(&img);
     setWorld(p, v);
     p.setBrush(Qt::NoBrush);
-    for (int k = 0; k < 3; ++k) {
-        const double rx = 3.0 + 3.2 * k, ry = rx * 0.5;
-        for (int side = 0; side < 2; ++side) {
-            QPainterPath ring;
-            for (int i = 0; i <= 48; ++i) {
-                const double a = 2 * M_PI * i / 48;
-                const double wob = 1 + 0.12 * valueNoise(std::cos(a) * 2 + k, std::sin(a) * 2, 95);
-                const QPointF q(kFeetX + 0.5 + rx * wob * std::cos(a),
-                                kFeetY + 0.3 * side + ry * wob * std::sin(a));
-                if (i == 0)
-                    ring.moveTo(q);
-                else
-                    ring.lineTo(q);
+    const QPointF legsAtSurface[] = {{4.75, -kDepth}, {-0.35, -kDepth}};
+    for (int leg = 0; leg < 2; ++leg) {
+        const QPointF c = birdPlace(false).map(legsAtSurface[leg]);
+        for (int k = 0; k < 3; ++k) {
+            const double rx = 0.9 + 1.25 * k + 0.3 * leg, ry = rx * 0.42;
+            for (int side = 0; side < 2; ++side) {
+                QPainterPath ring;
+                for (int i = 0; i <= 40; ++i) {
+                    const double a = 2 * M_PI * i / 40;
+                    const double wob =
+                        1 + 0.1 * valueNoise(std::cos(a) * 2 + k + 5 * leg, std::sin(a) * 2, 95);
+                    const QPointF q(c.x() + rx * wob * std::cos(a),
+                                    c.y() + 0.22 * side + ry * wob * std::sin(a));
+                    if (i == 0)
+                        ring.moveTo(q);
+                    else
+                        ring.lineTo(q);
+                }
+                const int alpha = 170 - 45 * k;
+                p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
+                              0.36 - 0.07 * k));
+                p.drawPath(ring);
             }
-            const int alpha = 90 - 25 * k;
-            p.setPen(QPen(side == 0 ? QColor(236, 242, 238, alpha) : QColor(70, 90, 84, alpha / 2),
-                          0.4 - 0.08 * k));
-            p.drawPath(ring);
         }
+        p.setPen(QPen(QColor(240, 244, 240, 170), 0.25));
+        p.drawArc(QRectF(c.x() - 0.55, c.y() - 0.25, 1.1, 0.5), 200 * 16, 140 * 16);
     }
     p.end();
     Finish fin;
