@@ -42,14 +42,14 @@ template <size_t N> double through(const Knot (&k)[N], double t)
 // a short neck, the swelling round the eye with its collar running down the handle, and a
 // pick tapering to a point and curving a little towards the handle.
 const double kPickEnd = -0.37, kFaceEnd = 0.215;
-const Knot kHeadHalfWidth[] = {{-0.37, 0.003},  {-0.33, 0.01},  {-0.25, 0.021}, {-0.14, 0.034},
-                               {-0.075, 0.045}, {-0.052, 0.07}, {0.034, 0.072}, {0.05, 0.045},
-                               {0.07, 0.045},   {0.086, 0.064}, {0.215, 0.064}};
+const Knot kHeadHalfWidth[] = {{-0.37, 0.003},  {-0.33, 0.01},   {-0.25, 0.021}, {-0.14, 0.034},
+                               {-0.075, 0.045}, {-0.055, 0.068}, {0.03, 0.07},   {0.058, 0.051},
+                               {0.075, 0.05},   {0.105, 0.064},  {0.215, 0.064}};
 const Knot kHeadHalfThick[] = {{-0.37, 0.004}, {-0.33, 0.01},   {-0.22, 0.022},
                                {-0.08, 0.034}, {-0.052, 0.044}, {0.215, 0.044}};
 const Knot kHeadCentre[] = {{-0.37, 0.036},  {-0.27, 0.018}, {-0.16, 0.006}, {-0.07, 0.0},
                             {-0.052, 0.008}, {0.034, 0.008}, {0.05, 0.0}};
-const Knot kHeadSquareness[] = {{-0.2, 2.2}, {-0.07, 2.8}, {-0.05, 4.0}, {0.05, 4.0}, {0.09, 7.0}};
+const Knot kHeadSquareness[] = {{-0.2, 2.2}, {-0.07, 2.8}, {-0.05, 4.0}, {0.06, 4.0}, {0.1, 7.0}};
 const double kHeadRest = 0.044; // the head lies on its flank: its half thickness
 
 // A hickory handle, oval in section, thickening into the grip and flaring at the butt.
@@ -415,7 +415,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 // The lines drift across the handle and bunch up or spread apart, and each
                 // one has its own width and darkness that change along its length.
                 const double wander =
-                    9 * fbm(hy * 1.6, hx * 5, 4047, 3) + 2.5 * fbm(hy * 7, hx * 12, 4064, 2);
+                    14 * fbm(hy * 1.3, hx * 5, 4047, 3) + 4 * fbm(hy * 5, hx * 12, 4064, 2);
                 const double pitch = 380 + 240 * fbm(hy * 1.2 + 5, hx * 3, 4052, 2);
                 const double phase = hx * pitch + wander + 2 * p.across;
                 const double strand = std::floor(phase / (2 * M_PI));
