@@ -49,7 +49,9 @@ const Knot kHeadHalfThick[] = {{-0.37, 0.004}, {-0.33, 0.01},   {-0.22, 0.022},
                                {-0.08, 0.034}, {-0.052, 0.044}, {0.215, 0.044}};
 const Knot kHeadCentre[] = {{-0.37, 0.036},  {-0.27, 0.018}, {-0.16, 0.006}, {-0.07, 0.0},
                             {-0.052, 0.008}, {0.034, 0.008}, {0.05, 0.0}};
-const Knot kHeadSquareness[] = {{-0.2, 2.2}, {-0.07, 2.8}, {-0.05, 4.0}, {0.06, 4.0}, {0.1, 7.0}};
+// The pick is forged to a ridge along its top, so its two facets take the light differently.
+const Knot kHeadSquareness[] = {{-0.37, 1.15}, {-0.2, 1.3}, {-0.09, 2.4},
+                                {-0.06, 4.0},  {0.06, 4.0}, {0.1, 7.0}};
 const double kHeadRest = 0.044; // the head lies on its flank: its half thickness
 
 // A hickory handle, oval in section, thickening into the grip and flaring at the butt.
@@ -409,6 +411,9 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 // The flank mirrors the bright sky more towards its sunward side.
                 c = mix(c, sky,
                         (0.04 + 0.2 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust));
+                // and a broad soft band of brighter cloud slides along it.
+                const double band = smoothstep(-0.2, 0.7, valueNoise(hx * 5 + 3, hy * 2, 4068));
+                c = mix(c, sky, 0.14 * band * (1 - rust) * sun);
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
