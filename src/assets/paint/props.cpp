@@ -41,22 +41,24 @@ template <size_t N> double through(const Knot (&k)[N], double t)
 // A forged head, dropped-forged in one piece: a square poll ending in a flat striking face,
 // a short neck, the swelling round the eye with its collar running down the handle, and a
 // pick tapering to a point and curving a little towards the handle.
-const double kPickEnd = -0.335, kFaceEnd = 0.215;
-const Knot kHeadHalfWidth[] = {{-0.335, 0.003}, {-0.3, 0.011},  {-0.22, 0.023}, {-0.12, 0.034},
-                               {-0.06, 0.041},  {-0.045, 0.06}, {0.03, 0.062},  {0.046, 0.046},
-                               {0.062, 0.046},  {0.078, 0.056}, {0.215, 0.056}};
-const Knot kHeadHalfThick[] = {{-0.335, 0.004}, {-0.3, 0.01},    {-0.2, 0.022},
-                               {-0.07, 0.034},  {-0.045, 0.044}, {0.215, 0.044}};
-const Knot kHeadCentre[] = {{-0.335, 0.03},  {-0.25, 0.016}, {-0.15, 0.005}, {-0.06, 0.0},
-                            {-0.045, 0.008}, {0.03, 0.008},  {0.046, 0.0}};
-const Knot kHeadSquareness[] = {{-0.2, 2.2}, {-0.06, 2.8}, {-0.04, 4.0}, {0.05, 4.0}, {0.08, 7.0}};
+const double kPickEnd = -0.37, kFaceEnd = 0.215;
+const Knot kHeadHalfWidth[] = {{-0.37, 0.003},  {-0.33, 0.01},   {-0.25, 0.021}, {-0.14, 0.034},
+                               {-0.075, 0.045}, {-0.055, 0.068}, {0.03, 0.07},   {0.058, 0.051},
+                               {0.075, 0.05},   {0.105, 0.064},  {0.215, 0.064}};
+const Knot kHeadHalfThick[] = {{-0.37, 0.004}, {-0.33, 0.01},   {-0.22, 0.022},
+                               {-0.08, 0.034}, {-0.052, 0.044}, {0.215, 0.044}};
+const Knot kHeadCentre[] = {{-0.37, 0.036},  {-0.27, 0.018}, {-0.16, 0.006}, {-0.07, 0.0},
+                            {-0.052, 0.008}, {0.034, 0.008}, {0.05, 0.0}};
+// The pick is forged to a ridge along its top, so its two facets take the light differently.
+const Knot kHeadSquareness[] = {{-0.37, 1.15}, {-0.2, 1.3}, {-0.09, 2.4},
+                                {-0.06, 4.0},  {0.06, 4.0}, {0.1, 7.0}};
 const double kHeadRest = 0.044; // the head lies on its flank: its half thickness
 
 // A hickory handle, oval in section, thickening into the grip and flaring at the butt.
-const Knot kHandleHalfWidth[] = {{0.0, 0.036}, {0.1, 0.037},   {0.3, 0.041}, {0.55, 0.044},
-                                 {0.88, 0.05}, {0.975, 0.056}, {1.0, 0.05}};
+const Knot kHandleHalfWidth[] = {{0.0, 0.03},   {0.1, 0.031},   {0.3, 0.034}, {0.55, 0.037},
+                                 {0.88, 0.043}, {0.975, 0.048}, {1.0, 0.043}};
 const double kHandleFlat = 0.8; // thickness over width of its section
-const double kHandleRest = 0.056 * kHandleFlat;
+const double kHandleRest = 0.048 * kHandleFlat;
 
 double section(double a, double p)
 {
@@ -115,6 +117,9 @@ struct Px {
 const double kElevation = 38 * M_PI / 180;
 const double kLx = -std::cos(kElevation) * M_SQRT1_2, kLy = kLx, kLz = std::sin(kElevation);
 const double kAmbient = 0.38, kDiffuse = 0.72;
+// The shadow it throws on the ground is taken a little lower, as the scene's relief shadows
+// are long: it falls clear of the hammer's outline instead of hiding under it.
+const double kShadowElevation = 30 * M_PI / 180;
 
 double percentile(std::vector<float> v, double q, double fallback)
 {
@@ -136,8 +141,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     const double exx = std::sin(rad), exy = -std::cos(rad); // along the head, towards the face
     const double eyx = std::cos(rad), eyy = std::sin(rad);  // along the handle
     const double L = length, sc = v.scale;
-    const double tanEl = std::tan(kElevation);
-    const double reach = 0.13 * L + 3; // world units a shadow can fall from the hammer
+    const double tanEl = std::tan(kShadowElevation);
+    const double reach = 0.18 * L + 3; // world units a shadow can fall from the hammer
 
     // The pixels that can change: the hammer's outline, its shadow down-right of it and the
     // contact shadow round it.
@@ -305,13 +310,16 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
     const double e = std::max(0.0015, 0.6 * pxUnit);
     // Which flank of the head, across it, is turned towards the sun.
     const double sunSide = std::clamp((eyx * kLx + eyy * kLy) / std::cos(kElevation), -1.0, 1.0);
+    // And which side of the handle: across the handle is along the head.
+    const double sunAlongHead =
+        std::clamp((exx * kLx + exy * kLy) / std::cos(kElevation), -1.0, 1.0);
     for (int j = std::max(0, -by0); j < bh; ++j) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(by0 + j));
         for (int i = std::max(0, -bx0); i < bw; ++i) {
             const size_t idx = static_cast<size_t>(j) * bw + i;
             const Px &p = px[idx];
             Rgb g = fromQRgb(line[bx0 + i]);
-            g = g * ((1 - 0.62 * shadow[idx]) * (1 - 0.62 * contact[idx]) * (1 - 0.35 * wide[idx]));
+            g = g * ((1 - 0.74 * shadow[idx]) * (1 - 0.7 * contact[idx]) * (1 - 0.4 * wide[idx]));
             if (p.part == 0 || p.cover <= 0) {
                 line[bx0 + i] = toQRgb(g);
                 continue;
@@ -353,7 +361,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double knock = smoothstep(0.5, 0.8, fbm(hx * 26, hy * 26, 4053, 3)) *
                                      (0.6 + 0.4 * valueNoise(hx * 220, hy * 220, 4054));
                 double wear = smoothstep(0.7, 0.97, a) * (0.55 + 0.45 * scuff) +
-                              smoothstep(0.17, 0.21, hx) + smoothstep(-0.23, -0.31, hx) * 0.8 +
+                              smoothstep(0.17, 0.21, hx) + smoothstep(-0.26, -0.35, hx) * 0.8 +
                               0.7 * knock;
                 // Scratches in every direction, each a fine bright line.
                 double scratch = 0;
@@ -387,7 +395,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const Rgb env = mix(groundTone * 0.6, skyHere, smoothstep(-0.2, 0.7, rz));
                 const double shine = lerp(30, 160, wear);
                 const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
-                const Rgb forged = mix(Rgb{40, 42, 48}, Rgb{58, 58, 60}, 0.5 + 0.5 * skin);
+                const Rgb forged = mix(Rgb{52, 55, 61}, Rgb{74, 75, 78}, 0.5 + 0.5 * skin);
                 const Rgb diffuseAlbedo =
                     mix(mix(forged, Rgb{84, 86, 88}, wear), Rgb{118, 64, 36}, rust);
                 c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
@@ -398,23 +406,35 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double nh2 = std::sqrt(nx * nx + ny * ny) + 1e-9;
                 const double facing = (nx * kLx + ny * kLy) / (nh2 * std::cos(kElevation));
                 const double rim = smoothstep(0.6, 0.93, a) * smoothstep(0.05, 0.3, nh2);
-                c = mix(c, Rgb{226, 228, 230}, 0.8 * rim * smoothstep(0.0, 0.6, facing) * sun);
-                c = c * (1 - 0.45 * rim * smoothstep(0.0, 0.6, -facing));
+                c = mix(c, Rgb{232, 234, 236}, 0.9 * rim * smoothstep(-0.1, 0.5, facing) * sun);
+                c = c * (1 - 0.6 * rim * smoothstep(0.0, 0.5, -facing));
                 // The flank mirrors the bright sky more towards its sunward side.
-                c = mix(c, sky, 0.08 * (0.5 + 0.5 * p.across * sunSide) * (1 - rust));
+                c = mix(c, sky,
+                        (0.04 + 0.2 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust));
+                // and a broad soft band of brighter cloud slides along it.
+                const double band = smoothstep(-0.2, 0.7, valueNoise(hx * 5 + 3, hy * 2, 4068));
+                c = mix(c, sky, 0.14 * band * (1 - rust) * sun);
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
-                const double wander = 3.5 * fbm(hy * 2.5, hx * 6, 4047, 3);
-                const double pitch = 420 + 160 * fbm(hy * 1.5, 3, 4052, 2);
-                const double streak = 0.5 + 0.5 * std::sin(hx * pitch + wander + 2 * p.across);
+                // The lines drift across the handle and bunch up or spread apart, and each
+                // one has its own width and darkness that change along its length.
+                const double wander =
+                    14 * fbm(hy * 1.3, hx * 5, 4047, 3) + 4 * fbm(hy * 5, hx * 12, 4064, 2);
+                const double pitch = 380 + 240 * fbm(hy * 1.2 + 5, hx * 3, 4052, 2);
+                const double phase = hx * pitch + wander + 2 * p.across;
+                const double strand = std::floor(phase / (2 * M_PI));
+                const double own = 0.5 + 0.5 * valueNoise(strand * 1.7, hy * 5, 4066);
+                const double sharp = 3 + 7 * hashUnit(static_cast<int>(strand), 0, 4067);
+                const double streak =
+                    std::pow(0.5 + 0.5 * std::sin(phase), sharp / 6) * (0.25 + 0.9 * own);
                 const double fibre = valueNoise(hx * 700, hy * 14, 4048);
                 // Grain finer than the picture can resolve blends into an even tone.
                 const double periodPx = 2 * M_PI / pitch * L * sc;
                 const double resolved = smoothstep(2.0, 4.5, periodPx);
-                Rgb alb = mix(Rgb{168, 126, 82}, Rgb{104, 70, 42},
-                              lerp(0.12, 0.75 * std::pow(streak, 6), resolved) +
-                                  0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
+                Rgb alb =
+                    mix(Rgb{168, 126, 82}, Rgb{104, 70, 42},
+                        lerp(0.12, 0.75 * streak, resolved) + 0.15 * (1 + fbm(hy * 3, 1, 4049, 2)));
                 alb = alb * (0.93 + 0.12 * fibre);
                 // The grip is worn smooth and pale where the hand holds it, and greyed by
                 // sweat and dirt round that patch.
@@ -432,6 +452,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 alb = alb * (1 - 0.25 * ding);
                 const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
                 c = alb * ((skyLight + kDiffuse * lam) / flat) + Rgb{240, 230, 210} * gloss;
+                // Its rounded side turned from the sun goes into shade down to its edge.
+                c = c * (1 - 0.42 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead));
             }
             // Dust of the ground it lies on, thicker low down its flanks, and a few grains
             // of grit stuck to it.
