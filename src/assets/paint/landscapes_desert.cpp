@@ -525,48 +525,48 @@ QImage desertPainting(const View &v)
             // close in a skin of sand, some dark with varnish, some pale, each lit on its upper
             // left and casting a short shadow to the lower right. Farther off, where a stone
             // would be smaller than a pixel, only its average tone remains.
-            {
-                // The stones are laid out on the ground as a camera with a longer lens would
-                // see it, so they are foreshortened (wider than deep) rather than stretched
-                // towards the viewer.
-                const double dy = std::max(1.0, y - kHorizon);
-                const double pz = 600 / dy;
-                const double pf = 3.0; // stones per ground unit
+            // The stones are laid out on the ground as a camera with a longer lens would see
+            // it, so they are foreshortened (wider than deep) rather than stretched towards the
+            // viewer. Two sizes: fine gravel close-packed, and scattered cobbles on it that are
+            // still seen farther off.
+            const double dy = std::max(1.0, y - kHorizon);
+            const double pz = 600 / dy;
+            auto stones = [&](double pf, uint32_t seed, double dense) {
                 const double perPixel = std::max(pf * 10 / dy, pf * 600 / (dy * dy)) / v.scale;
                 const double fine = smoothstep(0.9, 0.3, perPixel * (1.2 - 0.4 * pave));
-                const double dense = 0.5 + 0.4 * pave + 0.3 * fbm(gx * 0.3, gz * 0.3, 537, 2);
-                if (fine > 0) {
-                    const double wx = gx * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, 535, 2);
-                    const double wz = pz * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, 538, 2);
-                    auto stoneAt = [&](double a, double b, Cell &cell) {
-                        cell = voronoi(a, b, 536);
-                        const int id = static_cast<int>(cell.id);
-                        if (hashUnit(id, 1, 536) > dense)
-                            return 0.0;
-                        const double gap = 0.05 + 0.25 * hashUnit(id, 2, 536);
-                        return smoothstep(gap, gap + 0.08, cell.d2 - cell.d1);
-                    };
-                    Cell pc, qc;
-                    const double in0 = stoneAt(wx, wz, pc);
-                    const double shade = stoneAt(wx - 0.12, wz + 0.1, qc) * (1 - in0);
-                    const int id = static_cast<int>(pc.id);
-                    const double t = hashUnit(id, 3, 536);
-                    Rgb sc = t < 0.5    ? mix(Rgb{92, 60, 46}, Rgb{124, 80, 58}, t / 0.5)
-                             : t < 0.92 ? mix(Rgb{146, 94, 66}, Rgb{170, 114, 80}, (t - 0.5) / 0.42)
-                                        : Rgb{188, 152, 118};
-                    const double facet =
-                        (wx - pc.cx) - (wz - pc.cy) + 0.3 * valueNoise(wx * 3, wz * 3, id & 0xffff);
-                    sc = sc * (1.1 - 0.45 * std::clamp(facet, -0.6, 0.8)) *
-                         (0.8 + 0.3 * smoothstep(0.0, 0.25, pc.d2 - pc.d1));
-                    Rgb fineG = mix(g, sc, in0);
-                    fineG = fineG * (1.0 - 0.3 * shade);
-                    // What the eye averages far off: the pavement's overall darkening.
-                    const Rgb far = mix(g, Rgb{120, 82, 62}, 0.35 * dense);
-                    g = mix(far, fineG, fine);
-                } else {
-                    g = mix(g, Rgb{120, 82, 62}, 0.35 * dense);
+                // What the eye averages far off: the pavement's overall darkening.
+                const Rgb far = mix(g, Rgb{120, 82, 62}, 0.35 * dense);
+                if (fine <= 0) {
+                    g = far;
+                    return;
                 }
-            }
+                const double wx = gx * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, seed - 1, 2);
+                const double wz = pz * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, seed + 2, 2);
+                auto stoneAt = [&](double a, double b, Cell &cell) {
+                    cell = voronoi(a, b, seed);
+                    const int id = static_cast<int>(cell.id);
+                    if (hashUnit(id, 1, seed) > dense)
+                        return 0.0;
+                    const double gap = 0.05 + 0.25 * hashUnit(id, 2, seed);
+                    return smoothstep(gap, gap + 0.08, cell.d2 - cell.d1);
+                };
+                Cell pc, qc;
+                const double in0 = stoneAt(wx, wz, pc);
+                const double shade = stoneAt(wx - 0.12, wz + 0.1, qc) * (1 - in0);
+                const int id = static_cast<int>(pc.id);
+                const double t = hashUnit(id, 3, seed);
+                Rgb sc = t < 0.5    ? mix(Rgb{92, 60, 46}, Rgb{124, 80, 58}, t / 0.5)
+                         : t < 0.92 ? mix(Rgb{146, 94, 66}, Rgb{170, 114, 80}, (t - 0.5) / 0.42)
+                                    : Rgb{188, 152, 118};
+                const double facet =
+                    (wx - pc.cx) - (wz - pc.cy) + 0.3 * valueNoise(wx * 3, wz * 3, id & 0xffff);
+                sc = sc * (1.1 - 0.45 * std::clamp(facet, -0.6, 0.8)) *
+                     (0.8 + 0.3 * smoothstep(0.0, 0.25, pc.d2 - pc.d1));
+                const Rgb near = mix(g, sc, in0) * (1.0 - 0.3 * shade);
+                g = mix(far, near, fine);
+            };
+            stones(3.0, 536, 0.5 + 0.4 * pave + 0.3 * fbm(gx * 0.3, gz * 0.3, 537, 2));
+            stones(0.9, 539, 0.12 + 0.3 * pave);
             // The wash: braided threads of darker gravel between pale bars of sand, its edges
             // lobed where floods spilt sand onto the plain, a low cut bank here and there. It
             // comes out of the distance from behind the swells rather than running to the
