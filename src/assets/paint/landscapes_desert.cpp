@@ -308,43 +308,48 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     return mix(c, haze_, haze);
 }
 
-// A badland knoll: a rounded hill of banded clay standing at the far edge of the plain.
+// A badland knoll: a low hill of banded clay standing at the far edge of the plain, either a
+// broad rounded swell or a long ridge with a flat, lumpy crest.
 struct Knoll {
-    double cx, half, height, base, skew, haze;
+    double cx, half, height, base, skew, haze, flat;
     uint32_t seed;
 };
 
-// Knolls of varied size in two loose rows, in clusters with gaps between them; the far row
-// lower and hazier, the near row taller and overlapping it.
+// Few knolls, of very unequal size, overlapping so that their feet run into one another; the
+// far row lower and hazier, the near row a little taller, with gaps where the plain runs on.
 std::vector<Knoll> makeKnolls()
 {
     std::vector<Knoll> ks;
-    Rng rng(509);
+    Rng rng(511);
     for (int row = 0; row < 2; ++row) {
-        double x = -6 + rng.range(0, 8);
-        while (x < 158) {
-            const double half = row == 0 ? rng.range(4.0, 9.0) : rng.range(5.0, 14.0);
-            const double height = half * (row == 0 ? rng.range(0.25, 0.45) : rng.range(0.3, 0.6));
+        double x = -14 + rng.range(0, 10);
+        while (x < 160) {
+            const bool ridge = rng.chance(0.45);
+            const double half = ridge ? rng.range(16.0, 30.0) : rng.range(6.0, 20.0);
+            const double height =
+                std::min(row == 0 ? 5.0 : 8.0,
+                         half * (ridge ? rng.range(0.15, 0.24) : rng.range(0.24, 0.4)));
             ks.push_back({x + half, half, height, kHorizon + (row == 0 ? 1.2 : 2.6),
-                          rng.range(-0.5, 0.5), row == 0 ? 0.3 : 0.12,
+                          rng.range(-0.6, 0.6), row == 0 ? 0.3 : 0.12, ridge ? 2.8 : 2.0,
                           static_cast<uint32_t>(600 + ks.size())});
-            x += half * rng.range(0.9, 1.5) + (rng.chance(0.3) ? rng.range(6, 20) : 0);
+            x += half * rng.range(1.1, 1.7) + (rng.chance(0.35) ? rng.range(8, 24) : 0);
         }
     }
     return ks;
 }
 
-// The crest of a knoll above x (a rounded, slightly lumpy dome), or its base if x is off it.
+// The crest of a knoll above x, or its base if x is off it. The flanks are concave near the
+// foot, so neighbouring knolls merge in a shared apron rather than meeting in a notch.
 double knollTop(const Knoll &k, double x)
 {
     const double u = (x - k.cx) / k.half;
     if (std::fabs(u) >= 1)
         return k.base;
-    const double w = u + k.skew * (1 - u * u) * 0.5;
-    const double dome = std::pow(std::max(0.0, 1 - w * w), 1.1);
+    const double w = std::clamp(u + k.skew * (1 - u * u) * 0.5, -1.0, 1.0);
+    const double dome = std::pow(std::max(0.0, 1 - std::pow(std::fabs(w), k.flat)), 1.5);
     return k.base -
            k.height * dome *
-               (1 + 0.3 * fbm(x * 0.25, 0.5, k.seed, 3) + 0.1 * fbm(x * 1.2, 1.5, k.seed, 2));
+               (1 + 0.35 * fbm(x * 0.12, 0.5, k.seed, 3) + 0.12 * fbm(x * 0.9, 1.5, k.seed, 2));
 }
 
 // Ground coordinates: across (X) and into the distance (Z), for a point below the horizon.
@@ -457,8 +462,13 @@ QImage desertPainting(const View &v)
             const double cover = smoothstep(top, top + 0.35, y);
             if (cover <= 0)
                 continue;
-            const double u = (x - k.cx) / k.half;
             const double up = clamp01((k.base - y) / k.height);
+            // Which way the flank faces: from the slope of the crest above, so a long ridge is
+            // lit and shaded along its length and not split down its middle.
+            const double step = 0.2 * k.half;
+            const double slope = (knollTop(k, x + step) - knollTop(k, x - step)) / (2 * step);
+            const double u =
+                0.5 * (x - k.cx) / k.half + std::clamp(slope * k.half / k.height * 0.3, -0.8, 0.8);
             // The rills fan out from a point above the crest, their lines wandering.
             const double apex = k.base - k.height * 4.0;
             auto rill = [&](double px) {
@@ -479,6 +489,9 @@ QImage desertPainting(const View &v)
                               smoothstep(0.6, 1.0, band - std::floor(band)));
             Rgb kc = h * std::clamp(lit, 0.55, 1.25);
             kc = mix(kc, Rgb{96, 96, 140}, 0.18 * smoothstep(0.1, 0.7, u)); // sky-lit shade
+            // The foot: a shared apron of washed-down clay, evenly lit, into which the
+            // neighbouring knolls run.
+            kc = mix(kc, Rgb{194, 124, 92}, 0.6 * smoothstep(0.3, 0.0, up));
             c = mix(c, mix(kc, haze, k.haze), cover);
             land = true;
         }
@@ -508,6 +521,52 @@ QImage desertPainting(const View &v)
                 (hashUnit(static_cast<int>(st.id), 5, 518) < 0.15 + 0.5 * pave ? 1 : 0);
             const double sh = (gx * 1.3 - st.cx) - (gz * 1.3 - st.cy);
             g = mix(g, Rgb{150, 96, 74} * (1.0 - 0.3 * sh), stone * 0.7);
+            // Near the viewer the ground is a desert pavement: small angular stones packed
+            // close in a skin of sand, some dark with varnish, some pale, each lit on its upper
+            // left and casting a short shadow to the lower right. Farther off, where a stone
+            // would be smaller than a pixel, only its average tone remains.
+            // The stones are laid out on the ground as a camera with a longer lens would see
+            // it, so they are foreshortened (wider than deep) rather than stretched towards the
+            // viewer. Two sizes: fine gravel close-packed, and scattered cobbles on it that are
+            // still seen farther off.
+            const double dy = std::max(1.0, y - kHorizon);
+            const double pz = 600 / dy;
+            auto stones = [&](double pf, uint32_t seed, double dense) {
+                const double perPixel = std::max(pf * 10 / dy, pf * 600 / (dy * dy)) / v.scale;
+                const double fine = smoothstep(0.9, 0.3, perPixel * (1.2 - 0.4 * pave));
+                // What the eye averages far off: the pavement's overall darkening.
+                const Rgb far = mix(g, Rgb{120, 82, 62}, 0.35 * dense);
+                if (fine <= 0) {
+                    g = far;
+                    return;
+                }
+                const double wx = gx * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, seed - 1, 2);
+                const double wz = pz * pf + 0.35 * fbm(gx * 1.7, pz * 1.7, seed + 2, 2);
+                auto stoneAt = [&](double a, double b, Cell &cell) {
+                    cell = voronoi(a, b, seed);
+                    const int id = static_cast<int>(cell.id);
+                    if (hashUnit(id, 1, seed) > dense)
+                        return 0.0;
+                    const double gap = 0.05 + 0.25 * hashUnit(id, 2, seed);
+                    return smoothstep(gap, gap + 0.08, cell.d2 - cell.d1);
+                };
+                Cell pc, qc;
+                const double in0 = stoneAt(wx, wz, pc);
+                const double shade = stoneAt(wx - 0.12, wz + 0.1, qc) * (1 - in0);
+                const int id = static_cast<int>(pc.id);
+                const double t = hashUnit(id, 3, seed);
+                Rgb sc = t < 0.5    ? mix(Rgb{92, 60, 46}, Rgb{124, 80, 58}, t / 0.5)
+                         : t < 0.92 ? mix(Rgb{146, 94, 66}, Rgb{170, 114, 80}, (t - 0.5) / 0.42)
+                                    : Rgb{188, 152, 118};
+                const double facet =
+                    (wx - pc.cx) - (wz - pc.cy) + 0.3 * valueNoise(wx * 3, wz * 3, id & 0xffff);
+                sc = sc * (1.1 - 0.45 * std::clamp(facet, -0.6, 0.8)) *
+                     (0.8 + 0.3 * smoothstep(0.0, 0.25, pc.d2 - pc.d1));
+                const Rgb near = mix(g, sc, in0) * (1.0 - 0.3 * shade);
+                g = mix(far, near, fine);
+            };
+            stones(3.0, 536, 0.5 + 0.4 * pave + 0.3 * fbm(gx * 0.3, gz * 0.3, 537, 2));
+            stones(0.9, 539, 0.12 + 0.3 * pave);
             // The wash: braided threads of darker gravel between pale bars of sand, its edges
             // lobed where floods spilt sand onto the plain, a low cut bank here and there. It
             // comes out of the distance from behind the swells rather than running to the
