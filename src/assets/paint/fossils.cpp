@@ -372,14 +372,20 @@ QImage paintCoral(const View &v)
                     const int n = 2 * a.septa;
                     const double step = 2 * M_PI / n;
                     const double fi = ang / step;
-                    const int idx = ((static_cast<int>(std::floor(fi + 0.5)) % n) + n) % n;
-                    const double lat = std::fabs(fi - std::floor(fi + 0.5)) * step * sdc;
+                    const int near = static_cast<int>(std::floor(fi + 0.5));
+                    const int idx = ((near % n) + n) % n;
+                    // Each septum a little off its even place, and of its own length.
+                    const double shift =
+                        0.28 * (hashUnit(static_cast<int>(a.seed), idx, 360) - 0.5);
+                    const double lat = std::fabs(fi - near - shift) * step * sdc;
                     const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
                     const double reach =
-                        (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.7 + 0.5 * jitter);
-                    const double sHalf = (idx % 2 == 0 ? 0.4 : 0.22) * (1.25 - 0.6 * along);
-                    double septum = smoothstep(sHalf + 0.2, sHalf - 0.1, lat) *
-                                    smoothstep(reach + 0.04, reach - 0.12, along);
+                        (idx % 2 == 0 ? a.majorReach : a.minorReach) * (0.45 + 0.9 * jitter);
+                    const double sHalf = (idx % 2 == 0 ? 0.42 : 0.26) * (1.25 - 0.6 * along);
+                    // A rounded ridge in section, tapering to its inner end.
+                    const double tip = smoothstep(reach + 0.05, reach - 0.25, along);
+                    double septum =
+                        std::pow(smoothstep(sHalf * (0.5 + 0.5 * tip) + 0.25, 0.0, lat), 0.7) * tip;
                     if (jitter < 0.1)
                         septum = 0;                       // a septum lost to weathering
                     septum *= smoothstep(0.95, 0.8, rho); // cut cells at the margin lost theirs
@@ -387,7 +393,7 @@ QImage paintCoral(const View &v)
                     const double slope = 1 - wallness;
                     const double bowl = std::pow(smoothstep(0.1, 0.9, along), 0.9);
                     double h = crest - a.depth * slope * (0.55 + 0.45 * bowl);
-                    h += (idx % 2 == 0 ? 0.32 : 0.16) * a.depth * septum * (1 - 0.7 * bowl) * slope;
+                    h += (idx % 2 == 0 ? 0.5 : 0.3) * a.depth * septum * (1 - 0.6 * bowl) * slope;
                     // The central floor of the calice sits a step lower than the ring of
                     // septa round it.
                     const double tab = 0.5 + 0.15 * hashUnit(static_cast<int>(a.seed), 7, 336);
@@ -415,7 +421,7 @@ QImage paintCoral(const View &v)
                     fill =
                         mix(fill, skel * 0.92, 0.3 * (1 - floorIn) * smoothstep(0.02, 0.12, along));
                     Rgb colc = mix(fill, skel,
-                                   clamp01(wallness + 0.22 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
+                                   clamp01(wallness + 0.08 * septum * (idx % 2 == 0 ? 1.0 : 0.5)));
                     // The suture where two corallites' walls meet.
                     colc =
                         mix(colc, skel * 0.7,
