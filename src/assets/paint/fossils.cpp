@@ -252,10 +252,26 @@ QImage paintCoral(const View &v)
             const double pit = pc.id % 7 == 0 && fbm(x * 0.04, y * 0.04, 337, 2) > 0.15
                                    ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid)
                                    : 0.0;
-            // Black dots of lichen, in clusters.
-            const Cell lc = voronoi(x * 0.9, y * 0.9, 333, 0.9);
-            const double dotR = 0.12 + 0.2 * hashUnit(static_cast<int>(lc.id), 0, 334);
-            const double dots = lc.id % 5 == 0 ? smoothstep(dotR, dotR * 0.6, lc.d1) : 0.0;
+            // Weathering pits of other sizes: broad shallow solution hollows, and fine pin-holes
+            // gathered in patches where the rock is more porous.
+            const Cell bc = voronoi(x * 0.06, y * 0.06, 361, 0.9);
+            const double bigR = 0.12 + 0.2 * hashUnit(static_cast<int>(bc.id), 0, 362);
+            const double bigPit =
+                bc.id % 4 == 0 ? smoothstep(bigR, bigR * 0.2, bc.d1 + 0.05 * mid) : 0.0;
+            const Cell pin = voronoi(x * 0.7, y * 0.7, 333, 0.9);
+            const double holeR = 0.06 + 0.2 * hashUnit(static_cast<int>(pin.id), 0, 334);
+            const double holes = pin.id % 6 == 0 && fbm(x * 0.05 + 9, y * 0.05, 363, 2) > 0.22
+                                     ? smoothstep(holeR, holeR * 0.4, pin.d1)
+                                     : 0.0;
+            // Rosettes of crustose lichen: round pale crusts with a darker rim, and rust stains.
+            const Cell rc = voronoi(x * 0.07, y * 0.07, 364, 0.9);
+            const double rosR = (0.2 + 0.25 * hashUnit(static_cast<int>(rc.id), 0, 365)) *
+                                (1.0 + 0.3 * valueNoise(x * 0.5, y * 0.5, 367) +
+                                 0.15 * valueNoise(x * 1.3, y * 1.3, 368));
+            const double rosette = rc.id % 3 == 0 ? smoothstep(rosR, rosR * 0.85, rc.d1) : 0.0;
+            const double rosRim =
+                rc.id % 3 == 0 ? smoothstep(rosR * 0.8, rosR * 0.95, rc.d1) * rosette : 0.0;
+            const bool rosYellow = hashUnit(static_cast<int>(rc.id), 1, 366) < 0.4;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
             // The weathered face of the matrix: knobbly at a few units, the burrows of worms
             // that stirred the mud a darker grey and a little softer, and slivers of shell.
@@ -271,19 +287,19 @@ QImage paintCoral(const View &v)
                 const double len = 0.5 + 0.9 * hashUnit(static_cast<int>(fc.id), 2, 348);
                 sliver = smoothstep(1.0, 0.7, std::hypot(along / len, across / 0.22));
             }
-            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit + knob -
-                         0.06 * burrow + 0.12 * sliver;
+            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit -
+                         0.5 * bigPit - 0.25 * holes + knob - 0.06 * burrow + 0.12 * sliver;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
-            stone = stone * (1.0 + 0.05 * rough - 0.15 * pit + 0.1 * knob);
+            stone = stone *
+                    (1.0 + 0.05 * rough - 0.15 * pit - 0.1 * bigPit - 0.08 * holes + 0.1 * knob);
             stone = mix(stone, Rgb{116, 118, 120}, 0.35 * burrow);
             stone = mix(stone, Rgb{200, 194, 180}, 0.55 * sliver);
             stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
                              0.08 * smoothstep(0.13, 0.06, speck));
             // Grey-green and ochre lichen crusts on the matrix.
             const double lichen = lichenF.at(x, y);
-            const double blackDots = dots * smoothstep(0.0, 0.3, lichen + 0.2 * mid);
             const double ochre = ochreF.at(x, y);
             // The calcite vein and its branch.
             const double veinWidth = veinW.at(x, y);
@@ -516,7 +532,10 @@ QImage paintCoral(const View &v)
             }
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
-            stone = mix(stone, Rgb{58, 58, 56}, 0.8 * blackDots);
+            const double onMatrix = 1 - colonyMask * 0.8;
+            const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
+            stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
+            stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
             // The vein is younger than the colony: it cuts walls and calices alike.
             stone = mix(stone, Rgb{204, 200, 190} * (0.95 + 0.05 * mid), vein * 0.7);
             hgt += 0.08 * vein; // harder than the rock: it stands a hair proud
