@@ -207,7 +207,8 @@ QImage paintCoral(const View &v)
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
         return col.rho(x, y) + 0.1 * fbm(x * 0.06, y * 0.06, 332, 2) +
-               0.07 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.025 * fbm(x * 0.5, y * 0.5, 327, 2);
+               0.07 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.05 * fbm(x * 0.5, y * 0.5, 327, 2) +
+               0.1 * fbm(x * 0.035 + 3, y * 0.035, 369, 2);
     });
     const SmoothField warpX(v, 0.5, [](double x, double y) {
         return 1.4 * fbm(x * 0.09, y * 0.09, 320, 3) + 0.45 * fbm(x * 0.3, y * 0.3, 354, 2);
