@@ -43,7 +43,7 @@ struct Trunk {
                           }};
     // How high the cast stands out of the bed: it was squeezed flatter in some places.
     const Curve relief{-60, 220, 0.5,
-                       [](double u) { return 3.0 + 0.9 * fbm(u * 0.025, 1.7, 405, 2); }};
+                       [](double u) { return 1.7 + 0.5 * fbm(u * 0.025, 1.7, 405, 2); }};
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
@@ -275,7 +275,8 @@ QImage paintTrunk(const View &v)
             const double jd = std::fabs(x - jx);
             const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
             c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-            c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
+            // Open only a hair's breadth: its depths are in shadow, not painted black.
+            c = mix(c, c * 0.5, 0.8 * smoothstep(jw, jw * 0.3, jd));
             hgt -= 1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
             // Flecks of carbonised plant debris lying along the bedding.
             const double fx = x * 0.22, fy = y * 0.9;
@@ -507,7 +508,10 @@ QImage paintTrunk(const View &v)
             const double veneer = veneerF.at(x, y) * inside;
             const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
-            const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+            // The snap: a narrow chink between two broken walls, the near piece standing a
+            // little prouder than the far one that slid.
+            const double crack = smoothstep(0.5, 0.0, std::fabs(crackD)) * inside;
+            const double crackCore = smoothstep(0.18, 0.0, std::fabs(crackD)) * inside;
             inside *= 1 - gapK;
             double hair = 0;
             for (double hu : {28.0, 104.0, 121.0})
@@ -518,7 +522,7 @@ QImage paintTrunk(const View &v)
             const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
+                        wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -529,7 +533,7 @@ QImage paintTrunk(const View &v)
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
-            cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
+            cast = cast * (1.0 - 0.04 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
             cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
@@ -547,42 +551,14 @@ QImage paintTrunk(const View &v)
             col = mix(col, coal * 0.8, 0.45 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
-            col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
+            // The cracks are shadowed chinks, dark only in their depths.
+            col = mix(col, col * 0.5, std::max(crackCore, 0.6 * hair * inside));
             c = mix(c, col, inside);
             onStem = inside;
             hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
-        }
-        // Grit lying loose on the bedding: a few flakes of sandstone and bits of coal, each its
-        // own size and tilt, away from the stem.
-        if (layer == 0 && rel > 1.2 && y < top - 1.5) {
-            const double f = 0.4;
-            const Cell chip = voronoi(x * f + 7.7, y * f, 520, 0.95);
-            const int id = static_cast<int>(chip.id);
-            const double cy = chip.cy / f, bed = cy - 0.07 * (x - 75);
-            const double strand =
-                smoothstep(0.25, 0.6, valueNoise(chip.cx / f * 0.035, bed * 0.45, 536));
-            const double hollow = smoothstep(0.3, -0.4, broad + 0.5 * mid);
-            if (hashUnit(id, 0, 521) < 0.004 + 0.22 * strand * (0.25 + hollow)) {
-                const double size = 0.1 + 0.4 * std::pow(hashUnit(id, 1, 522), 2.5);
-                const double gap = 0.5 - 0.5 * size;
-                const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
-                if (body > 0) {
-                    // Flat grains lying on the bed: a fraction as high as they are wide.
-                    const double dome = smoothstep(gap, gap + 0.25, chip.d2 - chip.d1);
-                    const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
-                    hgt += dome *
-                           ((0.25 + 0.2 * fa) * size / f + 0.5 * (fa - 0.5) * (x * f - chip.cx) +
-                            0.5 * (fb - 0.5) * (y * f - chip.cy));
-                    const bool coalBit = hashUnit(id, 4, 525) < 0.12;
-                    const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
-                                              : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
-                    c = mix(c, chipC * (0.96 + 0.08 * sand), body);
-                    shine = coalBit ? 0.5 * body : shine * (1 - body);
-                }
-            }
         }
         // The debris lies on the bed, not on the stem's cast.
         c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));
