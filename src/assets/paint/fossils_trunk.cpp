@@ -188,7 +188,8 @@ QImage paintTrunk(const View &v)
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
         return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.35 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.4 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
                2.4 * fbm(x * 0.05, 2.9, 530, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
                // Where the sand's channel scoured down into the peat.
@@ -386,10 +387,13 @@ QImage paintTrunk(const View &v)
             shine *= 1 - rust;
             c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
             // The roof of the seam: a thin grey shale, fissile and crumbling, weathered back.
-            const double shaleT = 1.3 + 1.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
+            const double shaleT = 0.5 + 2.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2) +
+                                                      0.6 * fbm(x * 0.3, 8.2, 556, 2));
             const double shale =
                 smoothstep(shaleT + 0.4, shaleT - 0.4, depth + 0.3 * valueNoise(x * 0.7, 5.5, 555));
-            const double lamina = std::sin(depth * 9.0 + 2.0 * valueNoise(x * 0.3, 4.1, 547));
+            // Its laminae lie along the bedding, cut across by the crumbling top of the seam.
+            const double lamina = std::sin(dj * 7.0 + 2.5 * valueNoise(x * 0.15, dj * 0.8, 547)) *
+                                  clamp01(0.5 + valueNoise(x * 0.2, dj * 1.5, 557));
             c = mix(c, Rgb{92, 90, 84} * (0.88 + 0.06 * lamina + 0.08 * fine), shale);
             hgt += shale * (0.05 * lamina + 0.1 * valueNoise(x * 0.8, depth * 2.0, 548));
             shine *= 1 - shale;
@@ -446,7 +450,7 @@ QImage paintTrunk(const View &v)
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                 hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                const bool stone = hashUnit(id, 4, 465) < 0.25;
+                const bool stone = false; // only coal: pale pebbles read as stuck on
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
                 shine = stone ? 0.0 : 0.25 * body;
