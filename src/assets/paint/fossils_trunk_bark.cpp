@@ -30,8 +30,11 @@ Bark barkAt(double u, double arc, double length)
     const double A = 2.9 * std::exp(std::log(2.3 / 2.9) * t) *
                      (1 + 0.14 * valueNoise(u * 0.02, arc * 0.03, 448));
     // The rows climb slowly round the stem and wander a little, as growth made them.
-    const double S = arc / A + 0.09 * U + 0.35 * valueNoise(u * 0.03, arc * 0.04, 444) +
+    const double S = arc / A + 0.09 * U + 0.55 * valueNoise(u * 0.025, arc * 0.035, 444) +
                      0.08 * valueNoise(u * 0.15, arc * 0.15, 449);
+
+    // The cushions are long and narrow in places, squat in others.
+    const double stretch = 2.0 + 0.45 * valueNoise(u * 0.03, arc * 0.05, 443);
 
     // The two cushions nearest in the shape of a cushion: a lozenge drawn out along the stem,
     // rounded at its side corners, broadest a little above its middle where the leaf was.
@@ -45,7 +48,7 @@ Bark barkAt(double u, double arc, double length)
             const double ju = 0.18 * (hashUnit(i, j, 450) - 0.5);
             const double js = 0.22 * (hashUnit(i, j, 451) - 0.5);
             const double size = 0.7 + 0.55 * hashUnit(i, j, 452);
-            double a = 2.0 * (U - (i + off) - ju), b = S - j - js;
+            double a = stretch * (U - (i + off) - ju), b = S - j - js;
             const double rot = 0.22 * (hashUnit(i, j, 459) - 0.5);
             const double ra = a + rot * b;
             // The points bend aside, the upper one way and the lower the other, so the
