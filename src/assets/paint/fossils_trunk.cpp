@@ -52,7 +52,7 @@ struct Trunk {
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
                                      3.0 * fbm(w * 0.3, 3.1, 432, 2) +
-                                     0.8 * fbm(w * 1.2, 5.3, 433, 2);
+                                     0.3 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
     const Curve plunge{-40, 40, 0.05, [](double w) {
@@ -484,7 +484,7 @@ QImage paintTrunk(const View &v)
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 1.5, breakAt - 2.0, u) *
+                smoothstep(breakAt + 2.5, breakAt - 4.0, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
@@ -526,7 +526,10 @@ QImage paintTrunk(const View &v)
                     hair, smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
                               smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
             // Broken end: the fresh, rough sandstone of the cast's interior.
-            const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
+            // The bark crumbled back from it in a ragged zone, not in a comb of cushions.
+            const double face =
+                smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
+                inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
