@@ -280,8 +280,8 @@ QImage paintTrunk(const View &v)
             const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
             c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
             // Open only a hair's breadth: its depths are in shadow, not painted black.
-            c = mix(c, c * 0.5, 0.8 * smoothstep(jw, jw * 0.3, jd));
-            hgt -= 1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            c = mix(c, c * 0.6, 0.7 * smoothstep(jw, jw * 0.3, jd));
+            hgt -= 0.45 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
             // Flecks of carbonised plant debris lying along the bedding.
             const double fx = x * 0.22, fy = y * 0.9;
             const Cell fleck = voronoi(fx, fy, 451, 0.9);
