@@ -43,7 +43,7 @@ struct Trunk {
                           }};
     // How high the cast stands out of the bed: it was squeezed flatter in some places.
     const Curve relief{-60, 220, 0.5,
-                       [](double u) { return 3.0 + 0.9 * fbm(u * 0.025, 1.7, 405, 2); }};
+                       [](double u) { return 1.7 + 0.5 * fbm(u * 0.025, 1.7, 405, 2); }};
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
@@ -52,7 +52,7 @@ struct Trunk {
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
                                      3.0 * fbm(w * 0.3, 3.1, 432, 2) +
-                                     0.8 * fbm(w * 1.2, 5.3, 433, 2);
+                                     0.3 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
     const Curve plunge{-40, 40, 0.05, [](double w) {
@@ -188,7 +188,8 @@ QImage paintTrunk(const View &v)
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
         return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.1 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.35 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.4 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
                2.4 * fbm(x * 0.05, 2.9, 530, 2) +
                2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
                // Where the sand's channel scoured down into the peat.
@@ -255,9 +256,12 @@ QImage paintTrunk(const View &v)
         if (layer == 0) {
             // Grey, faintly green sandstone in thin laminae; where one flaked off, the
             // fresher one beneath shows a little darker behind a ragged step.
-            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * sand;
+            // The grain is coarser in some laminae and patches than in others.
+            const double coarse = clamp01(0.5 + 1.6 * fbm(x * 0.05 + 11, y * 0.09, 558, 2));
+            const double grit = (0.3 + 1.4 * coarse) * sand;
+            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * grit;
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-            c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * sand);
+            c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * grit);
             for (int k = 0; k < 2; ++k) {
                 const double below = belowStep(x, y, k);
                 step -= 0.5 * below;
@@ -275,8 +279,9 @@ QImage paintTrunk(const View &v)
             const double jd = std::fabs(x - jx);
             const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
             c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-            c = mix(c, Rgb{46, 40, 34}, smoothstep(jw, jw * 0.4, jd));
-            hgt -= 1.0 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            // Open only a hair's breadth: its depths are in shadow, not painted black.
+            c = mix(c, c * 0.6, 0.7 * smoothstep(jw, jw * 0.3, jd));
+            hgt -= 0.45 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
             // Flecks of carbonised plant debris lying along the bedding.
             const double fx = x * 0.22, fy = y * 0.9;
             const Cell fleck = voronoi(fx, fy, 451, 0.9);
@@ -385,10 +390,13 @@ QImage paintTrunk(const View &v)
             shine *= 1 - rust;
             c = mix(c, Rgb{130, 100, 66}, 0.35 * stainF.at(x, y) * smoothstep(2, 0, depth));
             // The roof of the seam: a thin grey shale, fissile and crumbling, weathered back.
-            const double shaleT = 1.3 + 1.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2));
+            const double shaleT = 0.5 + 2.6 * clamp01(0.5 + fbm(x * 0.06, 2.2, 546, 2) +
+                                                      0.6 * fbm(x * 0.3, 8.2, 556, 2));
             const double shale =
                 smoothstep(shaleT + 0.4, shaleT - 0.4, depth + 0.3 * valueNoise(x * 0.7, 5.5, 555));
-            const double lamina = std::sin(depth * 9.0 + 2.0 * valueNoise(x * 0.3, 4.1, 547));
+            // Its laminae lie along the bedding, cut across by the crumbling top of the seam.
+            const double lamina = std::sin(dj * 7.0 + 2.5 * valueNoise(x * 0.15, dj * 0.8, 547)) *
+                                  clamp01(0.5 + valueNoise(x * 0.2, dj * 1.5, 557));
             c = mix(c, Rgb{92, 90, 84} * (0.88 + 0.06 * lamina + 0.08 * fine), shale);
             hgt += shale * (0.05 * lamina + 0.1 * valueNoise(x * 0.8, depth * 2.0, 548));
             shine *= 1 - shale;
@@ -445,7 +453,7 @@ QImage paintTrunk(const View &v)
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
                 hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
                                (fb - 0.4) * (y * f - chip.cy) * 1.0);
-                const bool stone = hashUnit(id, 4, 465) < 0.25;
+                const bool stone = false; // only coal: pale pebbles read as stuck on
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
                 shine = stone ? 0.0 : 0.25 * body;
@@ -476,7 +484,7 @@ QImage paintTrunk(const View &v)
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 1.5, breakAt - 2.0, u) *
+                smoothstep(breakAt + 2.5, breakAt - 4.0, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
@@ -507,7 +515,10 @@ QImage paintTrunk(const View &v)
             const double veneer = veneerF.at(x, y) * inside;
             const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
-            const double crack = smoothstep(0.45, 0.1, std::fabs(crackD)) * inside;
+            // The snap: a narrow chink between two broken walls, the near piece standing a
+            // little prouder than the far one that slid.
+            const double crack = smoothstep(0.5, 0.0, std::fabs(crackD)) * inside;
+            const double crackCore = smoothstep(0.18, 0.0, std::fabs(crackD)) * inside;
             inside *= 1 - gapK;
             double hair = 0;
             for (double hu : {28.0, 104.0, 121.0})
@@ -515,10 +526,13 @@ QImage paintTrunk(const View &v)
                     hair, smoothstep(0.22, 0.05, std::fabs(u - hu - trunk.hairline.at(w + hu))) *
                               smoothstep(0.95, 0.5, rel + 0.4 * valueNoise(hu, w * 0.1, 436)));
             // Broken end: the fresh, rough sandstone of the cast's interior.
-            const double face = smoothstep(breakAt - 3.5, breakAt - 1.0, u) * inside;
+            // The bark crumbled back from it in a ragged zone, not in a comb of cushions.
+            const double face =
+                smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
+                inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.6 * crack - 0.25 * hair + 0.15 * face * rough;
+                        wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -529,7 +543,7 @@ QImage paintTrunk(const View &v)
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
-            cast = cast * (1.0 - 0.2 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
+            cast = cast * (1.0 - 0.04 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
             cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
@@ -547,42 +561,14 @@ QImage paintTrunk(const View &v)
             col = mix(col, coal * 0.8, 0.45 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
-            col = mix(col, Rgb{26, 25, 24}, std::max(crack, 0.8 * hair * inside));
+            // The cracks are shadowed chinks, dark only in their depths.
+            col = mix(col, col * 0.5, std::max(crackCore, 0.6 * hair * inside));
             c = mix(c, col, inside);
             onStem = inside;
             hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
-        }
-        // Grit lying loose on the bedding: a few flakes of sandstone and bits of coal, each its
-        // own size and tilt, away from the stem.
-        if (layer == 0 && rel > 1.2 && y < top - 1.5) {
-            const double f = 0.4;
-            const Cell chip = voronoi(x * f + 7.7, y * f, 520, 0.95);
-            const int id = static_cast<int>(chip.id);
-            const double cy = chip.cy / f, bed = cy - 0.07 * (x - 75);
-            const double strand =
-                smoothstep(0.25, 0.6, valueNoise(chip.cx / f * 0.035, bed * 0.45, 536));
-            const double hollow = smoothstep(0.3, -0.4, broad + 0.5 * mid);
-            if (hashUnit(id, 0, 521) < 0.004 + 0.22 * strand * (0.25 + hollow)) {
-                const double size = 0.1 + 0.4 * std::pow(hashUnit(id, 1, 522), 2.5);
-                const double gap = 0.5 - 0.5 * size;
-                const double body = smoothstep(gap, gap + 0.06, chip.d2 - chip.d1);
-                if (body > 0) {
-                    // Flat grains lying on the bed: a fraction as high as they are wide.
-                    const double dome = smoothstep(gap, gap + 0.25, chip.d2 - chip.d1);
-                    const double fa = hashUnit(id, 2, 523), fb = hashUnit(id, 3, 524);
-                    hgt += dome *
-                           ((0.25 + 0.2 * fa) * size / f + 0.5 * (fa - 0.5) * (x * f - chip.cx) +
-                            0.5 * (fb - 0.5) * (y * f - chip.cy));
-                    const bool coalBit = hashUnit(id, 4, 525) < 0.12;
-                    const Rgb chipC = coalBit ? Rgb{34, 33, 32} * (0.8 + 0.4 * fb)
-                                              : Rgb{168, 163, 148} * (0.88 + 0.2 * fb);
-                    c = mix(c, chipC * (0.96 + 0.08 * sand), body);
-                    shine = coalBit ? 0.5 * body : shine * (1 - body);
-                }
-            }
         }
         // The debris lies on the bed, not on the stem's cast.
         c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));

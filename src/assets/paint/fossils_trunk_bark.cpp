@@ -23,11 +23,18 @@ Bark barkAt(double u, double arc, double length)
     const double L0 = 9.6, L1 = 7.0;
     const double kL = std::log(L0 / L1) / length;
     // Cushions counted from the base; the stem was crushed unevenly, which bent the lattice.
-    const double U =
-        (std::exp(kL * u) - 1) / (L0 * kL) + 0.12 * valueNoise(u * 0.04, arc * 0.08, 445);
-    const double A = 2.9 * std::exp(std::log(2.3 / 2.9) * t);
+    const double U = (std::exp(kL * u) - 1) / (L0 * kL) +
+                     0.3 * valueNoise(u * 0.025, arc * 0.06, 445) +
+                     0.08 * valueNoise(u * 0.12, arc * 0.2, 447);
+    // The spacing round the stem drifts too, where the stem was squeezed more or less.
+    const double A = 2.9 * std::exp(std::log(2.3 / 2.9) * t) *
+                     (1 + 0.14 * valueNoise(u * 0.02, arc * 0.03, 448));
     // The rows climb slowly round the stem and wander a little, as growth made them.
-    const double S = arc / A + 0.09 * U + 0.2 * valueNoise(u * 0.04, arc * 0.05, 444);
+    const double S = arc / A + 0.09 * U + 0.55 * valueNoise(u * 0.025, arc * 0.035, 444) +
+                     0.08 * valueNoise(u * 0.15, arc * 0.15, 449);
+
+    // The cushions are long and narrow in places, squat in others.
+    const double stretch = 2.0 + 0.45 * valueNoise(u * 0.03, arc * 0.05, 443);
 
     // The two cushions nearest in the shape of a cushion: a lozenge drawn out along the stem,
     // rounded at its side corners, broadest a little above its middle where the leaf was.
@@ -41,7 +48,7 @@ Bark barkAt(double u, double arc, double length)
             const double ju = 0.18 * (hashUnit(i, j, 450) - 0.5);
             const double js = 0.22 * (hashUnit(i, j, 451) - 0.5);
             const double size = 0.7 + 0.55 * hashUnit(i, j, 452);
-            double a = 2.0 * (U - (i + off) - ju), b = S - j - js;
+            double a = stretch * (U - (i + off) - ju), b = S - j - js;
             const double rot = 0.22 * (hashUnit(i, j, 459) - 0.5);
             const double ra = a + rot * b;
             // The points bend aside, the upper one way and the lower the other, so the
@@ -70,21 +77,30 @@ Bark barkAt(double u, double arc, double length)
     const double pres = hashUnit(i, j, 454);
     const bool plucked = pres < 0.03; // the cushion broke away with the bark beneath
     const bool rubbed = pres < 0.2;   // rubbed almost flat before it was buried
-    bk.worn = rubbed ? 1.0 : 0.0;
+    // Whole stretches of the bark were worn smooth before the sand covered them.
+    const double smooth = smoothstep(0.15, 0.45, valueNoise(u * 0.035, arc * 0.05, 446));
+    bk.worn = std::max(rubbed ? 1.0 : 0.0, smooth);
     bk.tone = 2 * hashUnit(i, j, 456) - 1;
     // The furrow where two cushions meet: no straight line, and wider where they part.
     const double g = (d2 - d1) * (1 + 0.25 * valueNoise(u * 0.6, arc * 0.8, 453));
     const double gw = 0.06 + 0.12 * hashUnit(i, j, 457);
     bk.groove = smoothstep(gw, 0.0, g);
     // Each cushion stands up as a low boss, flat on top, squeezed lower in places.
-    const double lift = plucked ? -0.1 : (rubbed ? 0.45 : 0.5 + 0.8 * hashUnit(i, j, 455));
+    const double lift =
+        (plucked ? -0.1 : (rubbed ? 0.45 : 0.5 + 0.8 * hashUnit(i, j, 455))) * (1 - 0.7 * smooth);
     const double boss = smoothstep(0.0, 0.6, g) * (0.75 + 0.25 * (1 - d1 * d1));
     // The leaf scar: a small lozenge, broader than long, at the cushion's broadest place, with
     // the keel running down from it to the lower point.
-    const double sa = (bestA - 0.02) / 0.24, sb = bestB / (0.42 + 0.08 * hashUnit(i, j, 462));
+    // Some scars were filled with sand and left no mark; the others differ in size.
+    const double scarSize = 0.55 + 0.75 * hashUnit(i, j, 464);
+    const double sa = (bestA - 0.02 - 0.08 * (hashUnit(i, j, 465) - 0.5)) / (0.24 * scarSize);
+    const double sb = bestB / ((0.42 + 0.08 * hashUnit(i, j, 462)) * scarSize);
     const double se = std::fabs(sa) + std::fabs(sb) * (1 - 0.25 * std::fabs(sa));
-    bk.scar = plucked ? 0.0 : smoothstep(1.0, 0.75, se) * (rubbed ? 0.35 : 1.0);
-    const double keel = plucked || rubbed
+    const double scarKept = hashUnit(i, j, 466) < 0.3 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
+    bk.scar =
+        plucked ? 0.0
+                : smoothstep(1.0, 0.7, se) * (rubbed ? 0.35 : 1.0) * scarKept * (1 - 0.8 * smooth);
+    const double keel = plucked || rubbed || smooth > 0.5
                             ? 0.0
                             : smoothstep(0.07, 0.0, std::fabs(bestB)) *
                                   smoothstep(-0.1, -0.3, bestA) * smoothstep(-0.95, -0.7, bestA);
