@@ -367,8 +367,12 @@ QImage livingCorals(const View &v)
             rubble3(img, v, c3, water);
             continue;
         }
-        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45, c3.size * 0.45 * flat + 0.3,
-                      0.42);
+        if (c.kind == 2) // the plate shades a broad patch of floor behind and right of it
+            contactShadow(img, v, bx + c3.size * 0.18, by - c3.size * 0.05 * flat, c3.size * 0.62,
+                          c3.size * 0.5 * flat + 0.3, 0.5);
+        else
+            contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45,
+                          c3.size * 0.45 * flat + 0.3, 0.42);
         switch (c.kind) {
         case 0:
             brainCoral3(img, v, c3, water);

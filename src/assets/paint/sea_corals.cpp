@@ -468,32 +468,49 @@ void tableCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
 {
     Rng rng(c.seed);
     Body b;
-    const double topY = rng.range(0.18, 0.28);
-    b.pieces.push_back({{0, 0, 0}, {0.02, topY, 0}, 0.09, 0.06, {0, 1, 0}, 1, 0.05, 0});
-    Plate p;
-    p.origin = {0, topY, 0};
-    p.u = {1, 0, 0};
-    p.v = {0, 0, 1};
-    p.thick = 0.05;
-    p.blend = 0.06;
-    p.part = 1;
-    for (int i = 0; i < 18; ++i) {
-        const double a = 2 * M_PI * i / 18;
-        const double r = 0.5 * (1.0 + 0.12 * valueNoise(std::cos(a) * 2, std::sin(a) * 2, c.seed) +
-                                0.04 * valueNoise(std::cos(a) * 9, std::sin(a) * 9, c.seed + 1));
-        p.outline.push_back(r * std::cos(a));
-        p.outline.push_back(r * std::sin(a));
+    // A short thick stalk holds up a main plate; smaller tiers grow out beside and under it,
+    // each with its own lobed, scalloped rim where the branch tips fan out.
+    const double topY = rng.range(0.2, 0.3);
+    b.pieces.push_back({{0, 0, 0}, {0.02, topY, 0}, 0.1, 0.065, {0, 1, 0}, 1, 0.05, 0});
+    const int tiers = 2 + rng.below(2);
+    for (int t = 0; t < tiers; ++t) {
+        Plate p;
+        const double rad = t == 0 ? 0.5 : rng.range(0.24, 0.36);
+        const double ang0 = rng.range(0, 2 * M_PI);
+        const double off = t == 0 ? 0 : rng.range(0.3, 0.45);
+        p.origin = {off * std::cos(ang0), topY - (t == 0 ? 0 : rng.range(0.05, 0.1)),
+                    off * std::sin(ang0)};
+        p.u = {1, 0, 0};
+        p.v = {0, 0, 1};
+        p.thick = t == 0 ? 0.045 : 0.035;
+        p.blend = 0.05;
+        p.part = 1;
+        const double lobes = rng.range(7, 11), phase = rng.range(0, 6.3);
+        for (int i = 0; i < 40; ++i) {
+            const double a = 2 * M_PI * i / 40;
+            const double scallop = 1.0 - std::pow(std::abs(std::sin(a * lobes * 0.5 + phase)), 3);
+            const double r =
+                rad * (1.0 + 0.14 * valueNoise(std::cos(a) * 2, std::sin(a) * 2, c.seed + t) -
+                       0.07 * scallop);
+            p.outline.push_back(r * std::cos(a));
+            p.outline.push_back(r * std::sin(a));
+        }
+        b.plates.push_back(p);
     }
-    b.plates.push_back(p);
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         const double rr = std::hypot(q.local.x, q.local.z) / (0.5 * c.size);
         const double ang = std::atan2(q.local.z, q.local.x);
-        // Fine branches fused into the plate run out from its middle.
-        const double ribs = valueNoise(ang * 40, rr * 3, seed + 2);
-        Rgb a = c.colour * (0.88 + 0.14 * ribs);
-        a = mix(a, c.tip, 0.5 * smoothstep(0.8, 1.0, rr));
+        // Fine branches fused into the plate run out from its middle, with growth rings
+        // towards the rim; the underside is dark, the living rim pale.
+        const double ribs = valueNoise(ang * 60, rr * 4, seed + 2);
+        const double rings = 0.5 + 0.5 * std::sin(rr * 38 + 2 * valueNoise(ang * 6, 0, seed + 3));
+        Rgb a = c.colour * (0.78 + 0.26 * ribs + 0.1 * rings);
+        a = a * (0.85 + 0.3 * solidFbm(q.local * (6.0 / c.size), seed + 4, 2));
+        a = mix(a, c.tip, 0.45 * smoothstep(0.75, 1.0, rr));
+        if (q.normal.y < -0.3)
+            a = a * 0.6;
         return water(lit(a, q), q);
     });
 }
