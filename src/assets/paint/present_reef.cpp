@@ -285,8 +285,9 @@ QImage livingCorals(const View &v)
                           {182, 110, 88}, {140, 116, 92}, {204, 184, 130}};
     const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {150, 140, 96}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
-    const Rgb boulders[] = {{208, 160, 120}, {180, 132, 146}, {190, 160, 100},
-                            {214, 140, 118}, {160, 140, 104}, {196, 146, 100}};
+    const Rgb boulders[] = {{208, 160, 120}, {180, 132, 146}, {190, 160, 100}, {214, 140, 118},
+                            {160, 140, 104}, {196, 146, 100}, {130, 140, 92},  {156, 120, 86},
+                            {176, 170, 150}, {120, 104, 96}};
     const Rgb softs[] = {{150, 118, 92}, {176, 150, 90}, {120, 104, 84}, {168, 120, 86}};
     const Rgb sponges[] = {{132, 92, 104}, {170, 146, 84}, {150, 100, 76}, {112, 100, 118}};
     for (int tries = 0; tries < 12000 && colonies.size() < 290; ++tries) {
@@ -344,7 +345,7 @@ QImage livingCorals(const View &v)
             c.tip = c.colour * 1.2;
             break;
         default:
-            c.colour = boulders[rng.below(6)] * rng.range(0.9, 1.1);
+            c.colour = boulders[rng.below(10)] * rng.range(0.8, 1.15);
             c.tip = Rgb{220, 200, 170};
             break;
         }
@@ -412,7 +413,7 @@ QImage livingCorals(const View &v)
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
             const double net = caustics(c.fx + q.local.x / k, c.fz + q.local.z / k);
-            return throughWater(lit * (1.0 + 0.5 * net * up * up * q.light), c.fz, q.wx, q.wy);
+            return throughWater(lit * (1.0 + 0.3 * net * up * up * q.light), c.fz, q.wx, q.wy);
         };
         const double flat = std::sin(c3.elevation);
         if (c.kind == 5) {

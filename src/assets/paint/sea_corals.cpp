@@ -290,18 +290,22 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    const int lobes = 11 + rng.below(9);
+    // Some heads are a few big rounded lobes, others a crowd of small ones.
+    const int lobes = 6 + rng.below(22);
+    const double lobeScale = std::sqrt(14.0 / lobes);
     const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
     const double core = rng.range(0.22, 0.3);
     for (int i = 0; i < lobes; ++i) {
         const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
-        const double rad = i == 0 ? core : rng.range(0.08, 0.24);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.24) * std::min(1.3, lobeScale);
         const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
         b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
-    const double fine = 19.0 / c.size;
+    // Each colony its own polyp size and depth of pitting.
+    const double fine = rng.range(13.0, 26.0) / c.size;
+    const double pitDepth = rng.range(0.5, 1.3);
     const double pitSharp = smoothstep(1.2, 3.0, c.size / 26.0 * v.scale);
     paintBody(img, v, b, [&](const BodyPoint &q) {
         const V3 u = q.local * (1.0 / c.size);
@@ -326,12 +330,12 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
                                        -1.0, 1.0);
         // The polyps: a close skin of small cups, each a tiny crater.
         const double cups = polypCups(q.local, q.normal, fine, seed + 4, false);
-        a = a * (1.0 + 1.4 * (cups - 1.0) * pitSharp) * (0.94 + 0.1 * k0);
+        a = a * (1.0 + pitDepth * (cups - 1.0) * pitSharp) * (0.94 + 0.1 * k0);
         // Here and there the hole of a boring worm or clam, dark and ragged.
         const Cell bore = voronoi(u.x * 9 + u.y * 3, u.z * 9 - u.y * 5, seed + 9, 0.9);
         if (bore.id % 7 == 0)
             a = a * (1.0 - 0.6 * pitSharp * smoothstep(0.13, 0.06, bore.d1));
-        a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
+        a = mix(a, c.tip, 0.08 * smoothstep(0.4, 0.9, q.normal.y));
         // Patches of the old colony have died and been grazed pale or furred with turf, and
         // the foot is grown over by algae and silt.
         const double patch = 1.2 * solidFbm(u * 2.2, seed + 7, 3);
@@ -347,7 +351,13 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
             0.14 * c.size, 0.02 * c.size,
             q.local.y + 0.05 * c.size * valueNoise(q.local.x * kf, q.local.z * kf, seed + 8));
         a = mix(a, Rgb{120, 114, 84}, 0.7 * foot);
-        return water(lit(a, q) * (1.0 + 0.55 * tilt * (0.3 + q.light)), q);
+        // Matte living tissue under water: soft light from the whole bright surface above, the
+        // sun's share smaller than on a dry rock, no gloss anywhere.
+        const double sky = 0.5 + 0.5 * (-q.viewNrm.y);
+        const double k =
+            (0.4 + 0.3 * sky) * q.occlusion + 0.62 * q.light * (0.6 + 0.4 * q.occlusion);
+        const Rgb shaded = a * k + Rgb{20, 40, 44} * (0.3 * q.occlusion);
+        return water(shaded * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
     });
 }
 
