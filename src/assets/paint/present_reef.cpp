@@ -204,20 +204,74 @@ QImage livingCorals(const View &v)
             const Cell speck = voronoi(fx * 40, fz * 40, 325, 0.9);
             if (hashUnit(static_cast<int>(speck.id), 2, 326) < 0.3)
                 sand = sand * (1.0 - 0.4 * grit * smoothstep(0.3, 0.12, speck.d1));
-            // Between the colonies: coral rubble, dark algal turf, pink crusts.
-            const double near = std::exp(-d * 0.12);
-            const Cell rub = voronoi(fx * 7, fz * 7, 316, 0.9);
-            const double rubbly = smoothstep(-0.35, 0.15, fbm(fx * 0.5, fz * 0.5, 317, 3));
-            if (rub.d1 < 0.32 && hashUnit(static_cast<int>(rub.id), 0, 318) < rubbly) {
-                const double t = hashUnit(static_cast<int>(rub.id), 1, 318);
-                Rgb bit = t < 0.5 ? Rgb{214, 206, 186}
-                                  : (t < 0.8 ? Rgb{150, 140, 110} : Rgb{176, 130, 140});
-                bit = bit * (0.8 + 0.3 * smoothstep(0.32, 0.1, rub.d1)); // rounded, shaded edge
-                sand = mix(sand, bit, near * smoothstep(0.34, 0.26, rub.d1));
+            // Between the colonies: rubble of dead coral, pebbles and broken branch pieces,
+            // each lit on its far left side with a small shadow cast towards the near right.
+            const double near = std::exp(-d * 0.05);
+            const double rubbly = smoothstep(-0.45, 0.2, fbm(fx * 0.5, fz * 0.5, 317, 3));
+            const auto rubble = [&](double s, uint32_t sd, double cover) {
+                const Cell r = voronoi(fx * s, fz * s, sd, 0.9);
+                const int id = static_cast<int>(r.id);
+                if (hashUnit(id, 0, sd) > cover)
+                    return;
+                const double size = 0.26 + 0.16 * hashUnit(id, 3, sd);
+                const double a = 6.283 * hashUnit(id, 4, sd), ca = std::cos(a), sa = std::sin(a);
+                const double stretch = 1.0 + 1.2 * hashUnit(id, 5, sd);
+                const auto reach = [&](double lx, double lz) {
+                    const double u = (lx * ca + lz * sa) / stretch, w = -lx * sa + lz * ca;
+                    return std::sqrt(u * u + w * w) / size;
+                };
+                const double lx = fx * s - r.cx, lz = fz * s - r.cy;
+                const double rr = reach(lx, lz);
+                if (rr < 1) {
+                    const double t = hashUnit(id, 1, sd);
+                    Rgb bit = t < 0.45
+                                  ? Rgb{206, 198, 176}
+                                  : (t < 0.75 ? Rgb{140, 132, 100}
+                                              : (t < 0.9 ? Rgb{170, 124, 134} : Rgb{112, 110, 84}));
+                    const double dome = std::sqrt(1 - rr * rr);
+                    const double side = std::clamp((-lx + lz) / (size * stretch * 1.4), -1.0, 1.0);
+                    bit = bit * ((0.6 + 0.4 * dome) * (1.0 + 0.45 * side * (1 - dome)) *
+                                 (0.9 + 0.2 * valueNoise(fx * 90, fz * 90, sd + 1)));
+                    sand = mix(sand, bit, near * smoothstep(1.0, 0.85, rr));
+                } else if (reach(lx - 0.12, lz + 0.1) < 1) {
+                    sand = sand * (1.0 - 0.55 * near);
+                }
+            };
+            rubble(7, 316, lerp(0.25, 0.8, rubbly));
+            rubble(16, 327, lerp(0.3, 0.7, rubbly));
+            // Small colonies encrusting the dead rock: flat lumpy patches, each its own colour,
+            // pitted with polyps, darker at their rims.
+            {
+                const Cell e = voronoi(fx * 1.7, fz * 1.7, 328, 0.9);
+                const int id = static_cast<int>(e.id);
+                if (hashUnit(id, 0, 328) < 0.6) {
+                    const double lx = fx * 1.7 - e.cx, lz = fz * 1.7 - e.cy;
+                    const double ang = std::atan2(lz, lx);
+                    const double rad = (0.18 + 0.12 * hashUnit(id, 1, 328)) *
+                                       (1.0 + 0.3 * valueNoise(std::cos(ang) * 2.5,
+                                                               std::sin(ang) * 2.5, 329 + id));
+                    const double rr = std::hypot(lx, lz) / rad;
+                    if (rr < 1) {
+                        static const Rgb crusts[] = {{140, 92, 124},  {170, 138, 70},
+                                                     {100, 110, 64},  {186, 112, 86},
+                                                     {116, 100, 130}, {150, 136, 96}};
+                        Rgb cc = crusts[static_cast<int>(hashUnit(id, 2, 328) * 5.99)];
+                        const double dome = std::sqrt(1 - rr * rr);
+                        const double side = std::clamp((-lx + lz) / rad, -1.0, 1.0);
+                        cc = cc * ((0.55 + 0.4 * dome) * (1.0 + 0.3 * side) *
+                                   (0.85 + 0.3 * valueNoise(fx * 70, fz * 70, 330 + id)));
+                        sand = mix(sand, cc, smoothstep(1.0, 0.88, rr));
+                    } else if (rr < 1.25) { // the dark crevice where it meets the rock
+                        sand = sand * (1.0 - 0.3 * smoothstep(1.25, 1.0, rr));
+                    }
+                }
             }
             const double turf = smoothstep(-0.15, 0.35, fbm(fx * 1.2, fz * 1.2, 319, 3));
-            sand = mix(sand, Rgb{118, 112, 78} * (0.9 + 0.2 * valueNoise(fx * 20, fz * 20, 321)),
-                       turf * 0.5);
+            // Algal turf: a short dark fur, its tufts catching the light unevenly.
+            sand = mix(sand,
+                       Rgb{112, 108, 74} * (0.85 + 0.2 * valueNoise(fx * 20, fz * 20, 321)) *
+                           (1.0 + near * 0.35 * (valueNoise(fx * 70, fz * 70, 331) - 0.2)),
+                       turf * 0.6);
             sand = sand * (1.0 + 0.3 * caustics(fx, fz) * std::exp(-d * 0.08) * (1 - turf * 0.5));
             const Rgb seen = throughWater(sand, d, x, y);
             c = mix(c, seen, smoothstep(kHorizon + 1, kHorizon + 4, y));
@@ -231,8 +285,9 @@ QImage livingCorals(const View &v)
                           {182, 110, 88}, {140, 116, 92}, {204, 184, 130}};
     const Rgb branches[] = {{194, 142, 90}, {168, 114, 78}, {204, 164, 108}, {150, 140, 96}};
     const Rgb plates[] = {{146, 130, 94}, {166, 146, 108}, {136, 132, 104}};
-    const Rgb boulders[] = {{208, 160, 120}, {180, 132, 146}, {190, 160, 100},
-                            {214, 140, 118}, {160, 140, 104}, {196, 146, 100}};
+    const Rgb boulders[] = {{208, 160, 120}, {180, 132, 146}, {190, 160, 100}, {214, 140, 118},
+                            {160, 140, 104}, {196, 146, 100}, {130, 140, 92},  {156, 120, 86},
+                            {176, 170, 150}, {120, 104, 96}};
     const Rgb softs[] = {{150, 118, 92}, {176, 150, 90}, {120, 104, 84}, {168, 120, 86}};
     const Rgb sponges[] = {{132, 92, 104}, {170, 146, 84}, {150, 100, 76}, {112, 100, 118}};
     for (int tries = 0; tries < 12000 && colonies.size() < 290; ++tries) {
@@ -290,7 +345,7 @@ QImage livingCorals(const View &v)
             c.tip = c.colour * 1.2;
             break;
         default:
-            c.colour = boulders[rng.below(6)] * rng.range(0.9, 1.1);
+            c.colour = boulders[rng.below(10)] * rng.range(0.8, 1.15);
             c.tip = Rgb{220, 200, 170};
             break;
         }
@@ -358,7 +413,7 @@ QImage livingCorals(const View &v)
         const WaterFn water = [&c, k](Rgb lit, const BodyPoint &q) {
             const double up = clamp01(-q.viewNrm.y);
             const double net = caustics(c.fx + q.local.x / k, c.fz + q.local.z / k);
-            return throughWater(lit * (1.0 + 0.5 * net * up * up * q.light), c.fz, q.wx, q.wy);
+            return throughWater(lit * (1.0 + 0.3 * net * up * up * q.light), c.fz, q.wx, q.wy);
         };
         const double flat = std::sin(c3.elevation);
         if (c.kind == 5) {
@@ -367,8 +422,12 @@ QImage livingCorals(const View &v)
             rubble3(img, v, c3, water);
             continue;
         }
-        contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45, c3.size * 0.45 * flat + 0.3,
-                      0.42);
+        if (c.kind == 2) // the plate shades a broad patch of floor behind and right of it
+            contactShadow(img, v, bx + c3.size * 0.18, by - c3.size * 0.05 * flat, c3.size * 0.62,
+                          c3.size * 0.5 * flat + 0.3, 0.5);
+        else
+            contactShadow(img, v, bx + c3.size * 0.08, by, c3.size * 0.45,
+                          c3.size * 0.45 * flat + 0.3, 0.42);
         switch (c.kind) {
         case 0:
             brainCoral3(img, v, c3, water);

@@ -290,18 +290,22 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    const int lobes = 11 + rng.below(9);
+    // Some heads are a few big rounded lobes, others a crowd of small ones.
+    const int lobes = 6 + rng.below(22);
+    const double lobeScale = std::sqrt(14.0 / lobes);
     const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
     const double core = rng.range(0.22, 0.3);
     for (int i = 0; i < lobes; ++i) {
         const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
-        const double rad = i == 0 ? core : rng.range(0.08, 0.24);
+        const double rad = i == 0 ? core : rng.range(0.08, 0.24) * std::min(1.3, lobeScale);
         const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
         b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
-    const double fine = 19.0 / c.size;
+    // Each colony its own polyp size and depth of pitting.
+    const double fine = rng.range(13.0, 26.0) / c.size;
+    const double pitDepth = rng.range(0.5, 1.3);
     const double pitSharp = smoothstep(1.2, 3.0, c.size / 26.0 * v.scale);
     paintBody(img, v, b, [&](const BodyPoint &q) {
         const V3 u = q.local * (1.0 / c.size);
@@ -326,12 +330,12 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
                                        -1.0, 1.0);
         // The polyps: a close skin of small cups, each a tiny crater.
         const double cups = polypCups(q.local, q.normal, fine, seed + 4, false);
-        a = a * (1.0 + 1.4 * (cups - 1.0) * pitSharp) * (0.94 + 0.1 * k0);
+        a = a * (1.0 + pitDepth * (cups - 1.0) * pitSharp) * (0.94 + 0.1 * k0);
         // Here and there the hole of a boring worm or clam, dark and ragged.
         const Cell bore = voronoi(u.x * 9 + u.y * 3, u.z * 9 - u.y * 5, seed + 9, 0.9);
         if (bore.id % 7 == 0)
             a = a * (1.0 - 0.6 * pitSharp * smoothstep(0.13, 0.06, bore.d1));
-        a = mix(a, c.tip, 0.25 * smoothstep(0.4, 0.9, q.normal.y));
+        a = mix(a, c.tip, 0.08 * smoothstep(0.4, 0.9, q.normal.y));
         // Patches of the old colony have died and been grazed pale or furred with turf, and
         // the foot is grown over by algae and silt.
         const double patch = 1.2 * solidFbm(u * 2.2, seed + 7, 3);
@@ -347,7 +351,13 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
             0.14 * c.size, 0.02 * c.size,
             q.local.y + 0.05 * c.size * valueNoise(q.local.x * kf, q.local.z * kf, seed + 8));
         a = mix(a, Rgb{120, 114, 84}, 0.7 * foot);
-        return water(lit(a, q) * (1.0 + 0.55 * tilt * (0.3 + q.light)), q);
+        // Matte living tissue under water: soft light from the whole bright surface above, the
+        // sun's share smaller than on a dry rock, no gloss anywhere.
+        const double sky = 0.5 + 0.5 * (-q.viewNrm.y);
+        const double k =
+            (0.4 + 0.3 * sky) * q.occlusion + 0.62 * q.light * (0.6 + 0.4 * q.occlusion);
+        const Rgb shaded = a * k + Rgb{20, 40, 44} * (0.3 * q.occlusion);
+        return water(shaded * (1.0 + 0.35 * tilt * (0.3 + q.light)), q);
     });
 }
 
@@ -468,32 +478,49 @@ void tableCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wa
 {
     Rng rng(c.seed);
     Body b;
-    const double topY = rng.range(0.18, 0.28);
-    b.pieces.push_back({{0, 0, 0}, {0.02, topY, 0}, 0.09, 0.06, {0, 1, 0}, 1, 0.05, 0});
-    Plate p;
-    p.origin = {0, topY, 0};
-    p.u = {1, 0, 0};
-    p.v = {0, 0, 1};
-    p.thick = 0.05;
-    p.blend = 0.06;
-    p.part = 1;
-    for (int i = 0; i < 18; ++i) {
-        const double a = 2 * M_PI * i / 18;
-        const double r = 0.5 * (1.0 + 0.12 * valueNoise(std::cos(a) * 2, std::sin(a) * 2, c.seed) +
-                                0.04 * valueNoise(std::cos(a) * 9, std::sin(a) * 9, c.seed + 1));
-        p.outline.push_back(r * std::cos(a));
-        p.outline.push_back(r * std::sin(a));
+    // A short thick stalk holds up a main plate; smaller tiers grow out beside and under it,
+    // each with its own lobed, scalloped rim where the branch tips fan out.
+    const double topY = rng.range(0.2, 0.3);
+    b.pieces.push_back({{0, 0, 0}, {0.02, topY, 0}, 0.1, 0.065, {0, 1, 0}, 1, 0.05, 0});
+    const int tiers = 2 + rng.below(2);
+    for (int t = 0; t < tiers; ++t) {
+        Plate p;
+        const double rad = t == 0 ? 0.5 : rng.range(0.24, 0.36);
+        const double ang0 = rng.range(0, 2 * M_PI);
+        const double off = t == 0 ? 0 : rng.range(0.3, 0.45);
+        p.origin = {off * std::cos(ang0), topY - (t == 0 ? 0 : rng.range(0.05, 0.1)),
+                    off * std::sin(ang0)};
+        p.u = {1, 0, 0};
+        p.v = {0, 0, 1};
+        p.thick = t == 0 ? 0.045 : 0.035;
+        p.blend = 0.05;
+        p.part = 1;
+        const double lobes = rng.range(7, 11), phase = rng.range(0, 6.3);
+        for (int i = 0; i < 40; ++i) {
+            const double a = 2 * M_PI * i / 40;
+            const double scallop = 1.0 - std::pow(std::abs(std::sin(a * lobes * 0.5 + phase)), 3);
+            const double r =
+                rad * (1.0 + 0.14 * valueNoise(std::cos(a) * 2, std::sin(a) * 2, c.seed + t) -
+                       0.07 * scallop);
+            p.outline.push_back(r * std::cos(a));
+            p.outline.push_back(r * std::sin(a));
+        }
+        b.plates.push_back(p);
     }
-    b.plates.push_back(p);
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
     paintBody(img, v, b, [&](const BodyPoint &q) {
         const double rr = std::hypot(q.local.x, q.local.z) / (0.5 * c.size);
         const double ang = std::atan2(q.local.z, q.local.x);
-        // Fine branches fused into the plate run out from its middle.
-        const double ribs = valueNoise(ang * 40, rr * 3, seed + 2);
-        Rgb a = c.colour * (0.88 + 0.14 * ribs);
-        a = mix(a, c.tip, 0.5 * smoothstep(0.8, 1.0, rr));
+        // Fine branches fused into the plate run out from its middle, with growth rings
+        // towards the rim; the underside is dark, the living rim pale.
+        const double ribs = valueNoise(ang * 60, rr * 4, seed + 2);
+        const double rings = 0.5 + 0.5 * std::sin(rr * 38 + 2 * valueNoise(ang * 6, 0, seed + 3));
+        Rgb a = c.colour * (0.78 + 0.26 * ribs + 0.1 * rings);
+        a = a * (0.85 + 0.3 * solidFbm(q.local * (6.0 / c.size), seed + 4, 2));
+        a = mix(a, c.tip, 0.45 * smoothstep(0.75, 1.0, rr));
+        if (q.normal.y < -0.3)
+            a = a * 0.6;
         return water(lit(a, q), q);
     });
 }
