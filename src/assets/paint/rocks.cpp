@@ -794,9 +794,9 @@ void polish(QImage &img, const Surface &s, const std::vector<float> &gloss, doub
             const double gx = (at(x + 1, y) - at(x - 1, y)) * v.scale * 0.5 * relief;
             const double gy = (at(x, y + 1) - at(x, y - 1)) * v.scale * 0.5 * relief;
             const double nh = (-gx * hx - gy * hy + hz) / std::sqrt(gx * gx + gy * gy + 1);
-            const double spec = std::pow(std::max(0.0, nh), 60.0) * g;
-            if (spec > 0.002)
-                line[x] = toQRgb(fromQRgb(line[x]) + Rgb{250, 246, 236} * (0.6 * spec));
+            const double glint = std::pow(std::max(0.0, nh), 60.0) * g;
+            if (glint > 0.002)
+                line[x] = toQRgb(fromQRgb(line[x]) + Rgb{250, 246, 236} * (0.6 * glint));
         }
     }
 }
