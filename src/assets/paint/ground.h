@@ -16,6 +16,7 @@ void sandyMatrix(Surface &s, uint32_t seed, Rgb base, Rgb dark, double roughness
 // Height of current ripples (0..1) with crests about `wavelength` apart and one fork.
 double rippleHeight(double x, double y, double wavelength, double angle);
 
+// Where and how densely the river's stones are scattered.
 struct PebbleField {
     double x0 = 0, y0 = 0, x1 = 150, y1 = 125; // world rectangle to fill
     double rmin = 2, rmax = 12;
@@ -25,6 +26,5 @@ struct PebbleField {
     QRectF keepOut;                                // no large stones here
     std::function<double(double, double)> density; // 0..1, optional
 };
-void stampPebbles(Surface &s, uint64_t seed, const PebbleField &f, const std::vector<Rgb> &palette);
 
 } // namespace paint
