@@ -64,7 +64,7 @@ std::vector<Corallite> growColony(const Colony &col)
         const double r = std::hypot(x, y);
         if (r > 1.08)
             continue;
-        const double s = spacing(r) * rng.range(0.85, 1.0);
+        const double s = spacing(r) * rng.range(0.8, 1.0);
         bool free = true;
         for (const auto &p : pts)
             if ((p.first - x) * (p.first - x) + (p.second - y) * (p.second - y) < s * s) {
@@ -127,7 +127,9 @@ std::vector<Corallite> growColony(const Colony &col)
         // Each corallite's own size: some grew large, young ones budded in between stay small.
         const double sw = spacing(r) * 0.5 * (col.rx + col.ry);
         const double grow = rng.uniform();
-        c.weight = sw * sw * (grow < 0.14 ? rng.range(-0.22, -0.12) : rng.range(-0.04, 0.14));
+        c.weight = sw * sw *
+                   (grow < 0.14 ? rng.range(-0.22, -0.12)
+                                : rng.range(-0.06, 0.16) + 0.12 * (1 - std::min(r, 1.0)));
         const double f = rng.uniform();
         c.fillTone = f < 0.22 ? rng.range(-1.0, -0.55)
                               : (f < 0.34 ? rng.range(0.4, 0.9) : rng.range(-0.35, 0.25));
@@ -331,9 +333,12 @@ QImage paintCoral(const View &v)
                         other = k;
                     }
                 });
-                // The colony's outer wall closes the cells cut by the outline.
+                // The colony's outer wall closes the cells cut by the outline, though not all
+                // round: elsewhere the cut calices lie open to the matrix that fills them.
                 const double rim = std::max(0.0, -out);
                 const bool outer = rim < edge;
+                const double outerWall =
+                    smoothstep(-0.35, 0.15, valueNoise(x * 0.09, y * 0.09, 373));
                 edge = std::min(edge, rim);
                 const double dc = std::hypot(qx - a.x, qy - a.y);
                 const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 centre
@@ -343,11 +348,12 @@ QImage paintCoral(const View &v)
                 const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
                 // Thick walls, each its own thickness and a little uneven along its length.
                 const double wallHalf =
-                    (outer ? 1.3 * a.wall : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
+                    (outer ? 1.3 * a.wall * outerWall
+                           : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
                     (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
                 // 0 on the wall's top, 1 down in the calice.
                 const double inside = smoothstep(wallHalf - 0.15, wallHalf + 1.2, edge);
-                const double crestT = clamp01(edge / wallHalf);
+                const double crestT = clamp01(edge / (wallHalf + 0.4));
                 double h = 0.2 * (1 - inside) * (1 - crestT * crestT) -
                            a.depth * inside * (0.5 + 0.5 * smoothstep(0.15, 0.85, along));
 
@@ -414,7 +420,7 @@ QImage paintCoral(const View &v)
                     const double side = std::cos(std::atan2(qy - a.y, qx - a.x) - a.brokenAngle);
                     const double gone =
                         smoothstep(-0.4, 0.3, side + 0.3 * valueNoise(qx * 0.5, qy * 0.5, 372)) *
-                        smoothstep(-0.1, 0.3, along);
+                        smoothstep(0.03, 0.3, along);
                     const Cell grit = voronoi(qx * 0.9, qy * 0.9, a.seed + 2, 0.9);
                     const double lump = 0.25 * std::min(grit.d2 - grit.d1, 0.5) +
                                         0.15 * valueNoise(qx * 0.4, qy * 0.4, 370);
@@ -444,7 +450,10 @@ QImage paintCoral(const View &v)
                                     : mix(stone * 0.95, Rgb{186, 182, 172}, std::min(1.0, t));
                     sed = sed * (0.97 + 0.04 * rough +
                                  0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
-                    colc = mix(colc, sed, under);
+                    // A wall that barely rises above the fill is stained by it: no bright thread
+                    // of skeleton along the top.
+                    const double flush = level < 0.01 ? 0.0 : smoothstep(0.3, 0.0, h - top);
+                    colc = mix(colc, sed, std::max(under, 0.75 * flush));
                 }
                 // Worn walls: lowered and taking the rock's colour.
                 const double wallness = 1 - inside;
@@ -453,8 +462,11 @@ QImage paintCoral(const View &v)
                 colc = mix(colc, stone * (0.95 + 0.08 * pairTone), 0.4 * (1 - keep) * wallness);
                 colc = mix(colc, stone * 0.97, 0.3 * wear * (0.6 + 0.4 * rough));
                 // The same weathering pits the colony as the matrix, and shell grit.
-                h += 0.05 * fine - 0.3 * pit - 0.2 * holes;
-                colc = colc * (0.97 + 0.04 * fine - 0.1 * pit - 0.06 * holes);
+                // Weathering left the skeleton granular: crystals a fraction of a unit across.
+                const double grain = valueNoise(qx * 2.3, qy * 2.3, 374);
+                h += 0.05 * fine + 0.06 * grain * (1 - 0.5 * inside) - 0.3 * pit - 0.2 * holes;
+                colc = colc * (0.97 + 0.04 * fine + 0.05 * grain * (1 - inside) - 0.1 * pit -
+                               0.06 * holes);
                 // The skeleton took up a little iron: warmer than the blue-grey mud around it.
                 colc = Rgb{colc.r * 1.03f, colc.g * 1.0f, colc.b * 0.95f};
                 // The colony stands proud of the matrix as a low dome with a rounded margin.
@@ -468,9 +480,9 @@ QImage paintCoral(const View &v)
             // Grey-green and ochre lichen crusts, pale lichen rosettes and rust stains.
             const double lichen = lichenF.at(x, y);
             const double ochre = ochreF.at(x, y);
-            stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.6));
-            stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.7));
-            const double onMatrix = 1 - colonyMask * 0.8;
+            stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.25));
+            stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.3));
+            const double onMatrix = 1 - colonyMask * 0.45;
             const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
             stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
             stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
