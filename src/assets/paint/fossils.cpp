@@ -117,7 +117,7 @@ std::vector<Corallite> growColony(const Colony &col)
         c.majorReach = rng.range(0.6, 0.78);
         c.minorReach = rng.range(0.3, 0.45);
         c.wall = rng.range(0.8, 1.15) * lerp(1.0, 0.6, std::min(r, 1.0));
-        c.depth = rng.range(0.8, 1.4);
+        c.depth = rng.range(0.55, 1.0);
         c.columella = rng.chance(0.4) ? rng.range(0.5, 0.9) : 0.0;
         const double k = rng.uniform();
         c.kind = k < 0.1 ? 1 : (k < 0.18 ? 2 : 0);
@@ -387,10 +387,11 @@ QImage paintCoral(const View &v)
                 // The skeleton is paler and warmer than the rock; where it recrystallised it
                 // turned greyer, so the walls are no even net.
                 const double wt = wallToneF.at(x, y);
-                const Rgb skel = mix(stone * (1.0 + 0.04 * a.tone + 0.08 * pairTone),
-                                     Rgb{200, 194, 178}, clamp01(0.3 + 0.2 * wt + 0.15 * pairTone));
+                const Rgb skel =
+                    mix(stone * (1.0 + 0.04 * a.tone + 0.08 * pairTone), Rgb{200, 194, 178},
+                        clamp01(0.42 + 0.2 * wt + 0.15 * pairTone));
                 Rgb fill =
-                    mix(stone * (0.78 + 0.05 * a.tone + 0.1 * a.fillTone), Rgb{106, 102, 96}, 0.4);
+                    mix(stone * (0.78 + 0.05 * a.tone + 0.1 * a.fillTone), Rgb{98, 95, 90}, 0.5);
                 fill = mix(fill, Rgb{94, 90, 84}, 0.35 * smoothstep(0.5, 0.95, along));
                 Rgb colc = mix(fill, skel, clamp01(std::max(1 - inside, 0.9 * septum)));
                 colc = mix(colc, skel * 1.04, 0.6 * a.columella * smoothstep(0.7, 0.2, dc));
