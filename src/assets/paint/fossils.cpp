@@ -371,9 +371,11 @@ QImage paintCoral(const View &v)
                 const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
                 const bool major = idx % 2 == 0;
                 const double reach = (major ? a.majorReach : a.minorReach) * (0.75 + 0.5 * jitter);
-                const double sHalf = (major ? 0.3 : 0.2) * (1.15 - 0.5 * along);
+                const double sHalf = (major ? 0.38 : 0.24) * (1.2 - 0.6 * along);
                 const double tip = smoothstep(reach + 0.04, reach - 0.14, along);
-                double septum = smoothstep(sHalf + 0.22, sHalf * 0.4, lat) * tip * inside;
+                double septum =
+                    smoothstep(sHalf + 0.22, sHalf * 0.4, lat) * tip *
+                    smoothstep(wallHalf - 0.3, wallHalf + 0.2, edge); // they grow out of the wall
                 if (jitter < 0.08)
                     septum = 0; // a septum lost to weathering
                 septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
