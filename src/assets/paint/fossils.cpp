@@ -202,6 +202,11 @@ QImage paintCoral(const View &v)
     });
     // How well the colony's surface has kept its relief: crisp walls where high, worn flush
     // with the mud in the calices where low.
+    const SmoothField ironF(v, 1.0, [](double x, double y) {
+        return smoothstep(0.05, 0.45, fbm(x * 0.045 + 31, y * 0.045, 375, 3));
+    });
+    const SmoothField colonyShade(
+        v, 1.0, [](double x, double y) { return 2.0 * fbm(x * 0.03 + 17, y * 0.03, 376, 3); });
     const SmoothField keepF(v, 1.0, [](double x, double y) {
         return smoothstep(-0.45, 0.0,
                           fbm(x * 0.035 + 5, y * 0.035, 341, 3) +
@@ -470,8 +475,13 @@ QImage paintCoral(const View &v)
                 h += 0.05 * fine + 0.06 * grain * (1 - 0.5 * inside) - 0.3 * pit - 0.2 * holes;
                 colc = colc * (0.97 + 0.04 * fine + 0.05 * grain * (1 - inside) - 0.1 * pit -
                                0.06 * holes);
-                // The skeleton took up a little iron: warmer than the blue-grey mud around it.
-                colc = Rgb{colc.r * 1.03f, colc.g * 1.0f, colc.b * 0.95f};
+                // The skeleton took up a little iron: warmer than the blue-grey mud around it,
+                // and rusty in patches; elsewhere the colony is darker, soiled or recrystallised.
+                const double iron = ironF.at(x, y);
+                colc = Rgb{colc.r * static_cast<float>(1.03 + 0.07 * iron),
+                           colc.g * static_cast<float>(1.0 + 0.01 * iron),
+                           colc.b * static_cast<float>(0.95 - 0.09 * iron)} *
+                       (0.9 + 0.1 * colonyShade.at(x, y));
                 // The colony stands proud of the matrix as a low dome with a rounded margin.
                 const double margin = smoothstep(-0.2, 1.8, rim);
                 const double hc = 1.2 * broad + 0.2 * mid + (0.5 + 1.5 * (1 - rho * rho)) * margin +
