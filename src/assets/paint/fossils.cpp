@@ -231,7 +231,7 @@ QImage paintCoral(const View &v)
                             0.5 * fbm(x * 0.2, 1, 357, 2)));
     });
     const SmoothField veinW(v, 0.5, [](double x, double) {
-        return 0.32 * smoothstep(-2, 9, x) * smoothstep(46, 27, x) *
+        return 0.45 * smoothstep(-2, 9, x) * smoothstep(46, 27, x) *
                clamp01(0.55 + 1.2 * fbm(x * 0.08, 3, 329, 2));
     });
     const double colR = 0.5 * (col.rx + col.ry);
@@ -499,7 +499,7 @@ QImage paintCoral(const View &v)
             const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
             stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
             stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
-            stone = mix(stone, Rgb{196, 194, 186} * (0.95 + 0.05 * mid), vein * 0.6);
+            stone = mix(stone, Rgb{196, 194, 186} * (0.95 + 0.05 * mid), vein * 0.7);
             hgt += 0.06 * vein; // harder than the rock: it stands a hair proud
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
