@@ -213,9 +213,9 @@ QImage paintCoral(const View &v)
                               0.2 * fbm(x * 0.1, y * 0.1, 342, 2));
     });
     const SmoothField rhoF(v, 0.5, [&](double x, double y) {
-        return col.rho(x, y) + 0.1 * fbm(x * 0.06, y * 0.06, 332, 2) +
-               0.07 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.05 * fbm(x * 0.5, y * 0.5, 327, 2) +
-               0.1 * fbm(x * 0.035 + 3, y * 0.035, 369, 2);
+        return col.rho(x, y) + 0.04 * fbm(x * 0.06, y * 0.06, 332, 2) +
+               0.05 * fbm(x * 0.15, y * 0.15, 319, 2) + 0.05 * fbm(x * 0.5, y * 0.5, 327, 2) +
+               0.03 * fbm(x * 0.035 + 3, y * 0.035, 369, 2);
     });
     const SmoothField warpX(v, 0.5, [](double x, double y) {
         return 1.4 * fbm(x * 0.09, y * 0.09, 320, 3) + 0.45 * fbm(x * 0.3, y * 0.3, 354, 2);
@@ -446,7 +446,7 @@ QImage paintCoral(const View &v)
                     // Towards the margin the matrix still fills the calices nearly to the wall
                     // tops.
                     const double level =
-                        std::max({a.fillLevel, 0.45 * (1 - keep), 0.8 * smoothstep(0.8, 1.0, rho)});
+                        std::max({a.fillLevel, 0.45 * (1 - keep), 0.6 * smoothstep(0.9, 1.0, rho)});
                     const double top = level < 0.01
                                            ? -1e9
                                            : -a.depth * 1.1 * (1 - level) + 0.04 * mid -
