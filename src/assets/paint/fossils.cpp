@@ -114,8 +114,8 @@ std::vector<Corallite> growColony(const Colony &col)
         // Small corallites at the rim have fewer septa than the big ones in the middle.
         c.septa = static_cast<int>(lerp(13, 8, std::min(r, 1.0))) + rng.below(4);
         c.phase = rng.range(0, 2 * M_PI);
-        c.majorReach = rng.range(0.6, 0.78);
-        c.minorReach = rng.range(0.3, 0.45);
+        c.majorReach = rng.range(0.45, 0.85);
+        c.minorReach = rng.range(0.2, 0.5);
         c.wall = rng.range(0.8, 1.15) * lerp(1.0, 0.6, std::min(r, 1.0));
         c.depth = rng.range(0.55, 1.0);
         c.columella = rng.chance(0.4) ? rng.range(0.5, 0.9) : 0.0;
@@ -383,6 +383,9 @@ QImage paintCoral(const View &v)
                     smoothstep(wallHalf - 0.3, wallHalf + 0.2, edge); // they grow out of the wall
                 if (jitter < 0.08)
                     septum = 0; // a septum lost to weathering
+                // In some corallites weathering took the septa down to low stubs.
+                if (hashUnit(static_cast<int>(a.seed), 11, 377) < 0.15)
+                    septum *= 0.25;
                 septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
                 const double septTop = -a.depth * (0.12 + 0.55 * clamp01(along / reach));
                 h = lerp(h, std::max(h, septTop), septum);
