@@ -53,25 +53,69 @@ double onPicture(const BedPoint &b, double length, double ca, double sa)
     return length / std::hypot(ca * b.zr, sa * b.dwdy);
 }
 
-// Current ripples on the bed, crests about 6 units (11 cm) apart, running mostly away
-// from the camera, wandering, and forking where two dislocations meet.
+// Current ripples on the bed, crests 4.5 to 8 units (8 to 15 cm) apart, running mostly away
+// from the camera. The spacing drifts from place to place, crests fork and end where the
+// pattern has a dislocation, bend in step (sinuous) or alternately into tongues (linguoid),
+// and each crest rises and dies away along its length.
 constexpr double kRippleAngle = 0.5;
 constexpr double kRipple = 6.0;
 
-double bedRipple(double u, double w)
+struct Dislocation {
+    double u, w, turn;
+};
+
+// Scattered over the part of the bed the picture sees, densest near the camera; each one
+// adds or removes a crest on one side of it, which reads as a fork or a crest ending.
+const std::vector<Dislocation> &dislocations()
+{
+    static const std::vector<Dislocation> all = [] {
+        std::vector<Dislocation> d;
+        Rng rng(4711);
+        for (int i = 0; i < 18; ++i) {
+            const double w = lerp(150, -220, std::pow(rng.uniform(), 1.4));
+            const double u = rng.range(-60, 260) + (w < 0 ? rng.range(-120, 60) : 0);
+            d.push_back({u, w, (i % 2 ? 1.0 : -1.0) / (2 * M_PI)});
+        }
+        return d;
+    }();
+    return all;
+}
+
+struct Ripple {
+    double height; // 0 in the troughs, up to 1 on the highest crests
+    double crest;  // 0..1 how near this point is to a crest line
+};
+
+Ripple bedRipple(double u, double w)
 {
     const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
-    const double wu = u + 2.2 * fbm(u * 0.035, w * 0.035, 121, 3);
-    const double ww = w + 2.2 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
-    double phase = (wu * ca + ww * sa) / kRipple + 1.4 * fbm(u * 0.012, w * 0.012, 123, 3);
-    phase += std::atan2(w - 40, u - 60) / (2 * M_PI);
-    phase -= std::atan2(w - 12, u - 74) / (2 * M_PI);
-    phase += std::atan2(w + 60, u - 130) / (2 * M_PI);
-    phase -= std::atan2(w + 95, u - 112) / (2 * M_PI);
+    const double wu = u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3);
+    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
+    const double along = -wu * sa + ww * ca;
+    // A broad warp stretches and squeezes the spacing by about a third either way.
+    const double smooth = (wu * ca + ww * sa) / kRipple + 3.6 * fbm(u * 0.009, w * 0.009, 123, 3);
+    double phase = smooth;
+    for (const Dislocation &d : dislocations())
+        phase += d.turn * std::atan2(w - d.w, u - d.u);
+    // Crests bend along their length; where the bends alternate from crest to crest they
+    // close into tongues pointing down the current.
+    const double tongue = smoothstep(-0.1, 0.35, fbm(u * 0.011 + 5, w * 0.011, 124, 2));
+    const double s = 2 * M_PI * along / 23 + 1.5 * fbm(u * 0.02, w * 0.02 + 3, 126, 2);
+    const double bend =
+        lerp(std::sin(s), std::sin(s + M_PI * smooth), tongue) + 0.3 * std::sin(2 * s + 0.7);
+    phase += (0.08 + 0.07 * tongue) * bend;
     const double f = phase - std::floor(phase);
-    // A long gentle stoss slope and a short steep lee, sharp at the crest.
-    const double tri = f < 0.68 ? f / 0.68 : (1.0 - f) / 0.32;
-    return std::pow(0.5 - 0.5 * std::cos(M_PI * tri), 1.4);
+    // A long gentle stoss slope and a short steep lee; the lee's share and the sharpness
+    // of the crest change from place to place.
+    const double lee = 0.26 + 0.12 * clamp01(0.5 + fbm(u * 0.03, w * 0.03, 127, 2));
+    const double tri = f < 1 - lee ? f / (1 - lee) : (1.0 - f) / lee;
+    const double prof = std::pow(0.5 - 0.5 * std::cos(M_PI * tri), 1.2 + 0.5 * tongue);
+    // Each crest grows and fades along its length on its own: the noise is long along the
+    // crests and about two spacings across them, so neighbours differ and some crests end.
+    const double life = valueNoise(along * 0.04, smooth * 0.6, 125) +
+                        0.5 * valueNoise(along * 0.11, smooth * 1.3, 128);
+    const double amp = 0.18 + 0.82 * smoothstep(-0.55, 0.35, life);
+    return {prof * amp, std::pow(tri, 4.0) * amp};
 }
 
 // The water's surface: a light breeze's wavelets, height in bed units.
@@ -439,8 +483,9 @@ QImage rippleShallows(const View &v)
             bed[i] = b;
             const double seen = smoothstep(1.6, 3.4, onPicture(b, kRipple, ca, sa));
             const double strength =
-                0.2 + 0.8 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
-            const double main = bedRipple(b.u, b.w) * strength;
+                0.45 + 0.55 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
+            const Ripple rip = bedRipple(b.u, b.w);
+            const double main = rip.height * strength;
             // Small ripples cross the troughs where the flow turned.
             const double cross = (0.5 - 0.5 * std::cos(2 * M_PI * (b.u * -0.3 + b.w * 0.95) / 3.4 +
                                                        2 * fbm(b.u * 0.03, b.w * 0.03, 109, 2))) *
