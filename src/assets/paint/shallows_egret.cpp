@@ -604,28 +604,31 @@ QImage rippleShallows(const View &v)
         QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
         mirror.fill(Qt::transparent);
         paintEgret(mirror, v, birdPlace(true), true);
-        softenMirror(mirror, std::max(1, static_cast<int>(std::lround(0.9 * v.scale))),
-                     static_cast<int>(std::lround(0.4 * v.scale)));
+        softenMirror(mirror, static_cast<int>(std::lround(0.35 * v.scale)), 0);
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
             if (y < kSurfY)
                 continue;
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
-            // Each sliver of surface shifts the image sideways by its own amount.
-            const double row = valueNoise(7.3, y * 0.9, 94) - 0.5;
+            // A tilted facet shifts the image sideways by its slope times the height of what
+            // it reflects: the legs stay whole where they meet the water, the body breaks up
+            // into slivers, each row of wavelets shifting it by its own amount.
+            const double reach = 0.1 + 0.9 * smoothstep(0, 24, y - kSurfY);
+            const double row = valueNoise(7.3, y * 0.9, 94);
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
-                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) +
-                                   3.0 * row * smoothstep(kSurfY, kSurfY + 8, y);
+                const double wob =
+                    (2.2 * shiftX[i] + 0.8 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 2.2 * row) *
+                    reach;
                 const int sx =
                     std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
                 const QRgb m = mline[sx];
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
-                    smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.85 * gap);
+                    smoothstep(0.1, 0.6, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
+                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap * reach);
                 if (a <= 0.002)
                     continue;
                 const double am = qAlpha(m) / 255.0;
@@ -633,8 +636,8 @@ QImage rippleShallows(const View &v)
                 // Darker and flatter than the bird: the water's own colour shows through.
                 Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
                          static_cast<float>(qBlue(m) / am)};
-                refl = mix(refl * 0.9, water, 0.22);
-                const double fade = 0.95 * (1 - 0.45 * smoothstep(kSurfY, kSurfY + 42, y));
+                refl = mix(refl * 0.92, water, 0.18);
+                const double fade = 0.95 * (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
