@@ -561,7 +561,6 @@ QImage rippleShallows(const View &v)
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            const double x = v.wx(px);
             const BedPoint &b = bed[i];
             // Wavelet slopes, their finest part averaged away in the distance.
             const double e = 0.4;
@@ -578,24 +577,35 @@ QImage rippleShallows(const View &v)
             // Tint: the longer the path through the water, the greener and dimmer.
             const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
             col = mix(Rgb{col.r * 0.93f, col.g * 0.98f, col.b * 0.96f}, Rgb{96, 146, 144}, path);
-            // The sky seen in the wavelets: the angle of view flattens towards the back.
-            const double tanView = kRise / (kReach * b.zr);
-            const double sinView = tanView / std::sqrt(1 + tanView * tanView);
-            const double cosI = std::clamp(sinView - 0.3 * gw, 0.03, 1.0);
+            // The surface as a mirror: the ray from the eye bounces off the wavelet's facet,
+            // roughened further by the finest ripples where a gust passes, and picks up the
+            // sky it meets; grazing towards the back it reflects more (Fresnel).
+            const double gust = smoothstep(-0.3, 0.4, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
+            const double rough = (0.05 + 0.07 * gust) * (0.4 + 0.6 * calm);
+            const double ru = rough * valueNoise(b.u * 0.8 + b.w * 0.5, b.w * 1.2 - b.u * 0.5, 161);
+            const double rw = rough * valueNoise(b.u * 0.8 - b.w * 0.6, b.w * 1.1 + b.u * 0.6, 162);
+            double nu = -(0.8 * gu + ru), nw = -(0.8 * gw + rw), nz = 1;
+            const double nl = std::sqrt(nu * nu + nw * nw + nz * nz);
+            nu /= nl, nw /= nl, nz /= nl;
+            double du = b.u - kFeetX, dw = b.w - (kFeetY + kReach), dz = -kRise;
+            const double dl = std::sqrt(du * du + dw * dw + dz * dz);
+            du /= dl, dw /= dl, dz /= dl;
+            const double cosI = std::clamp(-(du * nu + dw * nw + dz * nz), 0.03, 1.0);
+            const double ou = du + 2 * cosI * nu, ow = dw + 2 * cosI * nw;
+            const double oz = std::max(0.02, dz + 2 * cosI * nz);
             const double fres = 0.02 + 0.98 * std::pow(1 - cosI, 5);
-            const double refl = std::min(0.8, fres * 2.3);
-            const double elev = clamp01(std::asin(sinView) * 1.6 + 0.5 * gw);
-            Rgb sky = mix(Rgb{226, 230, 230}, Rgb{132, 160, 192}, elev);
+            const double refl = std::min(0.8, fres * 2.0);
+            // Pale at the horizon, blue higher up, with clouds on a plane far overhead.
+            const double elev = std::asin(std::min(1.0, oz));
+            Rgb sky = mix(Rgb{226, 230, 228}, Rgb{120, 152, 190}, clamp01(elev * 1.5));
             const double cloud =
-                smoothstep(0.0, 0.35, fbm(x * 0.012 + 0.25 * gu, elev * 7 + 0.2 * gw, 151, 4));
-            sky = mix(sky, Rgb{240, 240, 236}, 0.85 * cloud);
+                smoothstep(-0.05, 0.4, fbm(ou / oz * 0.9 + 4, ow / oz * 0.9, 151, 4) - 0.1 * elev);
+            sky = mix(sky, Rgb{238, 238, 234}, 0.8 * cloud);
             col = mix(col, sky, refl);
-            // Sun glints where a gust roughens the surface.
-            const double gust = smoothstep(0.05, 0.45, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
-            const double glint =
-                smoothstep(0.7, 0.9, valueNoise(b.u * 0.45, b.w * 0.3, 89) + 0.3 * gw) * gust *
-                smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
-            col = mix(col, Rgb{248, 248, 242}, std::min(1.0, glint * 1.2));
+            // The sun's glitter: facets turned just right throw its image at the camera.
+            const double sun = std::max(0.0, ou * -0.28 + ow * -0.74 + oz * 0.61);
+            const double glint = std::pow(sun, 700.0) * 3.0 * smoothstep(0.2, 0.6, 1 - cloud * 0.3);
+            col = mix(col, Rgb{252, 250, 240}, std::min(1.0, glint));
             line[px] = toQRgb(col);
         }
     }
