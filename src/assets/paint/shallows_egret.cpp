@@ -460,9 +460,13 @@ double caustic(const BedPoint &b)
     const double qy = b.w / cellSize + 0.5 * fbm(b.u * 0.06 + 4, b.w * 0.06, 142, 2) +
                       0.22 * valueNoise(b.u * 0.45 + 9, b.w * 0.45, 146);
     const Cell c = voronoi(qx, qy, 143, 0.95);
-    const double line = std::pow(smoothstep(0.26, 0.0, c.d2 - c.d1), 3.0) *
-                        (0.5 + 0.5 * valueNoise(b.u * 0.3, b.w * 0.3, 147));
-    const double broken = smoothstep(-0.15, 0.35, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
+    // Each filament swells and thins along its length and carries a soft glow; where the
+    // cells shrink to a point the light gathers into a brighter knot.
+    const double width = 0.16 + 0.2 * clamp01(0.5 + valueNoise(b.u * 0.5, b.w * 0.5, 148));
+    const double gap = c.d2 - c.d1;
+    const double line = (smoothstep(width, 0.0, gap) + 0.3 * smoothstep(0.9, 0.0, gap)) *
+                        (0.45 + 0.55 * clamp01(0.5 + valueNoise(b.u * 0.3, b.w * 0.3, 147)));
+    const double broken = smoothstep(-0.35, 0.3, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
     return line * broken * fade;
 }
 
@@ -573,7 +577,7 @@ QImage rippleShallows(const View &v)
             // Refraction: the bed shifts under the slopes.
             Rgb col = sample(px + gu * 1.1 / b.zr * v.scale, py + gw * 0.8 / b.dwdy * v.scale);
             const double c = caustic(b);
-            col = col + Rgb{52, 52, 40} * (c * (0.45 + 0.8 * crest[i]));
+            col = col + Rgb{62, 60, 46} * (c * (0.5 + 0.8 * crest[i]));
             // Tint: the longer the path through the water, the greener and dimmer.
             const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
             col = mix(Rgb{col.r * 0.93f, col.g * 0.98f, col.b * 0.96f}, Rgb{96, 146, 144}, path);
