@@ -231,6 +231,46 @@ void egretLegs(QPainter &p, double water, bool reflection)
     }
 }
 
+// White plumage in sun: the lit side warms towards cream, the shade cools towards the
+// blue of the sky that fills it, and the feathers' vanes streak the surface along the
+// body, finer towards the head. cover says where the bird is and how much of the pixel.
+void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
+                const QTransform &place)
+{
+    const QTransform toBird = place.inverted();
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const double a = cover[static_cast<size_t>(py) * v.width + px];
+            if (a <= 0)
+                continue;
+            const QPointF q = toBird.map(QPointF(v.wx(px), v.wy(py)));
+            Rgb c = fromQRgb(line[px]);
+            const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
+            // Vanes run back along the body and down the neck; two scales of streaks, and
+            // the rows of feather tips as faint shaded steps.
+            const double along = q.x() * 0.35 + q.y() * 0.1, across = q.y() * 2.2 - q.x() * 0.4;
+            const double streak = 0.6 * valueNoise(along, across, 171) +
+                                  0.4 * valueNoise(along * 2.4, across * 2.4, 172);
+            const double tips = smoothstep(0.55, 0.95, valueNoise(q.x() * 0.5, q.y() * 1.1, 173));
+            c = c * (1.0 + 0.05 * streak - 0.05 * tips);
+            const double shade = smoothstep(0.85, 0.45, lum), sun = smoothstep(0.7, 0.95, lum);
+            c = Rgb{c.r * static_cast<float>(1 - 0.08 * shade + 0.02 * sun),
+                    c.g * static_cast<float>(1 - 0.02 * shade),
+                    c.b * static_cast<float>(1 + 0.07 * shade - 0.05 * sun)};
+            // White exposes brighter than the rounded-volume shading gives, and its lights
+            // roll off short of pure white.
+            const auto expose = [](float x) {
+                const double t = x / 255.0 * 1.2;
+                return static_cast<float>(
+                    255 * (t < 0.75 ? t : 0.75 + 0.22 * (1 - std::exp(-(t - 0.75) / 0.22))));
+            };
+            c = Rgb{expose(c.r), expose(c.g), expose(c.b)};
+            line[px] = toQRgb(mix(fromQRgb(line[px]), c, a));
+        }
+    }
+}
+
 // The egret: body and neck as one rounded white form lit from the upper left, the water's
 // colour thrown up into the shade below, feathers laid over it, then the bill and eye.
 // place maps the bird's own units (feet at the origin) to world units.
@@ -244,14 +284,15 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     Skin white;
-    white.back = reflection ? Rgb{200, 208, 204} : Rgb{240, 240, 233};
-    white.belly = reflection ? Rgb{160, 172, 168} : Rgb{200, 207, 204};
+    white.back = reflection ? Rgb{204, 210, 208} : Rgb{252, 250, 242};
+    white.belly = reflection ? Rgb{160, 172, 172} : Rgb{196, 206, 214};
     white.stripes = 0;
     white.scales = 0;
     white.bounce = Rgb{70, 110, 104};
     white.radius = 2.2 * kBird * v.scale;
     const QPainterPath body = egretBody(), neck = egretNeck();
     paintPart(img, cover, v, place, body.united(neck), white, 93);
+    gradeWhite(img, cover, v, place);
     // The folded wing over the body, marked only by the shade under its edge.
     QPainterPath wing;
     wing.moveTo(-6, -35.5);
