@@ -567,26 +567,38 @@ QImage rippleShallows(const View &v)
     QImage under = lit;
     {
         // The bird's shadow on the bottom: the sun is high on the left, so it falls to the
-        // right of the feet and a little towards the camera, softened by the water.
-        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        QPainter mp(&mask);
-        setWorld(mp, v);
-        mp.setPen(Qt::NoPen);
-        mp.setBrush(Qt::black);
+        // right of the feet and a little towards the camera, softened by the water the more
+        // the farther what casts it stands above the bed: the legs' shadows start sharp at
+        // the feet, the body's is a soft shape.
         // A point h above the feet lands (0.55 h, 0.3 h) from them on the picture.
-        QTransform cast(1, 0, -0.55, -0.3, 0, 0);
-        mp.setTransform(birdPlace(false) * QTransform::fromTranslate(-kFeetX, -kFeetY) * cast *
-                            QTransform::fromTranslate(kFeetX, kFeetY),
-                        true);
-        mp.drawPath(egretBody().united(egretNeck()));
-        mp.setPen(QPen(Qt::black, 0.9));
-        mp.drawLine(QPointF(4.5, -29), QPointF(7.2, -16.5));
-        mp.drawLine(QPointF(7.2, -16.5), QPointF(4, 0));
-        mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
-        mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
-        mp.end();
-        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.1)), 0.62);
+        const QTransform cast = birdPlace(false) * QTransform::fromTranslate(-kFeetX, -kFeetY) *
+                                QTransform(1, 0, -0.55, -0.3, 0, 0) *
+                                QTransform::fromTranslate(kFeetX, kFeetY);
+        for (int part = 0; part < 2; ++part) {
+            QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter mp(&mask);
+            setWorld(mp, v);
+            if (part == 0) {
+                mp.setTransform(cast, true);
+                mp.setPen(Qt::NoPen);
+                mp.setBrush(Qt::black);
+                mp.drawPath(egretBody().united(egretNeck()));
+            } else {
+                // Drawn on the bed with the legs' own width: the cast would squash the pen.
+                mp.setPen(QPen(Qt::black, 0.6, Qt::SolidLine, Qt::RoundCap));
+                const QPointF joints[] = {{4.5, -27}, {7.2, -16.5}, {4, 0},
+                                          {1, -27},   {3.2, -17.2}, {-1.5, 0}};
+                for (int j = 0; j < 6; j += 3) {
+                    mp.drawLine(cast.map(joints[j]), cast.map(joints[j + 1]));
+                    mp.drawLine(cast.map(joints[j + 1]), cast.map(joints[j + 2]));
+                }
+            }
+            mp.end();
+            const double blur = part == 0 ? 1.1 : 0.35;
+            castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * blur)),
+                       part == 0 ? 0.62 : 0.5);
+        }
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
     // the sky reflected by them, more and more towards the back.
@@ -604,6 +616,8 @@ QImage rippleShallows(const View &v)
     };
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const auto *underLine = reinterpret_cast<const QRgb *>(under.constScanLine(py));
+        const auto *litLine = reinterpret_cast<const QRgb *>(lit.constScanLine(py));
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
             const BedPoint &b = bed[i];
@@ -617,7 +631,10 @@ QImage rippleShallows(const View &v)
             gwAt[i] = static_cast<float>(gw);
             // Refraction: the bed shifts under the slopes.
             Rgb col = sample(px + gu * 1.1 / b.zr * v.scale, py + gw * 0.8 / b.dwdy * v.scale);
-            const double c = caustic(b);
+            // The focused light is sunlight too: none of it falls in the bird's shadow.
+            const double inSun =
+                std::min(1.0, (qGray(underLine[px]) + 1.0) / (qGray(litLine[px]) + 1.0));
+            const double c = caustic(b) * inSun * inSun;
             col = col + Rgb{62, 60, 46} * (c * (0.5 + 0.8 * crest[i]));
             // Tint: the longer the path through the water, the greener and dimmer.
             const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
