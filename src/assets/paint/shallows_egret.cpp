@@ -666,7 +666,10 @@ QImage rippleShallows(const View &v)
             col = mix(col, sky, refl);
             // The sun's glitter: facets turned just right throw its image at the camera.
             const double sun = std::max(0.0, ou * -0.28 + ow * -0.74 + oz * 0.61);
-            const double glint = std::pow(sun, 700.0) * 3.0 * smoothstep(0.2, 0.6, 1 - cloud * 0.3);
+            // A spark smaller than a pixel only lightens it: dimmer on the small picture.
+            const double glint = std::pow(sun, 700.0) * 3.0 *
+                                 smoothstep(0.2, 0.6, 1 - cloud * 0.3) *
+                                 (0.4 + 0.6 * std::min(1.0, v.scale / 3));
             col = mix(col, Rgb{252, 250, 240}, std::min(1.0, glint));
             line[px] = toQRgb(col);
         }
@@ -738,7 +741,7 @@ QImage rippleShallows(const View &v)
                     else
                         ring.lineTo(q);
                 }
-                const int alpha = 170 - 45 * k;
+                const int alpha = 110 - 30 * k;
                 p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
                               0.36 - 0.07 * k));
                 p.drawPath(ring);
