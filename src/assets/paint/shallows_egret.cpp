@@ -696,9 +696,16 @@ QImage rippleShallows(const View &v)
                 const double wob =
                     (2.2 * shiftX[i] + 0.8 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 2.2 * row) *
                     reach;
-                const int sx =
-                    std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
-                const QRgb m = mline[sx];
+                // Sampled between pixels, so the slivers' ends do not step.
+                const double fx = std::clamp(px + wob * v.scale, 0.0, v.width - 1.001);
+                const int sx = static_cast<int>(fx);
+                const double t = fx - sx;
+                const auto blend = [&](int c0, int c1) {
+                    return static_cast<int>(std::lround(c0 + (c1 - c0) * t));
+                };
+                const QRgb m0 = mline[sx], m1 = mline[sx + 1];
+                const QRgb m = qRgba(blend(qRed(m0), qRed(m1)), blend(qGreen(m0), qGreen(m1)),
+                                     blend(qBlue(m0), qBlue(m1)), blend(qAlpha(m0), qAlpha(m1)));
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
