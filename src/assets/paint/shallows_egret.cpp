@@ -553,6 +553,18 @@ QImage rippleShallows(const View &v)
                     0.16 * trough * (0.6 + 0.6 * valueNoise(b.u * 0.3, b.w * 0.3, 86)));
             const double patch = smoothstep(0.25, 0.55, fbm(b.u * 0.008 + 3, b.w * 0.008, 87, 3));
             c = mix(c, Rgb{150, 140, 108}, 0.35 * patch);
+            // Coarse grains and shell grit, each its own dot: dark ones settle in the
+            // troughs, pale ones anywhere; seen only where a grain covers most of a pixel.
+            const double grit = smoothstep(0.5, 1.2, onPicture(b, 0.55, 0.7, 0.7) * v.scale);
+            if (grit > 0) {
+                const Cell g = voronoi(b.u * 1.8, b.w * 1.8, 191, 0.9);
+                const double kind = (g.id % 1000) / 1000.0;
+                const double dot = smoothstep(0.32, 0.12, g.d1) * grit;
+                if (kind < 0.05 + 0.12 * trough)
+                    c = mix(c, Rgb{96, 88, 70}, 0.55 * dot);
+                else if (kind > 0.94)
+                    c = mix(c, Rgb{236, 230, 214}, 0.6 * dot);
+            }
             s.a(px, py) = c * (1 + 0.05 * fine);
         }
     }
