@@ -442,51 +442,6 @@ QTransform birdPlace(bool reflection)
     return t;
 }
 
-// A soft box blur of a premultiplied image, wider across than down, so the mirrored bird
-// loses its hard edges the way a reflection in moving water does.
-void softenMirror(QImage &img, int rx, int ry)
-{
-    const int w = img.width(), h = img.height();
-    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
-    for (int y = 0; y < h; ++y) {
-        const auto *l = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
-            q[0] = qRed(l[x]), q[1] = qGreen(l[x]), q[2] = qBlue(l[x]), q[3] = qAlpha(l[x]);
-        }
-    }
-    const auto pass = [&](const std::vector<float> &src, std::vector<float> &dst, int r,
-                          bool across) {
-        const int len = across ? w : h, rows = across ? h : w;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < len; ++i) {
-                float sum[4] = {0, 0, 0, 0};
-                int cnt = 0;
-                for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k, ++cnt) {
-                    const size_t at =
-                        across ? static_cast<size_t>(j) * w + k : static_cast<size_t>(k) * w + j;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += src[at * 4 + c];
-                }
-                const size_t at =
-                    across ? static_cast<size_t>(j) * w + i : static_cast<size_t>(i) * w + j;
-                for (int c = 0; c < 4; ++c)
-                    dst[at * 4 + c] = sum[c] / cnt;
-            }
-        }
-    };
-    pass(a, b, rx, true);
-    pass(b, a, ry, false);
-    for (int y = 0; y < h; ++y) {
-        auto *l = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
-            const auto c = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
-            l[x] = qRgba(c(q[0]), c(q[1]), c(q[2]), c(q[3]));
-        }
-    }
-}
-
 // Light thrown on the bed by the wavelets, focused into broken, warped bright lines.
 double caustic(const BedPoint &b)
 {
@@ -691,7 +646,6 @@ QImage rippleShallows(const View &v)
         QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
         mirror.fill(Qt::transparent);
         paintEgret(mirror, v, birdPlace(true), true);
-        softenMirror(mirror, static_cast<int>(std::lround(0.35 * v.scale)), 0);
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
             if (y < kSurfY)
@@ -731,7 +685,11 @@ QImage rippleShallows(const View &v)
                 Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
                          static_cast<float>(qBlue(m) / am)};
                 refl = mix(refl * 0.92, water, 0.18);
-                const double fade = 0.95 * (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
+                // The white plumage lets the bed show through its image; the dark legs,
+                // blocking the bright sky's reflection, mark the water more.
+                const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
+                const double fade = lerp(0.95, 0.72, smoothstep(0.35, 0.7, bright)) *
+                                    (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
