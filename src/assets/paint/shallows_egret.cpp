@@ -643,8 +643,16 @@ QImage rippleShallows(const View &v)
     }
     // The reflection: the whole bird upside down below its feet, broken by the wavelets.
     {
-        QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
-        mirror.fill(Qt::transparent);
+        // Painted over a darkened copy of the water: the rounded plumage darkens towards its
+        // outline, which keeps the shape readable, without a black fringe. The pixels it
+        // changed are where the reflection lies.
+        QImage water0 = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int py = 0; py < v.height; ++py) {
+            auto *l = reinterpret_cast<QRgb *>(water0.scanLine(py));
+            for (int px = 0; px < v.width; ++px)
+                l[px] = toQRgb(fromQRgb(l[px]) * 0.6);
+        }
+        QImage mirror = water0;
         paintEgret(mirror, v, birdPlace(true), true);
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
@@ -652,6 +660,7 @@ QImage rippleShallows(const View &v)
                 continue;
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
+            const auto *wline = reinterpret_cast<const QRgb *>(water0.constScanLine(py));
             // A tilted facet shifts the image sideways by its slope times the height of what
             // it reflects: the legs stay whole where they meet the water, the body breaks up
             // into slivers, each row of wavelets shifting it by its own amount.
@@ -670,25 +679,29 @@ QImage rippleShallows(const View &v)
                     return static_cast<int>(std::lround(c0 + (c1 - c0) * t));
                 };
                 const QRgb m0 = mline[sx], m1 = mline[sx + 1];
-                const QRgb m = qRgba(blend(qRed(m0), qRed(m1)), blend(qGreen(m0), qGreen(m1)),
-                                     blend(qBlue(m0), qBlue(m1)), blend(qAlpha(m0), qAlpha(m1)));
+                const int in0 = (m0 ^ wline[sx]) & 0xffffff ? 255 : 0;
+                const int in1 = (m1 ^ wline[sx + 1]) & 0xffffff ? 255 : 0;
+                const double cover = blend(in0, in1) / 255.0;
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.1, 0.6, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.8 * gap * reach);
+                // On the small picture the slivers merge: the gaps there are narrower than
+                // a pixel and only thin the image.
+                const double a =
+                    cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap * reach);
                 if (a <= 0.002)
                     continue;
-                const double am = qAlpha(m) / 255.0;
                 const Rgb water = fromQRgb(line[px]);
                 // Darker and flatter than the bird: the water's own colour shows through.
-                Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
-                         static_cast<float>(qBlue(m) / am)};
-                refl = mix(refl * 0.92, water, 0.18);
+                Rgb refl{static_cast<float>(blend(qRed(m0), qRed(m1))),
+                         static_cast<float>(blend(qGreen(m0), qGreen(m1))),
+                         static_cast<float>(blend(qBlue(m0), qBlue(m1)))};
+                refl = mix(refl * 0.8, water, 0.1);
                 // The white plumage lets the bed show through its image; the dark legs,
                 // blocking the bright sky's reflection, mark the water more.
                 const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
-                const double fade = lerp(0.95, 0.72, smoothstep(0.35, 0.7, bright)) *
+                const double fade = lerp(1.0, 0.8, smoothstep(0.35, 0.7, bright)) *
                                     (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
