@@ -393,8 +393,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
-    // Slim, about one and a half heads long, set into the face; a dull ochre yellow, no
-    // brighter than the white head it grows from.
+    // Slim, about one and a half heads long, set into the face; a clear yellow, darker
+    // than the white head it grows from.
     QPainterPath bill;
     bill.moveTo(-7.6, -61.0);
     bill.cubicTo(-10.5, -60.9, -14, -60.4, -17.6, -59.8);
@@ -402,8 +402,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     bill.closeSubpath();
     QLinearGradient bg(QPointF(-8, 0), QPointF(-17.6, 0));
     const int ba = reflection ? 200 : 255;
-    bg.setColorAt(0, QColor(196, 166, 70, ba));
-    bg.setColorAt(0.7, QColor(176, 142, 56, ba));
+    bg.setColorAt(0, QColor(218, 182, 58, ba));
+    bg.setColorAt(0.7, QColor(198, 158, 46, ba));
     bg.setColorAt(1, QColor(84, 72, 42, ba));
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
