@@ -53,25 +53,69 @@ double onPicture(const BedPoint &b, double length, double ca, double sa)
     return length / std::hypot(ca * b.zr, sa * b.dwdy);
 }
 
-// Current ripples on the bed, crests about 6 units (11 cm) apart, running mostly away
-// from the camera, wandering, and forking where two dislocations meet.
+// Current ripples on the bed, crests 4.5 to 8 units (8 to 15 cm) apart, running mostly away
+// from the camera. The spacing drifts from place to place, crests fork and end where the
+// pattern has a dislocation, bend in step (sinuous) or alternately into tongues (linguoid),
+// and each crest rises and dies away along its length.
 constexpr double kRippleAngle = 0.5;
 constexpr double kRipple = 6.0;
 
-double bedRipple(double u, double w)
+struct Dislocation {
+    double u, w, turn;
+};
+
+// Scattered over the part of the bed the picture sees, densest near the camera; each one
+// adds or removes a crest on one side of it, which reads as a fork or a crest ending.
+const std::vector<Dislocation> &dislocations()
+{
+    static const std::vector<Dislocation> all = [] {
+        std::vector<Dislocation> d;
+        Rng rng(4711);
+        for (int i = 0; i < 18; ++i) {
+            const double w = lerp(150, -220, std::pow(rng.uniform(), 1.4));
+            const double u = rng.range(-60, 260) + (w < 0 ? rng.range(-120, 60) : 0);
+            d.push_back({u, w, (i % 2 ? 1.0 : -1.0) / (2 * M_PI)});
+        }
+        return d;
+    }();
+    return all;
+}
+
+struct Ripple {
+    double height; // 0 in the troughs, up to 1 on the highest crests
+    double crest;  // 0..1 how near this point is to a crest line
+};
+
+Ripple bedRipple(double u, double w)
 {
     const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
-    const double wu = u + 2.2 * fbm(u * 0.035, w * 0.035, 121, 3);
-    const double ww = w + 2.2 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
-    double phase = (wu * ca + ww * sa) / kRipple + 1.4 * fbm(u * 0.012, w * 0.012, 123, 3);
-    phase += std::atan2(w - 40, u - 60) / (2 * M_PI);
-    phase -= std::atan2(w - 12, u - 74) / (2 * M_PI);
-    phase += std::atan2(w + 60, u - 130) / (2 * M_PI);
-    phase -= std::atan2(w + 95, u - 112) / (2 * M_PI);
+    const double wu = u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3);
+    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
+    const double along = -wu * sa + ww * ca;
+    // A broad warp stretches and squeezes the spacing by about a third either way.
+    const double smooth = (wu * ca + ww * sa) / kRipple + 3.6 * fbm(u * 0.009, w * 0.009, 123, 3);
+    double phase = smooth;
+    for (const Dislocation &d : dislocations())
+        phase += d.turn * std::atan2(w - d.w, u - d.u);
+    // Crests bend along their length; where the bends alternate from crest to crest they
+    // close into tongues pointing down the current.
+    const double tongue = smoothstep(-0.1, 0.35, fbm(u * 0.011 + 5, w * 0.011, 124, 2));
+    const double s = 2 * M_PI * along / 23 + 1.5 * fbm(u * 0.02, w * 0.02 + 3, 126, 2);
+    const double bend =
+        lerp(std::sin(s), std::sin(s + M_PI * smooth), tongue) + 0.3 * std::sin(2 * s + 0.7);
+    phase += (0.08 + 0.07 * tongue) * bend;
     const double f = phase - std::floor(phase);
-    // A long gentle stoss slope and a short steep lee, sharp at the crest.
-    const double tri = f < 0.68 ? f / 0.68 : (1.0 - f) / 0.32;
-    return std::pow(0.5 - 0.5 * std::cos(M_PI * tri), 1.4);
+    // A long gentle stoss slope and a short steep lee; the lee's share and the sharpness
+    // of the crest change from place to place.
+    const double lee = 0.26 + 0.12 * clamp01(0.5 + fbm(u * 0.03, w * 0.03, 127, 2));
+    const double tri = f < 1 - lee ? f / (1 - lee) : (1.0 - f) / lee;
+    const double prof = std::pow(0.5 - 0.5 * std::cos(M_PI * tri), 1.2 + 0.5 * tongue);
+    // Each crest grows and fades along its length on its own: the noise is long along the
+    // crests and about two spacings across them, so neighbours differ and some crests end.
+    const double life = valueNoise(along * 0.04, smooth * 0.6, 125) +
+                        0.5 * valueNoise(along * 0.11, smooth * 1.3, 128);
+    const double amp = 0.18 + 0.82 * smoothstep(-0.55, 0.35, life);
+    return {prof * amp, std::pow(tri, 4.0) * amp};
 }
 
 // The water's surface: a light breeze's wavelets, height in bed units.
@@ -187,6 +231,46 @@ void egretLegs(QPainter &p, double water, bool reflection)
     }
 }
 
+// White plumage in sun: the lit side warms towards cream, the shade cools towards the
+// blue of the sky that fills it, and the feathers' vanes streak the surface along the
+// body, finer towards the head. cover says where the bird is and how much of the pixel.
+void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
+                const QTransform &place)
+{
+    const QTransform toBird = place.inverted();
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const double a = cover[static_cast<size_t>(py) * v.width + px];
+            if (a <= 0)
+                continue;
+            const QPointF q = toBird.map(QPointF(v.wx(px), v.wy(py)));
+            Rgb c = fromQRgb(line[px]);
+            const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
+            // Vanes run back along the body and down the neck; two scales of streaks, and
+            // the rows of feather tips as faint shaded steps.
+            const double along = q.x() * 0.35 + q.y() * 0.1, across = q.y() * 2.2 - q.x() * 0.4;
+            const double streak = 0.6 * valueNoise(along, across, 171) +
+                                  0.4 * valueNoise(along * 2.4, across * 2.4, 172);
+            const double tips = smoothstep(0.55, 0.95, valueNoise(q.x() * 0.5, q.y() * 1.1, 173));
+            c = c * (1.0 + 0.05 * streak - 0.05 * tips);
+            const double shade = smoothstep(0.85, 0.45, lum), sun = smoothstep(0.7, 0.95, lum);
+            c = Rgb{c.r * static_cast<float>(1 - 0.08 * shade + 0.02 * sun),
+                    c.g * static_cast<float>(1 - 0.02 * shade),
+                    c.b * static_cast<float>(1 + 0.07 * shade - 0.05 * sun)};
+            // White exposes brighter than the rounded-volume shading gives, and its lights
+            // roll off short of pure white.
+            const auto expose = [](float x) {
+                const double t = x / 255.0 * 1.2;
+                return static_cast<float>(
+                    255 * (t < 0.75 ? t : 0.75 + 0.22 * (1 - std::exp(-(t - 0.75) / 0.22))));
+            };
+            c = Rgb{expose(c.r), expose(c.g), expose(c.b)};
+            line[px] = toQRgb(mix(fromQRgb(line[px]), c, a));
+        }
+    }
+}
+
 // The egret: body and neck as one rounded white form lit from the upper left, the water's
 // colour thrown up into the shade below, feathers laid over it, then the bill and eye.
 // place maps the bird's own units (feet at the origin) to world units.
@@ -200,14 +284,15 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     Skin white;
-    white.back = reflection ? Rgb{200, 208, 204} : Rgb{240, 240, 233};
-    white.belly = reflection ? Rgb{160, 172, 168} : Rgb{200, 207, 204};
+    white.back = reflection ? Rgb{204, 210, 208} : Rgb{252, 250, 242};
+    white.belly = reflection ? Rgb{160, 172, 172} : Rgb{196, 206, 214};
     white.stripes = 0;
     white.scales = 0;
     white.bounce = Rgb{70, 110, 104};
     white.radius = 2.2 * kBird * v.scale;
     const QPainterPath body = egretBody(), neck = egretNeck();
     paintPart(img, cover, v, place, body.united(neck), white, 93);
+    gradeWhite(img, cover, v, place);
     // The folded wing over the body, marked only by the shade under its edge.
     QPainterPath wing;
     wing.moveTo(-6, -35.5);
@@ -308,8 +393,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
-    // Slim, about one and a half heads long, set into the face; a dull ochre yellow, no
-    // brighter than the white head it grows from.
+    // Slim, about one and a half heads long, set into the face; a clear yellow, darker
+    // than the white head it grows from.
     QPainterPath bill;
     bill.moveTo(-7.6, -61.0);
     bill.cubicTo(-10.5, -60.9, -14, -60.4, -17.6, -59.8);
@@ -317,8 +402,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     bill.closeSubpath();
     QLinearGradient bg(QPointF(-8, 0), QPointF(-17.6, 0));
     const int ba = reflection ? 200 : 255;
-    bg.setColorAt(0, QColor(196, 166, 70, ba));
-    bg.setColorAt(0.7, QColor(176, 142, 56, ba));
+    bg.setColorAt(0, QColor(218, 182, 58, ba));
+    bg.setColorAt(0.7, QColor(198, 158, 46, ba));
     bg.setColorAt(1, QColor(84, 72, 42, ba));
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
@@ -357,51 +442,6 @@ QTransform birdPlace(bool reflection)
     return t;
 }
 
-// A soft box blur of a premultiplied image, wider across than down, so the mirrored bird
-// loses its hard edges the way a reflection in moving water does.
-void softenMirror(QImage &img, int rx, int ry)
-{
-    const int w = img.width(), h = img.height();
-    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
-    for (int y = 0; y < h; ++y) {
-        const auto *l = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
-            q[0] = qRed(l[x]), q[1] = qGreen(l[x]), q[2] = qBlue(l[x]), q[3] = qAlpha(l[x]);
-        }
-    }
-    const auto pass = [&](const std::vector<float> &src, std::vector<float> &dst, int r,
-                          bool across) {
-        const int len = across ? w : h, rows = across ? h : w;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < len; ++i) {
-                float sum[4] = {0, 0, 0, 0};
-                int cnt = 0;
-                for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k, ++cnt) {
-                    const size_t at =
-                        across ? static_cast<size_t>(j) * w + k : static_cast<size_t>(k) * w + j;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += src[at * 4 + c];
-                }
-                const size_t at =
-                    across ? static_cast<size_t>(j) * w + i : static_cast<size_t>(i) * w + j;
-                for (int c = 0; c < 4; ++c)
-                    dst[at * 4 + c] = sum[c] / cnt;
-            }
-        }
-    };
-    pass(a, b, rx, true);
-    pass(b, a, ry, false);
-    for (int y = 0; y < h; ++y) {
-        auto *l = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const float *q = &a[(static_cast<size_t>(y) * w + x) * 4];
-            const auto c = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
-            l[x] = qRgba(c(q[0]), c(q[1]), c(q[2]), c(q[3]));
-        }
-    }
-}
-
 // Light thrown on the bed by the wavelets, focused into broken, warped bright lines.
 double caustic(const BedPoint &b)
 {
@@ -416,9 +456,13 @@ double caustic(const BedPoint &b)
     const double qy = b.w / cellSize + 0.5 * fbm(b.u * 0.06 + 4, b.w * 0.06, 142, 2) +
                       0.22 * valueNoise(b.u * 0.45 + 9, b.w * 0.45, 146);
     const Cell c = voronoi(qx, qy, 143, 0.95);
-    const double line = std::pow(smoothstep(0.26, 0.0, c.d2 - c.d1), 3.0) *
-                        (0.5 + 0.5 * valueNoise(b.u * 0.3, b.w * 0.3, 147));
-    const double broken = smoothstep(-0.15, 0.35, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
+    // Each filament swells and thins along its length and carries a soft glow; where the
+    // cells shrink to a point the light gathers into a brighter knot.
+    const double width = 0.16 + 0.2 * clamp01(0.5 + valueNoise(b.u * 0.5, b.w * 0.5, 148));
+    const double gap = c.d2 - c.d1;
+    const double line = (smoothstep(width, 0.0, gap) + 0.3 * smoothstep(0.9, 0.0, gap)) *
+                        (0.45 + 0.55 * clamp01(0.5 + valueNoise(b.u * 0.3, b.w * 0.3, 147)));
+    const double broken = smoothstep(-0.35, 0.3, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
     return line * broken * fade;
 }
 
@@ -439,8 +483,9 @@ QImage rippleShallows(const View &v)
             bed[i] = b;
             const double seen = smoothstep(1.6, 3.4, onPicture(b, kRipple, ca, sa));
             const double strength =
-                0.2 + 0.8 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
-            const double main = bedRipple(b.u, b.w) * strength;
+                0.45 + 0.55 * clamp01(0.5 + 1.6 * fbm(b.u * 0.012, b.w * 0.012, 108, 3));
+            const Ripple rip = bedRipple(b.u, b.w);
+            const double main = rip.height * strength;
             // Small ripples cross the troughs where the flow turned.
             const double cross = (0.5 - 0.5 * std::cos(2 * M_PI * (b.u * -0.3 + b.w * 0.95) / 3.4 +
                                                        2 * fbm(b.u * 0.03, b.w * 0.03, 109, 2))) *
@@ -463,6 +508,18 @@ QImage rippleShallows(const View &v)
                     0.16 * trough * (0.6 + 0.6 * valueNoise(b.u * 0.3, b.w * 0.3, 86)));
             const double patch = smoothstep(0.25, 0.55, fbm(b.u * 0.008 + 3, b.w * 0.008, 87, 3));
             c = mix(c, Rgb{150, 140, 108}, 0.35 * patch);
+            // Coarse grains and shell grit, each its own dot: dark ones settle in the
+            // troughs, pale ones anywhere; seen only where a grain covers most of a pixel.
+            const double grit = smoothstep(0.5, 1.2, onPicture(b, 0.55, 0.7, 0.7) * v.scale);
+            if (grit > 0) {
+                const Cell g = voronoi(b.u * 1.8, b.w * 1.8, 191, 0.9);
+                const double kind = (g.id % 1000) / 1000.0;
+                const double dot = smoothstep(0.32, 0.12, g.d1) * grit;
+                if (kind < 0.05 + 0.12 * trough)
+                    c = mix(c, Rgb{96, 88, 70}, 0.55 * dot);
+                else if (kind > 0.94)
+                    c = mix(c, Rgb{236, 230, 214}, 0.6 * dot);
+            }
             s.a(px, py) = c * (1 + 0.05 * fine);
         }
     }
@@ -477,26 +534,38 @@ QImage rippleShallows(const View &v)
     QImage under = lit;
     {
         // The bird's shadow on the bottom: the sun is high on the left, so it falls to the
-        // right of the feet and a little towards the camera, softened by the water.
-        QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        QPainter mp(&mask);
-        setWorld(mp, v);
-        mp.setPen(Qt::NoPen);
-        mp.setBrush(Qt::black);
+        // right of the feet and a little towards the camera, softened by the water the more
+        // the farther what casts it stands above the bed: the legs' shadows start sharp at
+        // the feet, the body's is a soft shape.
         // A point h above the feet lands (0.55 h, 0.3 h) from them on the picture.
-        QTransform cast(1, 0, -0.55, -0.3, 0, 0);
-        mp.setTransform(birdPlace(false) * QTransform::fromTranslate(-kFeetX, -kFeetY) * cast *
-                            QTransform::fromTranslate(kFeetX, kFeetY),
-                        true);
-        mp.drawPath(egretBody().united(egretNeck()));
-        mp.setPen(QPen(Qt::black, 0.9));
-        mp.drawLine(QPointF(4.5, -29), QPointF(7.2, -16.5));
-        mp.drawLine(QPointF(7.2, -16.5), QPointF(4, 0));
-        mp.drawLine(QPointF(1, -29), QPointF(3.2, -17.2));
-        mp.drawLine(QPointF(3.2, -17.2), QPointF(-1.5, 0));
-        mp.end();
-        castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * 1.1)), 0.62);
+        const QTransform cast = birdPlace(false) * QTransform::fromTranslate(-kFeetX, -kFeetY) *
+                                QTransform(1, 0, -0.55, -0.3, 0, 0) *
+                                QTransform::fromTranslate(kFeetX, kFeetY);
+        for (int part = 0; part < 2; ++part) {
+            QImage mask(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter mp(&mask);
+            setWorld(mp, v);
+            if (part == 0) {
+                mp.setTransform(cast, true);
+                mp.setPen(Qt::NoPen);
+                mp.setBrush(Qt::black);
+                mp.drawPath(egretBody().united(egretNeck()));
+            } else {
+                // Drawn on the bed with the legs' own width: the cast would squash the pen.
+                mp.setPen(QPen(Qt::black, 0.6, Qt::SolidLine, Qt::RoundCap));
+                const QPointF joints[] = {{4.5, -27}, {7.2, -16.5}, {4, 0},
+                                          {1, -27},   {3.2, -17.2}, {-1.5, 0}};
+                for (int j = 0; j < 6; j += 3) {
+                    mp.drawLine(cast.map(joints[j]), cast.map(joints[j + 1]));
+                    mp.drawLine(cast.map(joints[j + 1]), cast.map(joints[j + 2]));
+                }
+            }
+            mp.end();
+            const double blur = part == 0 ? 1.1 : 0.35;
+            castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * blur)),
+                       part == 0 ? 0.62 : 0.5);
+        }
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
     // the sky reflected by them, more and more towards the back.
@@ -514,9 +583,10 @@ QImage rippleShallows(const View &v)
     };
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const auto *underLine = reinterpret_cast<const QRgb *>(under.constScanLine(py));
+        const auto *litLine = reinterpret_cast<const QRgb *>(lit.constScanLine(py));
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
-            const double x = v.wx(px);
             const BedPoint &b = bed[i];
             // Wavelet slopes, their finest part averaged away in the distance.
             const double e = 0.4;
@@ -528,68 +598,111 @@ QImage rippleShallows(const View &v)
             gwAt[i] = static_cast<float>(gw);
             // Refraction: the bed shifts under the slopes.
             Rgb col = sample(px + gu * 1.1 / b.zr * v.scale, py + gw * 0.8 / b.dwdy * v.scale);
-            const double c = caustic(b);
-            col = col + Rgb{52, 52, 40} * (c * (0.45 + 0.8 * crest[i]));
+            // The focused light is sunlight too: none of it falls in the bird's shadow.
+            const double inSun =
+                std::min(1.0, (qGray(underLine[px]) + 1.0) / (qGray(litLine[px]) + 1.0));
+            const double c = caustic(b) * inSun * inSun;
+            col = col + Rgb{62, 60, 46} * (c * (0.5 + 0.8 * crest[i]));
             // Tint: the longer the path through the water, the greener and dimmer.
             const double path = clamp01(0.1 + 0.14 * (b.zr - 0.75));
             col = mix(Rgb{col.r * 0.93f, col.g * 0.98f, col.b * 0.96f}, Rgb{96, 146, 144}, path);
-            // The sky seen in the wavelets: the angle of view flattens towards the back.
-            const double tanView = kRise / (kReach * b.zr);
-            const double sinView = tanView / std::sqrt(1 + tanView * tanView);
-            const double cosI = std::clamp(sinView - 0.3 * gw, 0.03, 1.0);
+            // The surface as a mirror: the ray from the eye bounces off the wavelet's facet,
+            // roughened further by the finest ripples where a gust passes, and picks up the
+            // sky it meets; grazing towards the back it reflects more (Fresnel).
+            const double gust = smoothstep(-0.3, 0.4, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
+            const double rough = (0.05 + 0.07 * gust) * (0.4 + 0.6 * calm);
+            const double ru = rough * valueNoise(b.u * 0.8 + b.w * 0.5, b.w * 1.2 - b.u * 0.5, 161);
+            const double rw = rough * valueNoise(b.u * 0.8 - b.w * 0.6, b.w * 1.1 + b.u * 0.6, 162);
+            double nu = -(0.8 * gu + ru), nw = -(0.8 * gw + rw), nz = 1;
+            const double nl = std::sqrt(nu * nu + nw * nw + nz * nz);
+            nu /= nl, nw /= nl, nz /= nl;
+            double du = b.u - kFeetX, dw = b.w - (kFeetY + kReach), dz = -kRise;
+            const double dl = std::sqrt(du * du + dw * dw + dz * dz);
+            du /= dl, dw /= dl, dz /= dl;
+            const double cosI = std::clamp(-(du * nu + dw * nw + dz * nz), 0.03, 1.0);
+            const double ou = du + 2 * cosI * nu, ow = dw + 2 * cosI * nw;
+            const double oz = std::max(0.02, dz + 2 * cosI * nz);
             const double fres = 0.02 + 0.98 * std::pow(1 - cosI, 5);
-            const double refl = std::min(0.8, fres * 2.3);
-            const double elev = clamp01(std::asin(sinView) * 1.6 + 0.5 * gw);
-            Rgb sky = mix(Rgb{226, 230, 230}, Rgb{132, 160, 192}, elev);
+            const double refl = std::min(0.8, fres * 2.0);
+            // Pale at the horizon, blue higher up, with clouds on a plane far overhead.
+            const double elev = std::asin(std::min(1.0, oz));
+            Rgb sky = mix(Rgb{226, 230, 228}, Rgb{120, 152, 190}, clamp01(elev * 1.5));
             const double cloud =
-                smoothstep(0.0, 0.35, fbm(x * 0.012 + 0.25 * gu, elev * 7 + 0.2 * gw, 151, 4));
-            sky = mix(sky, Rgb{240, 240, 236}, 0.85 * cloud);
+                smoothstep(-0.05, 0.4, fbm(ou / oz * 0.9 + 4, ow / oz * 0.9, 151, 4) - 0.1 * elev);
+            sky = mix(sky, Rgb{238, 238, 234}, 0.8 * cloud);
             col = mix(col, sky, refl);
-            // Sun glints where a gust roughens the surface.
-            const double gust = smoothstep(0.05, 0.45, fbm(b.u * 0.01, b.w * 0.014, 112, 3));
-            const double glint =
-                smoothstep(0.7, 0.9, valueNoise(b.u * 0.45, b.w * 0.3, 89) + 0.3 * gw) * gust *
-                smoothstep(1.2, 3.0, onPicture(b, 2.0, 0.7, 0.7));
-            col = mix(col, Rgb{248, 248, 242}, std::min(1.0, glint * 1.2));
+            // The sun's glitter: facets turned just right throw its image at the camera.
+            const double sun = std::max(0.0, ou * -0.28 + ow * -0.74 + oz * 0.61);
+            // A spark smaller than a pixel only lightens it: dimmer on the small picture.
+            const double glint = std::pow(sun, 700.0) * 3.0 *
+                                 smoothstep(0.2, 0.6, 1 - cloud * 0.3) *
+                                 (0.4 + 0.6 * std::min(1.0, v.scale / 3));
+            col = mix(col, Rgb{252, 250, 240}, std::min(1.0, glint));
             line[px] = toQRgb(col);
         }
     }
     // The reflection: the whole bird upside down below its feet, broken by the wavelets.
     {
-        QImage mirror(v.width, v.height, QImage::Format_ARGB32_Premultiplied);
-        mirror.fill(Qt::transparent);
+        // Painted over a darkened copy of the water: the rounded plumage darkens towards its
+        // outline, which keeps the shape readable, without a black fringe. The pixels it
+        // changed are where the reflection lies.
+        QImage water0 = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int py = 0; py < v.height; ++py) {
+            auto *l = reinterpret_cast<QRgb *>(water0.scanLine(py));
+            for (int px = 0; px < v.width; ++px)
+                l[px] = toQRgb(fromQRgb(l[px]) * 0.6);
+        }
+        QImage mirror = water0;
         paintEgret(mirror, v, birdPlace(true), true);
-        softenMirror(mirror, std::max(1, static_cast<int>(std::lround(0.9 * v.scale))),
-                     static_cast<int>(std::lround(0.4 * v.scale)));
         for (int py = 0; py < v.height; ++py) {
             const double y = v.wy(py);
             if (y < kSurfY)
                 continue;
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
             const auto *mline = reinterpret_cast<const QRgb *>(mirror.constScanLine(py));
-            // Each sliver of surface shifts the image sideways by its own amount.
-            const double row = valueNoise(7.3, y * 0.9, 94) - 0.5;
+            const auto *wline = reinterpret_cast<const QRgb *>(water0.constScanLine(py));
+            // A tilted facet shifts the image sideways by its slope times the height of what
+            // it reflects: the legs stay whole where they meet the water, the body breaks up
+            // into slivers, each row of wavelets shifting it by its own amount.
+            const double reach = 0.1 + 0.9 * smoothstep(0, 24, y - kSurfY);
+            const double row = valueNoise(7.3, y * 0.9, 94);
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
-                const double wob = 4 * shiftX[i] + 1.1 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) +
-                                   3.0 * row * smoothstep(kSurfY, kSurfY + 8, y);
-                const int sx =
-                    std::clamp(px + static_cast<int>(std::lround(wob * v.scale)), 0, v.width - 1);
-                const QRgb m = mline[sx];
+                const double wob =
+                    (2.2 * shiftX[i] + 0.8 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 2.2 * row) *
+                    reach;
+                // Sampled between pixels, so the slivers' ends do not step.
+                const double fx = std::clamp(px + wob * v.scale, 0.0, v.width - 1.001);
+                const int sx = static_cast<int>(fx);
+                const double t = fx - sx;
+                const auto blend = [&](int c0, int c1) {
+                    return static_cast<int>(std::lround(c0 + (c1 - c0) * t));
+                };
+                const QRgb m0 = mline[sx], m1 = mline[sx + 1];
+                const int in0 = (m0 ^ wline[sx]) & 0xffffff ? 255 : 0;
+                const int in1 = (m1 ^ wline[sx + 1]) & 0xffffff ? 255 : 0;
+                const double cover = blend(in0, in1) / 255.0;
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
-                    smoothstep(0.3, 0.75, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
-                const double a = qAlpha(m) / 255.0 * (1 - 0.85 * gap);
+                    smoothstep(0.1, 0.6, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
+                // On the small picture the slivers merge: the gaps there are narrower than
+                // a pixel and only thin the image.
+                const double a =
+                    cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap * reach);
                 if (a <= 0.002)
                     continue;
-                const double am = qAlpha(m) / 255.0;
                 const Rgb water = fromQRgb(line[px]);
                 // Darker and flatter than the bird: the water's own colour shows through.
-                Rgb refl{static_cast<float>(qRed(m) / am), static_cast<float>(qGreen(m) / am),
-                         static_cast<float>(qBlue(m) / am)};
-                refl = mix(refl * 0.9, water, 0.22);
-                const double fade = 0.95 * (1 - 0.45 * smoothstep(kSurfY, kSurfY + 42, y));
+                Rgb refl{static_cast<float>(blend(qRed(m0), qRed(m1))),
+                         static_cast<float>(blend(qGreen(m0), qGreen(m1))),
+                         static_cast<float>(blend(qBlue(m0), qBlue(m1)))};
+                refl = mix(refl * 0.8, water, 0.1);
+                // The white plumage lets the bed show through its image; the dark legs,
+                // blocking the bright sky's reflection, mark the water more.
+                const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
+                const double fade = lerp(1.0, 0.8, smoothstep(0.35, 0.7, bright)) *
+                                    (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
@@ -618,7 +731,7 @@ QImage rippleShallows(const View &v)
                     else
                         ring.lineTo(q);
                 }
-                const int alpha = 170 - 45 * k;
+                const int alpha = 110 - 30 * k;
                 p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
                               0.36 - 0.07 * k));
                 p.drawPath(ring);
