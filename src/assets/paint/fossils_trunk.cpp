@@ -212,7 +212,7 @@ QImage paintTrunk(const View &v)
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
-        return smoothstep(0.12, 0.38, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
+        return smoothstep(0.25, 0.45, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -504,7 +504,7 @@ QImage paintTrunk(const View &v)
                 smoothstep(0.82, 1.0,
                            relE + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)) +
                                0.12 * valueNoise(u * 0.45, w * 0.2, 539));
-            double inside = (w < 0 ? smoothstep(1.0, 0.94, relE) : smoothstep(1.02, 0.78, relE)) *
+            double inside = (w < 0 ? smoothstep(1.0, 0.95, relE) : smoothstep(1.0, 0.93, relE)) *
                             endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
@@ -531,14 +531,15 @@ QImage paintTrunk(const View &v)
                 smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
+            // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
+            double th = body * (1 - 0.5 * lap) + 0.55 * pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
-                                     0.03 * sand + 0.25 * bare +
+                                     0.03 * sand + 0.1 * bare - 0.25 * smoothstep(0.6, 0.92, relS) +
                                      0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face) * (1 - veneer);
+            const double film = smoothstep(0.3, 0.22, flakeEdge) * (1 - face) * (1 - veneer);
             th += 0.05 * film;
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
@@ -547,18 +548,29 @@ QImage paintTrunk(const View &v)
             cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
+            // The film is brown-black where thick, greyer where it wore thin over the cushions.
+            const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
+                                0.3 * smoothstep(0.1, 0.3, bark.height) * pattern;
+            const Rgb filmC =
+                mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.12 * bark.tone);
+            Rgb col = mix(cast, filmC, 0.9 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            col = mix(col, cast * 0.72, (0.3 - 0.15 * film) * bark.groove * pattern);
-            col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
-            col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
+            // On the film the furrows are blacker still, and the leaf scars, filled with sand,
+            // show pale on it.
+            const Rgb furrowC = mix(cast * 0.72, filmC * 0.55, film);
+            col = mix(col, furrowC, (0.3 + 0.35 * film) * bark.groove * pattern);
+            const Rgb scarC = mix(cast * 1.05, filmC, 0.15);
+            col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
+            col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
             col = col * (1 + 0.08 * bark.streaks * pattern);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
-            const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
-                                  smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
-            col = mix(col, coal * 0.8, 0.45 * margin);
+            const double rimIn = 0.86 + 0.06 * valueNoise(u * 0.2, w > 0 ? 3 : 13, 442);
+            const double margin =
+                smoothstep(rimIn, rimIn + 0.06, relS) * (1 - face) *
+                smoothstep(-0.45, -0.1, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
+            col = mix(col, coal * 0.75, 0.85 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
