@@ -47,7 +47,7 @@ struct Trunk {
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
-                                 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+                                 0.3 * fbm(w * 0.9, 2.7, 468, 2);
                       }};
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
@@ -533,7 +533,7 @@ QImage paintTrunk(const View &v)
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
             double th = body * (1 - 0.5 * lap) + 0.55 * pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
+                        wrinkle * inside - 0.2 * crack * crack - 0.12 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -574,12 +574,12 @@ QImage paintTrunk(const View &v)
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
-            col = mix(col, col * 0.5, std::max(crackCore, 0.6 * hair * inside));
+            col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.6 * hair * inside));
             c = mix(c, col, inside);
             onStem = inside;
-            hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
+            hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
-            c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
+            c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
         }
         // The debris lies on the bed, not on the stem's cast.
