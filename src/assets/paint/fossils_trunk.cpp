@@ -575,7 +575,8 @@ QImage paintTrunk(const View &v)
             col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
             col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.6 * hair * inside));
-            c = mix(c, col, inside);
+            // The film ends at a crisp edge where the sand lapped over it, not in a smear.
+            c = mix(c, col, smoothstep(0.3, 0.7, inside));
             onStem = inside;
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
