@@ -98,7 +98,7 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
                 bright = !bright;
             b.brightness = b.parting ? 0 : (bright ? rng.range(0.75, 1.0) : rng.range(0.0, 0.3));
             const double thick = b.parting ? rng.range(0.25, 0.5)
-                                           : (bright ? rng.range(0.3, 1.8) : rng.range(0.6, 2.6));
+                                           : (bright ? rng.range(0.5, 2.2) : rng.range(0.6, 2.4));
             d += thick;
             out.emplace_back(d, b);
         }
@@ -187,14 +187,12 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.35 * fbm(x * 0.8, 2.3, 487, 2) +
-               0.4 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
-               2.4 * fbm(x * 0.05, 2.9, 530, 2) +
-               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
-               // Where the sand's channel scoured down into the peat.
-               4.5 * std::exp(-std::pow((x - 44) / 13.0, 2.0)) -
-               2.0 * std::exp(-std::pow((x - 92) / 9.0, 2.0));
+        // The base of the sandstone is a bedding plane: it follows the coal's bands, broken
+        // back only a little along the outcrop.
+        return 59.5 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2) +
+               0.25 * fbm(x * 0.2, 1.3, 416, 2) + 0.15 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.3 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
+               0.8 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
         // The seam swells and pinches along the outcrop.
@@ -338,8 +336,8 @@ QImage paintTrunk(const View &v)
             const double g = frag.d2 - frag.d1;
             const double open = smoothstep(0.0, 0.5, valueNoise(x * 0.2, y * 0.2, 475));
             const double brk = smoothstep(0.03, 0.0, g) * open;
-            const double plane = 1.8 * (tiltX * bx + tiltY * by);
-            hgt = -0.5 + swell - 0.35 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
+            const double plane = 1.1 * (tiltX * bx + tiltY * by);
+            hgt = -0.5 + swell - 0.2 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
                   0.02 * fine;
             // The cleat: fine fractures across each bright band, close-set, ending where the
             // band does; the dull coal hardly takes them.
@@ -349,11 +347,15 @@ QImage paintTrunk(const View &v)
             const int ck = static_cast<int>(std::floor(cxr));
             const double cpos = ck + 0.5 + 0.6 * (hashUnit(ck, band.index, 471) - 0.5);
             const double cd = std::fabs(cxr - cpos) * sp;
-            const double cleat = smoothstep(0.1, 0.02, cd) * smoothstep(0.3, 0.7, b + 0.2) *
-                                 (hashUnit(ck, band.index, 472) < 0.55 ? 1.0 : 0.0) *
+            const double cleat = smoothstep(0.16, 0.04, cd) * smoothstep(0.3, 0.7, b + 0.2) *
+                                 (hashUnit(ck, band.index, 472) < 0.8 ? 1.0 : 0.0) *
                                  smoothstep(-0.1, 0.25, valueNoise(ck * 1.7, dj * 0.9, 473));
-            hgt -= 0.06 * cleat;
-            c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
+            // Between two cleats the coal broke out as a thin pencil, each tilted a little its
+            // own way, so the bright bands glint in short pieces.
+            hgt -= 0.1 * cleat;
+            hgt += smoothstep(0.3, 0.7, b + 0.2) * 0.12 * (hashUnit(ck, band.index, 474) - 0.5) *
+                   (cxr - cpos);
+            c = mix(Rgb{31, 30, 28}, Rgb{12, 12, 14}, b);
             c = c * (0.92 + 0.12 * hashUnit(fragId, 7, 485) + 0.06 * fine + 0.04 * sand);
             // Each fragment's face turns its own way: those facing the light stand out.
             const double facing = std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6);
@@ -361,13 +363,17 @@ QImage paintTrunk(const View &v)
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
             shine = (0.02 + 1.3 * b * streak) * (0.4 + 0.9 * hashUnit(fragId, 6, 478));
-            // A fragment facing the light mirrors the grey sky along its glassy bands.
-            const double glint = smoothstep(0.1, 0.5, facing) * (0.5 + 0.5 * streak);
-            c = c + Rgb{64, 65, 67} * (glint * b * (0.6 + 0.4 * fine));
+            // A fragment facing the light mirrors the grey sky along its glassy bands, and so
+            // do some of the pencils between two cleats, each tilted its own way: the bright
+            // bands shine in short pieces.
+            const double pencil = smoothstep(0.45, 0.85, hashUnit(ck, band.index, 475));
+            const double glint = std::min(1.0, 0.7 * smoothstep(0.1, 0.5, facing) + 0.6 * pencil) *
+                                 (0.5 + 0.5 * streak);
+            c = c + Rgb{96, 97, 100} * (glint * b * (0.6 + 0.4 * fine));
             c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-            c = mix(c, Rgb{54, 51, 46}, 0.22 * dust);
+            c = mix(c, Rgb{54, 51, 46}, 0.12 * dust);
             // Hackly fracture: small facets, each tilted its own way and lit accordingly.
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
@@ -627,7 +633,7 @@ QImage paintTrunk(const View &v)
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
             // A lustre on the bright bands' facets only; flat faces stay black.
             const double specular =
-                (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
+                (0.6 * std::pow(nh, 16.0) + 0.15 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
