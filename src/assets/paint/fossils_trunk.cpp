@@ -490,7 +490,7 @@ QImage paintTrunk(const View &v)
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 2.5, breakAt - 4.0, u) *
+                smoothstep(breakAt + 0.8, breakAt - 1.5, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
