@@ -538,7 +538,7 @@ QImage paintTrunk(const View &v)
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
-            double th = body * (1 - 0.5 * lap) + 0.55 * pattern * bark.height * (1 - face) +
+            double th = body * (1 - 0.5 * lap) + 0.35 * pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.2 * crack * crack - 0.12 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
