@@ -210,7 +210,9 @@ QImage paintTrunk(const View &v)
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
-        return smoothstep(0.25, 0.45, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
+        return smoothstep(0.3, 0.36,
+                          fbm(x * 0.05 + 2, y * 0.07, 550, 3) +
+                              0.04 * valueNoise(x * 0.8, y * 0.8, 551));
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -519,7 +521,7 @@ QImage paintTrunk(const View &v)
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
@@ -546,7 +548,7 @@ QImage paintTrunk(const View &v)
                                      0.03 * sand + 0.1 * bare - 0.25 * smoothstep(0.6, 0.92, relS) +
                                      0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
             const double film = smoothstep(0.3, 0.22, flakeEdge) * (1 - face) * (1 - veneer);
-            th += 0.05 * film;
+            th += 0.05 * film + 0.12 * veneer; // the sand skin lies on the bark
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
@@ -578,7 +580,7 @@ QImage paintTrunk(const View &v)
                 smoothstep(-0.45, -0.1, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
             col = mix(col, coal * 0.75, 0.85 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
-            col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
+            col = mix(col, c * (0.95 + 0.05 * fine), 0.9 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
             col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.6 * hair * inside));
             // The film ends at a crisp edge where the sand lapped over it, not in a smear.
