@@ -457,14 +457,15 @@ QImage paintTrunk(const View &v)
                 if (body <= 0)
                     continue;
                 // Rounded at the edges and sunk a little in the earth.
-                const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
+                const double dome = smoothstep(gap, gap + 0.35, chip.d2 - chip.d1);
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
-                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
-                               (fb - 0.4) * (y * f - chip.cy) * 1.0);
+                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.3 + (fa - 0.5) * (x * f - chip.cx) * 0.5 +
+                               (fb - 0.5) * (y * f - chip.cy) * 0.5);
                 const bool stone = false; // only coal: pale pebbles read as stuck on
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
                 shine = stone ? 0.0 : 0.25 * body;
+                coal = std::max(coal, body); // no dust on the chips
             }
         }
 
