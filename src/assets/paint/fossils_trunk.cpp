@@ -560,8 +560,7 @@ QImage paintTrunk(const View &v)
             // The film is brown-black where thick, greyer where it wore thin over the cushions.
             const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
                                 0.3 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const Rgb filmC =
-                mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.12 * bark.tone);
+            const Rgb filmC = mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.2 * bark.tone);
             Rgb col = mix(cast, filmC, 0.9 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
@@ -574,6 +573,8 @@ QImage paintTrunk(const View &v)
             col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
             col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
             col = col * (1 + 0.08 * bark.streaks * pattern);
+            // The keel below each scar is a fine dark line on the film.
+            col = col * (1 - 0.3 * bark.keel * pattern * film);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
             const double rimIn = 0.86 + 0.06 * valueNoise(u * 0.2, w > 0 ? 3 : 13, 442);
             const double margin =
