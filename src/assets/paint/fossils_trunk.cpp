@@ -506,7 +506,8 @@ QImage paintTrunk(const View &v)
                 (1.0 * std::pow(round, 1.3) +
                  (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
                  // The upper side is where the rock split: a low broken step, not a flank.
-                 0.35 * (w < 0 ? smoothstep(1.0, 0.96, relE) : smoothstep(1.1, 0.4, relS)));
+                 0.35 * smoothstep(1.1, 0.4, relS) * (w < 0 ? 0.6 : 1.0) +
+                 (w < 0 ? 0.14 * smoothstep(1.0, 0.94, relE) : 0.0));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
                 (w < 0 ? 0.5 : 1.0) *
