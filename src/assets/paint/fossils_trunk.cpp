@@ -118,7 +118,7 @@ struct Frond {
 };
 
 const Frond kFronds[] = {
-    {24, 10, -0.12, 40, 0.004, 600},
+    {28, 15, -0.1, 40, 0.004, 600},
     {130, 55, M_PI + 0.08, 42, -0.003, 610},
 };
 
@@ -269,7 +269,8 @@ QImage paintTrunk(const View &v)
             }
             hgt += step;
             // Dark grains of rock and mica flakes in the sand.
-            const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+            const double grain = 0.65 * valueNoise(x * 2.3, y * 2.3, 499) +
+                                 0.45 * valueNoise(2.9 * x + 2.1 * y, 2.9 * y - 2.1 * x, 500);
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
             c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
@@ -295,7 +296,7 @@ QImage paintTrunk(const View &v)
                 // A thin film, blacker where it lay thicker, brown where it wore thin.
                 const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
                 const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
-                c = mix(c, film * (0.9 + 0.1 * fine), (0.2 + 0.2 * thick) * frond);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.3 + 0.3 * thick) * frond);
                 hgt += 0.06 * frond;
                 shine = 0.2 * frond;
             }
