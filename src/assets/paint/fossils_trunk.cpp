@@ -209,6 +209,11 @@ QImage paintTrunk(const View &v)
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
+    // How well the bark's relief was kept: crisp in some stretches, blurred in others where
+    // the stem rotted before it was buried.
+    const SmoothField keptF(v, 1.0, [](double x, double y) {
+        return 0.55 + 0.45 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
+    });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
         return smoothstep(0.3, 0.36,
                           fbm(x * 0.05 + 2, y * 0.07, 550, 3) +
@@ -524,7 +529,7 @@ QImage paintTrunk(const View &v)
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = keptF.at(x, y) * (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
@@ -561,7 +566,7 @@ QImage paintTrunk(const View &v)
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
             // The film is brown-black where thick, greyer where it wore thin over the cushions.
             const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
-                                0.3 * smoothstep(0.1, 0.3, bark.height) * pattern;
+                                0.5 * smoothstep(0.1, 0.3, bark.height) * pattern;
             const Rgb filmC = mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.2 * bark.tone);
             Rgb col = mix(cast, filmC, 0.9 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
@@ -569,8 +574,8 @@ QImage paintTrunk(const View &v)
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
             // On the film the furrows are blacker still, and the leaf scars, filled with sand,
             // show pale on it.
-            const Rgb furrowC = mix(cast * 0.72, filmC * 0.55, film);
-            col = mix(col, furrowC, (0.3 + 0.35 * film) * bark.groove * pattern);
+            const Rgb furrowC = mix(cast * 0.72, filmC * 0.45, film);
+            col = mix(col, furrowC, (0.3 + 0.5 * film) * bark.groove * pattern);
             const Rgb scarC = mix(cast * 1.05, filmC, 0.15);
             col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
             col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
