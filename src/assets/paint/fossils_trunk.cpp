@@ -244,8 +244,9 @@ QImage paintTrunk(const View &v)
                             0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
         // Each step dies out along the bed and comes back.
         const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-        return there *
-               smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+        return there * smoothstep(line - 0.5, line + 0.5,
+                                  y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495) +
+                                      0.15 * valueNoise(x * 2.1, y * 2.1, 494));
     };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
@@ -269,7 +270,7 @@ QImage paintTrunk(const View &v)
             c = c * (0.95 + 0.16 * lam + 0.07 * mid + 0.04 * fine + 0.09 * grit);
             for (int k = 0; k < 2; ++k) {
                 const double below = belowStep(x, y, k);
-                step -= 0.5 * below;
+                step -= 0.3 * below;
                 c = c * (1.0 - 0.07 * below);
             }
             hgt += step;
