@@ -279,7 +279,8 @@ QImage paintTrunk(const View &v)
                                  0.45 * valueNoise(2.9 * x + 2.1 * y, 2.9 * y - 2.1 * x, 500);
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
-            c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
+            // Iron staining, soaked further along the more porous laminae.
+            c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
             // A joint runs down through the sandstone, its edges stained with rust.
             const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
