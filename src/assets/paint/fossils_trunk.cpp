@@ -98,7 +98,7 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
                 bright = !bright;
             b.brightness = b.parting ? 0 : (bright ? rng.range(0.75, 1.0) : rng.range(0.0, 0.3));
             const double thick = b.parting ? rng.range(0.25, 0.5)
-                                           : (bright ? rng.range(0.5, 2.2) : rng.range(0.6, 2.4));
+                                           : (bright ? rng.range(0.35, 1.6) : rng.range(0.4, 2.0));
             d += thick;
             out.emplace_back(d, b);
         }
@@ -321,7 +321,7 @@ QImage paintTrunk(const View &v)
             const CoalBand band = coalBandAt(dj);
             // The bands are lenses: a bright band dulls and comes back along the seam.
             const double b =
-                band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
+                band.brightness * clamp01(0.75 + 1.0 * fbm(x * 0.035, dj * 0.25, 540, 2));
             // Fragments: the face broke away in blocks wider than tall, each with its own tilt,
             // their edges wandering.
             const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2) +
