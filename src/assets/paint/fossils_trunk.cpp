@@ -551,7 +551,7 @@ QImage paintTrunk(const View &v)
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
             double th = body * (1 - 0.5 * lap) + 0.35 * pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.2 * crack * crack - 0.12 * hair + 0.15 * face * rough;
+                        wrinkle * inside - 0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -593,7 +593,7 @@ QImage paintTrunk(const View &v)
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.9 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
-            col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.6 * hair * inside));
+            col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.3 * hair * inside));
             // The film ends at a crisp edge where the sand lapped over it, not in a smear.
             c = mix(c, col, smoothstep(0.3, 0.7, inside));
             onStem = inside;
