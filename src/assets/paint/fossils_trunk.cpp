@@ -586,16 +586,15 @@ QImage paintTrunk(const View &v)
             col = col * (1 - 0.3 * bark.keel * pattern * film);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
             const double rimIn = 0.86 + 0.06 * valueNoise(u * 0.2, w > 0 ? 3 : 13, 442);
-            const double margin =
-                smoothstep(rimIn, rimIn + 0.06, relS) * (1 - face) *
-                smoothstep(-0.45, -0.1, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
+            const double margin = smoothstep(rimIn, rimIn + 0.06, relS) * (1 - face) *
+                                  smoothstep(-0.7, -0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
             col = mix(col, coal * 0.75, 0.85 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
             col = mix(col, c * (0.95 + 0.05 * fine), 0.9 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
             col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.3 * hair * inside));
             // The film ends at a crisp edge where the sand lapped over it, not in a smear.
-            c = mix(c, col, smoothstep(0.3, 0.7, inside));
+            c = mix(c, col, smoothstep(0.4, 0.6, inside));
             onStem = inside;
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
