@@ -51,7 +51,8 @@ struct Trunk {
                       }};
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                     3.0 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     1.4 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     2.0 * fbm(w * 0.13, 1.9, 436, 2) +
                                      0.3 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
