@@ -268,7 +268,7 @@ QImage paintTrunk(const View &v)
             const double grit = (0.3 + 1.4 * coarse) * sand;
             hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.14 * lam + 0.06 * rough + 0.02 * grit;
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-            c = c * (0.95 + 0.16 * lam + 0.07 * mid + 0.04 * fine + 0.09 * grit);
+            c = c * (0.95 + 0.22 * lam + 0.07 * mid + 0.04 * fine + 0.09 * grit);
             for (int k = 0; k < 2; ++k) {
                 const double below = belowStep(x, y, k);
                 step -= 0.3 * below;
