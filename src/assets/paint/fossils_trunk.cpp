@@ -47,11 +47,12 @@ struct Trunk {
     // The jagged line of the snap and the oblique, ragged break at the top.
     const Curve crack{-40, 40, 0.05, [](double w) {
                           return crackU + 2.5 * fbm(w * 0.15, 5.1, 440, 2) +
-                                 0.7 * fbm(w * 0.9, 2.7, 468, 2);
+                                 0.3 * fbm(w * 0.9, 2.7, 468, 2);
                       }};
     const Curve breakLine{-40, 40, 0.05, [](double w) {
                               return length - 0.35 * w + 6.0 * fbm(w * 0.07, 7.7, 431, 2) +
-                                     3.0 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     1.4 * fbm(w * 0.3, 3.1, 432, 2) +
+                                     2.0 * fbm(w * 0.13, 1.9, 436, 2) +
                                      0.3 * fbm(w * 1.2, 5.3, 433, 2);
                           }};
     // Where the stem disappears into the bed, an uneven line across it.
@@ -98,7 +99,7 @@ CoalBand coalBandAt(double depth) // depth below the seam's top, world units
                 bright = !bright;
             b.brightness = b.parting ? 0 : (bright ? rng.range(0.75, 1.0) : rng.range(0.0, 0.3));
             const double thick = b.parting ? rng.range(0.25, 0.5)
-                                           : (bright ? rng.range(0.3, 1.8) : rng.range(0.6, 2.6));
+                                           : (bright ? rng.range(0.35, 1.6) : rng.range(0.4, 2.0));
             d += thick;
             out.emplace_back(d, b);
         }
@@ -118,7 +119,7 @@ struct Frond {
 };
 
 const Frond kFronds[] = {
-    {24, 10, -0.12, 40, 0.004, 600},
+    {28, 15, -0.1, 40, 0.004, 600},
     {130, 55, M_PI + 0.08, 42, -0.003, 610},
 };
 
@@ -187,14 +188,12 @@ QImage paintTrunk(const View &v)
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
-        return 59.5 - 0.05 * (x - 75) + 3.0 * fbm(x * 0.02, 0.3, 415, 3) +
-               0.7 * fbm(x * 0.2, 1.3, 416, 2) + 0.35 * fbm(x * 0.8, 2.3, 487, 2) +
-               0.4 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
-               2.4 * fbm(x * 0.05, 2.9, 530, 2) +
-               2.2 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)) + // chipped back
-               // Where the sand's channel scoured down into the peat.
-               4.5 * std::exp(-std::pow((x - 44) / 13.0, 2.0)) -
-               2.0 * std::exp(-std::pow((x - 92) / 9.0, 2.0));
+        // The base of the sandstone is a bedding plane: it follows the coal's bands, broken
+        // back only a little along the outcrop.
+        return 59.5 - 0.05 * (x - 75) + 1.2 * fbm(x * 0.02, 0.3, 415, 2) +
+               0.25 * fbm(x * 0.2, 1.3, 416, 2) + 0.15 * fbm(x * 0.8, 2.3, 487, 2) +
+               0.3 * smoothstep(0.0, 0.3, fbm(x * 0.4, 5.7, 488, 2)) +
+               0.8 * smoothstep(0.2, 0.5, fbm(x * 0.07, 9.1, 492, 2)); // chipped back
     });
     const SmoothField botF(v, 0.5, [](double x, double) {
         // The seam swells and pinches along the outcrop.
@@ -211,8 +210,15 @@ QImage paintTrunk(const View &v)
     const SmoothField filmZone(v, 1.0, [](double x, double y) {
         return 0.7 * fbm(x * 0.022 + 5, y * 0.03, 427, 2) - 0.04;
     });
+    // How well the bark's relief was kept: crisp in some stretches, blurred in others where
+    // the stem rotted before it was buried.
+    const SmoothField keptF(v, 1.0, [](double x, double y) {
+        return 0.55 + 0.45 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
+    });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
-        return smoothstep(0.12, 0.38, fbm(x * 0.05 + 2, y * 0.07, 550, 3));
+        return smoothstep(0.3, 0.36,
+                          fbm(x * 0.05 + 2, y * 0.07, 550, 3) +
+                              0.04 * valueNoise(x * 0.8, y * 0.8, 551));
     });
     const SmoothField stainF(v, 1.0, [](double x, double y) {
         return smoothstep(0.1, 0.5, fbm(x * 0.05 + 20, y * 0.05, 420, 3));
@@ -239,8 +245,9 @@ QImage paintTrunk(const View &v)
                             0.5 * fbm(x * 0.3, 5.0 + k, 498, 2);
         // Each step dies out along the bed and comes back.
         const double there = smoothstep(-0.1, 0.2, fbm(x * 0.025 + 4 * k, 6.0, 496, 2));
-        return there *
-               smoothstep(line - 0.9, line + 0.9, y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495));
+        return there * smoothstep(line - 0.5, line + 0.5,
+                                  y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495) +
+                                      0.15 * valueNoise(x * 2.1, y * 2.1, 494));
     };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
@@ -259,20 +266,22 @@ QImage paintTrunk(const View &v)
             // The grain is coarser in some laminae and patches than in others.
             const double coarse = clamp01(0.5 + 1.6 * fbm(x * 0.05 + 11, y * 0.09, 558, 2));
             const double grit = (0.3 + 1.4 * coarse) * sand;
-            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.08 * lam + 0.08 * rough + 0.04 * grit;
+            hgt = 1.6 + 0.9 * broad + swell + 0.2 * mid + 0.14 * lam + 0.06 * rough + 0.02 * grit;
             c = mix(Rgb{158, 157, 144}, Rgb{124, 126, 116}, clamp01(0.5 + 0.9 * broad));
-            c = c * (0.95 + 0.12 * lam + 0.07 * mid + 0.04 * fine + 0.07 * grit);
+            c = c * (0.95 + 0.22 * lam + 0.07 * mid + 0.04 * fine + 0.09 * grit);
             for (int k = 0; k < 2; ++k) {
                 const double below = belowStep(x, y, k);
-                step -= 0.5 * below;
+                step -= 0.3 * below;
                 c = c * (1.0 - 0.07 * below);
             }
             hgt += step;
             // Dark grains of rock and mica flakes in the sand.
-            const double grain = valueNoise(x * 2.3, y * 2.3, 499);
+            const double grain = 0.65 * valueNoise(x * 2.3, y * 2.3, 499) +
+                                 0.45 * valueNoise(2.9 * x + 2.1 * y, 2.9 * y - 2.1 * x, 500);
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
-            c = mix(c, Rgb{156, 126, 90}, 0.3 * stainF.at(x, y)); // iron staining
+            // Iron staining, soaked further along the more porous laminae.
+            c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
             // A joint runs down through the sandstone, its edges stained with rust.
             const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
@@ -295,7 +304,7 @@ QImage paintTrunk(const View &v)
                 // A thin film, blacker where it lay thicker, brown where it wore thin.
                 const double thick = clamp01(0.5 + 1.2 * fbm(x * 0.12, y * 0.12, 606, 3));
                 const Rgb film = mix(Rgb{104, 96, 84}, Rgb{62, 56, 48}, thick);
-                c = mix(c, film * (0.9 + 0.1 * fine), (0.2 + 0.2 * thick) * frond);
+                c = mix(c, film * (0.9 + 0.1 * fine), (0.3 + 0.3 * thick) * frond);
                 hgt += 0.06 * frond;
                 shine = 0.2 * frond;
             }
@@ -313,7 +322,7 @@ QImage paintTrunk(const View &v)
             const CoalBand band = coalBandAt(dj);
             // The bands are lenses: a bright band dulls and comes back along the seam.
             const double b =
-                band.brightness * clamp01(0.55 + 1.2 * fbm(x * 0.035, dj * 0.25, 540, 2));
+                band.brightness * clamp01(0.75 + 1.0 * fbm(x * 0.035, dj * 0.25, 540, 2));
             // Fragments: the face broke away in blocks wider than tall, each with its own tilt,
             // their edges wandering.
             const double wx = x + 1.6 * fbm(x * 0.08, depth * 0.12, 424, 2) +
@@ -338,8 +347,8 @@ QImage paintTrunk(const View &v)
             const double g = frag.d2 - frag.d1;
             const double open = smoothstep(0.0, 0.5, valueNoise(x * 0.2, y * 0.2, 475));
             const double brk = smoothstep(0.03, 0.0, g) * open;
-            const double plane = 1.8 * (tiltX * bx + tiltY * by);
-            hgt = -0.5 + swell - 0.35 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
+            const double plane = 1.1 * (tiltX * bx + tiltY * by);
+            hgt = -0.5 + swell - 0.2 * hashUnit(fragId, 6, 449) + plane + conch - 0.08 * brk +
                   0.02 * fine;
             // The cleat: fine fractures across each bright band, close-set, ending where the
             // band does; the dull coal hardly takes them.
@@ -349,11 +358,15 @@ QImage paintTrunk(const View &v)
             const int ck = static_cast<int>(std::floor(cxr));
             const double cpos = ck + 0.5 + 0.6 * (hashUnit(ck, band.index, 471) - 0.5);
             const double cd = std::fabs(cxr - cpos) * sp;
-            const double cleat = smoothstep(0.1, 0.02, cd) * smoothstep(0.3, 0.7, b + 0.2) *
-                                 (hashUnit(ck, band.index, 472) < 0.55 ? 1.0 : 0.0) *
+            const double cleat = smoothstep(0.16, 0.04, cd) * smoothstep(0.3, 0.7, b + 0.2) *
+                                 (hashUnit(ck, band.index, 472) < 0.8 ? 1.0 : 0.0) *
                                  smoothstep(-0.1, 0.25, valueNoise(ck * 1.7, dj * 0.9, 473));
-            hgt -= 0.06 * cleat;
-            c = mix(Rgb{40, 38, 35}, Rgb{14, 14, 16}, b);
+            // Between two cleats the coal broke out as a thin pencil, each tilted a little its
+            // own way, so the bright bands glint in short pieces.
+            hgt -= 0.1 * cleat;
+            hgt += smoothstep(0.3, 0.7, b + 0.2) * 0.12 * (hashUnit(ck, band.index, 474) - 0.5) *
+                   (cxr - cpos);
+            c = mix(Rgb{31, 30, 28}, Rgb{12, 12, 14}, b);
             c = c * (0.92 + 0.12 * hashUnit(fragId, 7, 485) + 0.06 * fine + 0.04 * sand);
             // Each fragment's face turns its own way: those facing the light stand out.
             const double facing = std::clamp(-tiltX - 0.8 * tiltY - 0.1, -0.4, 0.6);
@@ -361,13 +374,17 @@ QImage paintTrunk(const View &v)
             // Glassy bands catch the light in streaks broken along the bedding.
             const double streak = smoothstep(-0.3, 0.3, valueNoise(x * 0.07, dj * 0.6, 479));
             shine = (0.02 + 1.3 * b * streak) * (0.4 + 0.9 * hashUnit(fragId, 6, 478));
-            // A fragment facing the light mirrors the grey sky along its glassy bands.
-            const double glint = smoothstep(0.1, 0.5, facing) * (0.5 + 0.5 * streak);
-            c = c + Rgb{64, 65, 67} * (glint * b * (0.6 + 0.4 * fine));
+            // A fragment facing the light mirrors the grey sky along its glassy bands, and so
+            // do some of the pencils between two cleats, each tilted its own way: the bright
+            // bands shine in short pieces.
+            const double pencil = smoothstep(0.45, 0.85, hashUnit(ck, band.index, 475));
+            const double glint = std::min(1.0, 0.7 * smoothstep(0.1, 0.5, facing) + 0.6 * pencil) *
+                                 (0.5 + 0.5 * streak);
+            c = c + Rgb{96, 97, 100} * (glint * b * (0.6 + 0.4 * fine));
             c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
-            c = mix(c, Rgb{54, 51, 46}, 0.22 * dust);
+            c = mix(c, Rgb{54, 51, 46}, 0.12 * dust);
             // Hackly fracture: small facets, each tilted its own way and lit accordingly.
             const Cell fac = voronoi(x * 0.55, depth * 0.8, 541, 0.9);
             const int fid = static_cast<int>(fac.id);
@@ -449,14 +466,15 @@ QImage paintTrunk(const View &v)
                 if (body <= 0)
                     continue;
                 // Rounded at the edges and sunk a little in the earth.
-                const double dome = std::sqrt(smoothstep(gap, gap + 0.3, chip.d2 - chip.d1));
+                const double dome = smoothstep(gap, gap + 0.35, chip.d2 - chip.d1);
                 const double fa = hashUnit(id, 2, 463), fb = hashUnit(id, 3, 464);
-                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.35 + (fa - 0.3) * (x * f - chip.cx) * 1.0 +
-                               (fb - 0.4) * (y * f - chip.cy) * 1.0);
+                hgt += dome * ((0.5 + 0.5 * fa) / f * 0.3 + (fa - 0.5) * (x * f - chip.cx) * 0.5 +
+                               (fb - 0.5) * (y * f - chip.cy) * 0.5);
                 const bool stone = false; // only coal: pale pebbles read as stuck on
                 const Rgb chipC = stone ? Rgb{120, 116, 104} : Rgb{30, 30, 32} * (0.8 + 0.4 * fb);
                 c = mix(c, chipC, body);
                 shine = stone ? 0.0 : 0.25 * body;
+                coal = std::max(coal, body); // no dust on the chips
             }
         }
 
@@ -484,7 +502,7 @@ QImage paintTrunk(const View &v)
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
             const double endK =
-                smoothstep(breakAt + 2.5, breakAt - 4.0, u) *
+                smoothstep(breakAt + 0.8, breakAt - 1.5, u) *
                 smoothstep(plunge - 1.0, plunge + 2.5, u + 2.5 * fbm(u * 0.3, w * 0.3, 409, 2));
             const double sink = 0.1 + 0.9 * smoothstep(plunge - 2.0, plunge + 12.0, u);
             const double r = std::min(rel, 1.0);
@@ -497,14 +515,15 @@ QImage paintTrunk(const View &v)
                 (1.0 * std::pow(round, 1.3) +
                  (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
                  // The upper side is where the rock split: a low broken step, not a flank.
-                 0.35 * (w < 0 ? smoothstep(1.0, 0.96, relE) : smoothstep(1.1, 0.4, relS)));
+                 0.35 * smoothstep(1.1, 0.4, relS) * (w < 0 ? 0.6 : 1.0) +
+                 (w < 0 ? 0.14 * smoothstep(1.0, 0.94, relE) : 0.0));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
                 (w < 0 ? 0.5 : 1.0) *
                 smoothstep(0.82, 1.0,
                            relE + 0.3 * std::max(0.0, valueNoise(u * 0.1, w > 0 ? 2.0 : 9.0, 470)) +
                                0.12 * valueNoise(u * 0.45, w * 0.2, 539));
-            double inside = (w < 0 ? smoothstep(1.0, 0.94, relE) : smoothstep(1.02, 0.78, relE)) *
+            double inside = (w < 0 ? smoothstep(1.0, 0.95, relE) : smoothstep(1.0, 0.93, relE)) *
                             endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
@@ -513,7 +532,7 @@ QImage paintTrunk(const View &v)
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = (1 - 0.75 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = keptF.at(x, y) * (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
@@ -531,15 +550,16 @@ QImage paintTrunk(const View &v)
                 smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            double th = body * (1 - 0.5 * lap) + pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.5 * crack * crack - 0.12 * hair + 0.15 * face * rough;
+            // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
+            double th = body * (1 - 0.5 * lap) + 0.35 * pattern * bark.height * (1 - face) +
+                        wrinkle * inside - 0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
-                                     0.03 * sand + 0.25 * bare +
+                                     0.03 * sand + 0.1 * bare - 0.25 * smoothstep(0.6, 0.92, relS) +
                                      0.1 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const double film = smoothstep(-0.09, -0.15, flakeEdge) * (1 - face) * (1 - veneer);
-            th += 0.05 * film;
+            const double film = smoothstep(0.3, 0.22, flakeEdge) * (1 - face) * (1 - veneer);
+            th += 0.05 * film + 0.12 * veneer; // the sand skin lies on the bark
             // The cast is the same sand as the bed, a little darker with the plant's carbon.
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
@@ -547,27 +567,39 @@ QImage paintTrunk(const View &v)
             cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
-            Rgb col = mix(cast, coal * (1.3 + 0.1 * bark.tone), 0.75 * film);
+            // The film is brown-black where thick, greyer where it wore thin over the cushions.
+            const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
+                                0.5 * smoothstep(0.1, 0.3, bark.height) * pattern;
+            const Rgb filmC = mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.2 * bark.tone);
+            Rgb col = mix(cast, filmC, 0.9 * film);
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            col = mix(col, cast * 0.72, (0.3 - 0.15 * film) * bark.groove * pattern);
-            col = mix(col, mix(cast, coal, 0.7) * (0.9 + 0.2 * fine), 0.8 * scarK);
-            col = col * (1 + 0.05 * bark.lower * pattern * (1 - film));
+            // On the film the furrows are blacker still, and the leaf scars, filled with sand,
+            // show pale on it.
+            const Rgb furrowC = mix(cast * 0.72, filmC * 0.45, film);
+            col = mix(col, furrowC, (0.3 + 0.5 * film) * bark.groove * pattern);
+            const Rgb scarC = mix(cast * 1.05, filmC, 0.15);
+            col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
+            col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
             col = col * (1 + 0.08 * bark.streaks * pattern);
+            // The keel below each scar is a fine dark line on the film.
+            col = col * (1 - 0.3 * bark.keel * pattern * film);
             // The bark was squeezed into a coaly margin, kept here and there along the edges.
-            const double margin = smoothstep(0.8, 0.96, rel) * (1 - face) * (w > 0 ? 0.8 : 0.4) *
-                                  smoothstep(-0.2, 0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
-            col = mix(col, coal * 0.8, 0.45 * margin);
+            const double rimIn = 0.86 + 0.06 * valueNoise(u * 0.2, w > 0 ? 3 : 13, 442);
+            const double margin = smoothstep(rimIn, rimIn + 0.06, relS) * (1 - face) *
+                                  smoothstep(-0.7, -0.3, valueNoise(u * 0.12, w > 0 ? 5 : 11, 438));
+            col = mix(col, coal * 0.75, 0.85 * margin);
             col = mix(col, Rgb{150, 146, 134} * (0.93 + 0.1 * sand), face);
-            col = mix(col, c * (0.95 + 0.05 * fine), 0.75 * veneer);
+            col = mix(col, c * (0.95 + 0.05 * fine), 0.9 * veneer);
             // The cracks are shadowed chinks, dark only in their depths.
-            col = mix(col, col * 0.5, std::max(crackCore, 0.6 * hair * inside));
-            c = mix(c, col, inside);
+            col = mix(col, col * 0.5, std::max(0.5 * crackCore, 0.3 * hair * inside));
+            // The film ends at a crisp edge where the sand lapped over it, not in a smear.
+            c = mix(c, col, smoothstep(0.4, 0.6, inside));
             onStem = inside;
-            hgt += th * (1 - gapK) + 0.3 * gapK * smoothstep(1.0, 0.7, rel);
+            hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
-            c = mix(c, c * 0.8, gapK * smoothstep(1.0, 0.7, rel));
+            c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
         }
         // The debris lies on the bed, not on the stem's cast.
@@ -614,7 +646,7 @@ QImage paintTrunk(const View &v)
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
             // A lustre on the bright bands' facets only; flat faces stay black.
             const double specular =
-                (0.35 * std::pow(nh, 12.0) + 0.12 * std::pow(nh, 4.0)) * gloss[i];
+                (0.6 * std::pow(nh, 16.0) + 0.15 * std::pow(nh, 4.0)) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.

@@ -93,10 +93,10 @@ Bark barkAt(double u, double arc, double length)
     // the keel running down from it to the lower point.
     // Some scars were filled with sand and left no mark; the others differ in size.
     const double scarSize = 0.55 + 0.75 * hashUnit(i, j, 464);
-    const double sa = (bestA - 0.02 - 0.08 * (hashUnit(i, j, 465) - 0.5)) / (0.24 * scarSize);
-    const double sb = bestB / ((0.42 + 0.08 * hashUnit(i, j, 462)) * scarSize);
+    const double sa = (bestA - 0.02 - 0.08 * (hashUnit(i, j, 465) - 0.5)) / (0.3 * scarSize);
+    const double sb = bestB / ((0.5 + 0.1 * hashUnit(i, j, 462)) * scarSize);
     const double se = std::fabs(sa) + std::fabs(sb) * (1 - 0.25 * std::fabs(sa));
-    const double scarKept = hashUnit(i, j, 466) < 0.3 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
+    const double scarKept = hashUnit(i, j, 466) < 0.15 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
     bk.scar =
         plucked ? 0.0
                 : smoothstep(1.0, 0.7, se) * (rubbed ? 0.35 : 1.0) * scarKept * (1 - 0.8 * smooth);
@@ -107,6 +107,7 @@ Bark barkAt(double u, double arc, double length)
     // Fine wrinkles across the cushions, and the fibres of the bark in the furrows.
     const double fibre = valueNoise(u * 0.08, arc * 1.5, 461);
     bk.streaks = 0.3 * fibre;
+    bk.keel = keel;
     bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
                 0.02 * fibre * (1 - boss);
     bk.lower = smoothstep(-0.1, -0.5, bestA) * boss; // the part of the cushion below the scar

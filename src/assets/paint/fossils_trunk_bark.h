@@ -34,6 +34,7 @@ struct Bark {
     double scar = 0;    // 1 on the small leaf scar near the top of a cushion
     double lower = 0;   // 1 on the part of a cushion below its scar
     double worn = 0;    // 1 where the cushion was rubbed almost flat
+    double keel = 0;    // 1 on the ridge running down from the leaf scar
     double streaks = 0; // -1..1, fine wrinkles and fibres of the bark
     double tone = 0;    // -1..1, each cushion kept its own shade
 };
