@@ -733,9 +733,11 @@ void streamSlope(double down, double across, double &sd, double &sa)
     // The wave trains wander: their phase drifts slowly across the stream.
     const double wd = down + 2.0 * valueNoise(down * 0.05, across * 0.11, 98);
     const double wa = across + 2.0 * valueNoise(down * 0.05 + 3, across * 0.11, 99);
+    const double g0 = valueNoise(down * 0.04, across * 0.09, 100);
+    const double g1 = valueNoise(down * 0.04, across * 0.09, 101);
     for (size_t i = 0; i < waves.size(); ++i) {
         const Wave &w = waves[i];
-        const double gain = 0.6 + 0.8 * valueNoise(down * 0.04, across * 0.09, 100 + i);
+        const double gain = 0.6 + 0.8 * (i % 2 ? g0 : g1) * (i % 3 ? 1 : -1);
         const double c = std::cos(w.kd * wd + w.ka * wa + w.phase) * w.steep * gain;
         sd += c * w.kd / std::hypot(w.kd, w.ka);
         sa += c * w.ka / std::hypot(w.kd, w.ka);
@@ -800,7 +802,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         const int local = std::clamp(
             static_cast<int>((0.5 + 0.8 * fbm(x * 0.012, y * 0.012, 94, 2)) * n), 0, n - 1);
         st.colour = palette[static_cast<size_t>(rng.chance(0.45) ? local : rng.below(n))] *
-                    rng.range(0.82, 1.14);
+                    rng.range(0.7, 1.2);
         st.kind = rng.below(5);
         st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
         st.tiltX = rng.range(-0.25, 0.25);
@@ -811,6 +813,13 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         // Most are well rounded; some are still blocky, a few are broken or knobbly.
         st.lumpy = rng.chance(0.2) ? rng.range(0.12, 0.2) : rng.range(0.03, 0.1);
         st.square = rng.chance(0.25) ? rng.range(2.6, 3.6) : rng.range(1.9, 2.3);
+        // On the coarse bars the flat stones lie imbricated like roof tiles: long axis across
+        // the current, dipping upstream, their downstream edge raised on the next stone.
+        if (coarse > 0.45 && st.ry < 0.75 * st.rx &&
+            hashUnit(static_cast<int>(st.seed), 12, 7) < 0.4) {
+            st.angle = M_PI / 2 + 1.1 * (hashUnit(static_cast<int>(st.seed), 13, 7) - 0.5);
+            st.tiltX = 0.12 + 0.2 * hashUnit(static_cast<int>(st.seed), 14, 7);
+        }
         grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
         stones.push_back(st);
     }
@@ -944,7 +953,7 @@ QImage riverBed(const View &v)
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
         const double margin = lerp(0.75, 1.0, smoothstep(0.9, 1.7, dc));
         // The current rolls cobbles along the channel's floor, so its bed is stony too.
-        return std::max(clamp01(0.75 + bar * 1.6) * margin, dc < 1.1 ? 0.7 : 0.0);
+        return std::max(clamp01(0.6 + bar * 2.0) * margin, dc < 1.1 ? 0.7 : 0.0);
     };
     // Granite, grey and red sandstone, limestone, quartz, schist, basalt, in the order the
     // patches run through them.
@@ -973,7 +982,7 @@ QImage riverBed(const View &v)
                      {{128, 126, 120}, {150, 140, 124}, {104, 100, 96}, {140, 118, 100}});
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
-    const double level = 0.2;
+    const double level = -0.5;
     std::vector<float> wetness(s.height.size(), 0.0f);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -983,7 +992,7 @@ QImage riverBed(const View &v)
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
             // Pools and riffles follow one another down the channel.
             const double pool = 1 + 0.6 * fbm(x * 0.025, y * 0.01 + 7, 116, 2);
-            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 4.5 * scour * pool);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 5.4 * scour * pool);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
