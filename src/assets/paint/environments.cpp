@@ -955,6 +955,8 @@ QImage riverBed(const View &v)
         // The current rolls cobbles along the channel's floor, so its bed is stony too.
         return std::max(clamp01(0.6 + bar * 2.0) * margin, dc < 1.1 ? 0.7 : 0.0);
     };
+    const std::vector<float> sand = s.height;
+    const std::vector<Rgb> sandColour = s.albedo;
     // Granite, grey and red sandstone, limestone, quartz, schist, basalt, in the order the
     // patches run through them.
     stampRiverStones(s, 9301, big,
@@ -980,6 +982,23 @@ QImage riverBed(const View &v)
     };
     stampRiverStones(s, 9302, boulders,
                      {{128, 126, 120}, {150, 140, 124}, {104, 100, 96}, {140, 118, 100}});
+    // The falling flood dropped its sand against the stones: it banks up round their feet
+    // and hides their lower edges, so they sit in the bed rather than on it.
+    {
+        std::vector<float> around = s.height;
+        boxBlur(around, v.width, v.height,
+                std::max(1, static_cast<int>(std::lround(1.5 * v.scale))));
+        for (int py = 0; py < v.height; ++py)
+            for (int px = 0; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                const double lap = 0.35 + 0.3 * valueNoise(v.wx(px) * 0.3, v.wy(py) * 0.3, 122);
+                const double fill = sand[i] + lap * std::max(0.0f, around[i] - sand[i]);
+                if (s.height[i] < fill) {
+                    s.height[i] = static_cast<float>(fill);
+                    s.albedo[i] = sandColour[i];
+                }
+            }
+    }
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
     const double level = -0.5;
