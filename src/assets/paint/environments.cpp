@@ -1127,10 +1127,10 @@ QImage riverBed(const View &v)
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.25 * caustic * std::exp(-depth * 0.25));
             // Absorption: red goes first, the deeper water turns olive and then blue-green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.13)),
-                         static_cast<float>(std::exp(-depth * 0.07)),
-                         static_cast<float>(std::exp(-depth * 0.1))};
-            const Rgb scatter{30, 40, 34};
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.12)),
+                         static_cast<float>(std::exp(-depth * 0.08)),
+                         static_cast<float>(std::exp(-depth * 0.13))};
+            const Rgb scatter{36, 40, 30};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
@@ -1147,8 +1147,9 @@ QImage riverBed(const View &v)
                           (toBank + 40));
             // Broken cloud: white heaps with blue between them, brighter than anything on
             // the ground.
-            const double cloud = smoothstep(0.0, 0.3, fbm(rx * 0.025, rise * 6, 110, 3));
-            const Rgb sky = mix(Rgb{96, 122, 160}, Rgb{236, 238, 238} * 1.8, cloud);
+            const double cloud =
+                smoothstep(0.0, 0.3, fbm(rx * 0.03, rise * 2.5 + y * 0.012, 110, 3));
+            const Rgb sky = mix(Rgb{104, 130, 168}, Rgb{236, 238, 238} * 2.6, cloud);
             const Rgb bush = mix(Rgb{34, 40, 28}, Rgb{70, 74, 52},
                                  0.5 + 0.5 * valueNoise(rx * 0.2, rise * 9, 120));
             const Rgb mirrored = mix(bush, sky, smoothstep(treeTop - 0.03, treeTop + 0.03, rise));
@@ -1160,11 +1161,12 @@ QImage riverBed(const View &v)
             // the broken water over the stones.
             const double hn = std::sqrt(0.05 * 0.05 + 0.08 * 0.08 + 1);
             const double nh = std::max(0.0, (-0.05 * nx - 0.08 * ny + 1) * nz / hn);
-            const double glitter = std::pow(nh, 1500.0) * (0.5 + wake);
+            const double glitter = std::pow(nh, 1500.0) * (0.5 + wake) *
+                                   smoothstep(0.1, 0.7, valueNoise(x * 1.7, y * 1.7, 123));
             col = col + Rgb{255, 250, 236} * (1.6 * glitter);
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
-            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.45);
+            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * streak) * 0.4);
             // Lines of foam drifting down the riffles, broken into flecks.
             const double foam = smoothstep(0.78, 0.95, valueNoise(down * 0.05, across * 0.8, 114)) *
                                 smoothstep(3.0, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
