@@ -712,10 +712,12 @@ double channelHalfWidth(double x)
 // Slope of the running water's surface at a point `down` the current and `across` it: a sum
 // of wavelets of many lengths, most with their crests across the current, a few crossing
 // them, their strength changing from patch to patch as the current boils and eddies.
-void streamSlope(double down, double across, double &sd, double &sa)
+// Wavelets shorter than `finest` (world units) would only alias into glitter on the pixels,
+// so they fade out.
+void streamSlope(double down, double across, double finest, double &sd, double &sa)
 {
     struct Wave {
-        double kd, ka, phase, steep;
+        double kd, ka, phase, steep, length;
     };
     static const std::vector<Wave> waves = [] {
         std::vector<Wave> out;
@@ -725,7 +727,7 @@ void streamSlope(double down, double across, double &sd, double &sa)
             const double dir = (rng.uniform() + rng.uniform() - 1) * (i % 4 == 3 ? 2.6 : 1.2);
             const double k = 2 * M_PI / length;
             out.push_back({k * std::cos(dir), k * std::sin(dir), rng.range(0, 2 * M_PI),
-                           rng.range(0.03, 0.07)});
+                           rng.range(0.03, 0.07), length});
         }
         return out;
     }();
@@ -737,7 +739,8 @@ void streamSlope(double down, double across, double &sd, double &sa)
     const double g1 = valueNoise(down * 0.04, across * 0.09, 101);
     for (size_t i = 0; i < waves.size(); ++i) {
         const Wave &w = waves[i];
-        const double gain = 0.6 + 0.8 * (i % 2 ? g0 : g1) * (i % 3 ? 1 : -1);
+        const double gain = (0.6 + 0.8 * (i % 2 ? g0 : g1) * (i % 3 ? 1 : -1)) *
+                            smoothstep(0.7 * finest, 1.4 * finest, w.length);
         const double c = std::cos(w.kd * wd + w.ka * wa + w.phase) * w.steep * gain;
         sd += c * w.kd / std::hypot(w.kd, w.ka);
         sa += c * w.ka / std::hypot(w.kd, w.ka);
@@ -1100,7 +1103,7 @@ QImage riverBed(const View &v)
             // Choppy over the shallow riffles, smoother over the deeper runs.
             const double chop = lerp(0.6, 0.25, smoothstep(0.6, 4.0, depth)) + 1.2 * wake;
             double sd = 0, sa = 0;
-            streamSlope(down, across, sd, sa);
+            streamSlope(down, across, 3.0 / v.scale, sd, sa);
             double nd = -sd * chop, na = -sa * chop;
             // The standing waves: crests across the current a few units apart, bent by the
             // water around them, dying away downstream.
@@ -1163,7 +1166,8 @@ QImage riverBed(const View &v)
             const double nh = std::max(0.0, (-0.05 * nx - 0.08 * ny + 1) * nz / hn);
             const double glitter = std::pow(nh, 1500.0) * (0.5 + wake) *
                                    smoothstep(0.1, 0.7, valueNoise(x * 1.7, y * 1.7, 123));
-            col = col + Rgb{255, 250, 236} * (1.6 * glitter);
+            // Seen from further off, each spark covers only part of a pixel.
+            col = col + Rgb{255, 250, 236} * (1.6 * glitter * smoothstep(0.5, 2.0, v.scale));
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
             col = mix(col, Rgb{226, 230, 226}, clamp01(froth * streak) * 0.4);
