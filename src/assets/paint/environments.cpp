@@ -1023,7 +1023,10 @@ QImage riverBed(const View &v)
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
             // Out of the water, stones and sand dry pale under a film of silt.
-            a = mix(a, Rgb{192, 184, 168}, 0.28 * (1 - wet));
+            // The film is patchy: some stones were rolled clean, others lay in a slack
+            // where the muddy water settled.
+            const double film = 0.05 + 0.4 * smoothstep(-0.4, 0.6, fbm(x * 0.09, y * 0.09, 124, 2));
+            a = mix(a, Rgb{192, 184, 168}, film * (1 - wet));
             const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b;
             Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
                      static_cast<float>(lum + (a.g - lum) * 1.35),
