@@ -533,10 +533,14 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
         }
         break;
     }
-    case Clast::Schist: { // fine laminae
-        const double band = std::sin(w * 14 + tex * 4);
-        col = col * (0.92 + 0.08 * band);
-        relief += 0.05 * band;
+    case Clast::Schist: { // fine laminae, crumpled and of uneven thickness, a few pale
+        const double freq = 8 + 10 * hashUnit(static_cast<int>(sd), 6, 3115);
+        const double along = u * 0.3 + 0.25 * fbm(u * 1.2, w * 1.2, sd + 8, 2);
+        const double band = std::sin((w + along) * freq + tex * 5);
+        const double uneven = 0.5 + 0.5 * valueNoise(w * freq * 0.35, u, sd + 9);
+        col = col * (0.95 + 0.06 * band * uneven);
+        col = mix(col, Rgb{196, 192, 180}, 0.35 * smoothstep(0.93, 1.0, band) * uneven);
+        relief += 0.04 * band * uneven;
         break;
     }
     }
