@@ -709,13 +709,42 @@ double channelHalfWidth(double x)
     return 28 + 6 * fbm(x * 0.02, 9, 97, 3);
 }
 
-// Ripples of the running water, at a point `down` the current and `across` it: short
-// wavelets whose crests run across the current, broken up into a choppy net.
-double streamSurface(double down, double across)
+// Slope of the running water's surface at a point `down` the current and `across` it: a sum
+// of wavelets of many lengths, most with their crests across the current, a few crossing
+// them, their strength changing from patch to patch as the current boils and eddies.
+// Wavelets shorter than `finest` (world units) would only alias into glitter on the pixels,
+// so they fade out.
+void streamSlope(double down, double across, double finest, double &sd, double &sa)
 {
-    return 0.6 * fbm(down * 0.28, across * 0.1, 98, 3) +
-           0.16 * valueNoise(down * 0.75, across * 0.35, 99) +
-           0.035 * valueNoise(down * 1.6, across * 1.1, 100);
+    struct Wave {
+        double kd, ka, phase, steep, length;
+    };
+    static const std::vector<Wave> waves = [] {
+        std::vector<Wave> out;
+        Rng rng(98);
+        for (int i = 0; i < 14; ++i) {
+            const double length = 1.5 * std::pow(8.0, rng.uniform());
+            const double dir = (rng.uniform() + rng.uniform() - 1) * (i % 4 == 3 ? 2.6 : 1.2);
+            const double k = 2 * M_PI / length;
+            out.push_back({k * std::cos(dir), k * std::sin(dir), rng.range(0, 2 * M_PI),
+                           rng.range(0.03, 0.07), length});
+        }
+        return out;
+    }();
+    sd = sa = 0;
+    // The wave trains wander: their phase drifts slowly across the stream.
+    const double wd = down + 2.0 * valueNoise(down * 0.05, across * 0.11, 98);
+    const double wa = across + 2.0 * valueNoise(down * 0.05 + 3, across * 0.11, 99);
+    const double g0 = valueNoise(down * 0.04, across * 0.09, 100);
+    const double g1 = valueNoise(down * 0.04, across * 0.09, 101);
+    for (size_t i = 0; i < waves.size(); ++i) {
+        const Wave &w = waves[i];
+        const double gain = (0.6 + 0.8 * (i % 2 ? g0 : g1) * (i % 3 ? 1 : -1)) *
+                            smoothstep(0.7 * finest, 1.4 * finest, w.length);
+        const double c = std::cos(w.kd * wd + w.ka * wa + w.phase) * w.steep * gain;
+        sd += c * w.kd / std::hypot(w.kd, w.ka);
+        sa += c * w.ka / std::hypot(w.kd, w.ka);
+    }
 }
 
 // River stones, each its own rock: an irregular rounded outline, a flattish top, a texture
@@ -776,7 +805,7 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         const int local = std::clamp(
             static_cast<int>((0.5 + 0.8 * fbm(x * 0.012, y * 0.012, 94, 2)) * n), 0, n - 1);
         st.colour = palette[static_cast<size_t>(rng.chance(0.45) ? local : rng.below(n))] *
-                    rng.range(0.82, 1.14);
+                    rng.range(0.7, 1.2);
         st.kind = rng.below(5);
         st.seed = static_cast<uint32_t>(rng.next() & 0xFFFFFu);
         st.tiltX = rng.range(-0.25, 0.25);
@@ -787,6 +816,13 @@ void stampRiverStones(Surface &s, uint64_t seed, const PebbleField &f,
         // Most are well rounded; some are still blocky, a few are broken or knobbly.
         st.lumpy = rng.chance(0.2) ? rng.range(0.12, 0.2) : rng.range(0.03, 0.1);
         st.square = rng.chance(0.25) ? rng.range(2.6, 3.6) : rng.range(1.9, 2.3);
+        // On the coarse bars the flat stones lie imbricated like roof tiles: long axis across
+        // the current, dipping upstream, their downstream edge raised on the next stone.
+        if (coarse > 0.45 && st.ry < 0.75 * st.rx &&
+            hashUnit(static_cast<int>(st.seed), 12, 7) < 0.4) {
+            st.angle = M_PI / 2 + 1.1 * (hashUnit(static_cast<int>(st.seed), 13, 7) - 0.5);
+            st.tiltX = 0.12 + 0.2 * hashUnit(static_cast<int>(st.seed), 14, 7);
+        }
         grid[static_cast<size_t>(gy) * gw + gx].push_back(static_cast<int>(stones.size()));
         stones.push_back(st);
     }
@@ -920,8 +956,10 @@ QImage riverBed(const View &v)
         const double dc = std::fabs(y - channelCentre(x)) / channelHalfWidth(x);
         const double margin = lerp(0.75, 1.0, smoothstep(0.9, 1.7, dc));
         // The current rolls cobbles along the channel's floor, so its bed is stony too.
-        return std::max(clamp01(0.75 + bar * 1.6) * margin, dc < 1.1 ? 0.7 : 0.0);
+        return std::max(clamp01(0.6 + bar * 2.0) * margin, dc < 1.1 ? 0.7 : 0.0);
     };
+    const std::vector<float> sand = s.height;
+    const std::vector<Rgb> sandColour = s.albedo;
     // Granite, grey and red sandstone, limestone, quartz, schist, basalt, in the order the
     // patches run through them.
     stampRiverStones(s, 9301, big,
@@ -947,6 +985,23 @@ QImage riverBed(const View &v)
     };
     stampRiverStones(s, 9302, boulders,
                      {{128, 126, 120}, {150, 140, 124}, {104, 100, 96}, {140, 118, 100}});
+    // The falling flood dropped its sand against the stones: it banks up round their feet
+    // and hides their lower edges, so they sit in the bed rather than on it.
+    {
+        std::vector<float> around = s.height;
+        boxBlur(around, v.width, v.height,
+                std::max(1, static_cast<int>(std::lround(1.5 * v.scale))));
+        for (int py = 0; py < v.height; ++py)
+            for (int px = 0; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                const double lap = 0.35 + 0.3 * valueNoise(v.wx(px) * 0.3, v.wy(py) * 0.3, 122);
+                const double fill = sand[i] + lap * std::max(0.0f, around[i] - sand[i]);
+                if (s.height[i] < fill) {
+                    s.height[i] = static_cast<float>(fill);
+                    s.albedo[i] = sandColour[i];
+                }
+            }
+    }
     // The channel is scoured into the bed; the water stands at one level in it, so the
     // larger stones break its surface and its edge follows them.
     const double level = -0.5;
@@ -958,8 +1013,8 @@ QImage riverBed(const View &v)
             const double scour = smoothstep(1.25, 0.0, dc);
             float &hh = s.h(px, py); // stones in the bed sit half sunk in its sand
             // Pools and riffles follow one another down the channel.
-            const double pool = 1 + 0.5 * fbm(x * 0.025, y * 0.01 + 7, 116, 2);
-            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 3.6 * scour * pool);
+            const double pool = 1 + 0.6 * fbm(x * 0.025, y * 0.01 + 7, 116, 2);
+            hh = static_cast<float>(hh * (1 - 0.35 * scour) - 5.4 * scour * pool);
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
@@ -968,12 +1023,18 @@ QImage riverBed(const View &v)
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
             // Out of the water, stones and sand dry pale under a film of silt.
-            a = mix(a, Rgb{192, 184, 168}, 0.28 * (1 - wet));
+            // The film is patchy: some stones were rolled clean, others lay in a slack
+            // where the muddy water settled.
+            const double film = 0.05 + 0.4 * smoothstep(-0.4, 0.6, fbm(x * 0.09, y * 0.09, 124, 2));
+            a = mix(a, Rgb{192, 184, 168}, film * (1 - wet));
             const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b;
             Rgb deep{static_cast<float>(lum + (a.r - lum) * 1.35),
                      static_cast<float>(lum + (a.g - lum) * 1.35),
                      static_cast<float>(lum + (a.b - lum) * 1.35)};
             a = mix(a, deep * lerp(0.55, 0.8, smoothstep(level, level - 1.0, hh)), wet);
+            // Under water the stones and sand carry a brown film of algae and silt.
+            a = mix(a, Rgb{96, 86, 60} * lerp(0.8, 1.1, valueNoise(x * 0.3, y * 0.3, 121)),
+                    0.3 * smoothstep(level - 0.2, level - 2.0, hh));
         }
     }
     Light light;
@@ -995,7 +1056,6 @@ QImage riverBed(const View &v)
     const double hx0 = lx, hy0 = ly, hz0 = lz + 1,
                  hl = std::sqrt(hx0 * hx0 + hy0 * hy0 + hz0 * hz0);
     const double hx = hx0 / hl, hy = hy0 / hl, hz = hz0 / hl;
-    const double e = 0.15; // world units, for the surface's slope
     auto bedAt = [&](double wx, double wy) {
         return hAt(static_cast<int>((wx - v.ox) * v.scale),
                    static_cast<int>((wy - v.oy) * v.scale));
@@ -1025,16 +1085,16 @@ QImage riverBed(const View &v)
             const double slope = (channelCentre(x + 1) - channelCentre(x - 1)) * 0.5;
             const double fl = 1 / std::sqrt(1 + slope * slope);
             const double fx = fl, fy = slope * fl;
-            // Stones at or just under the surface upstream raise a wake: a widening V of
-            // choppy wavelets and, behind those that break the surface, streaks of white water.
+            // Stones at or just under the surface upstream raise a wake: a train of standing
+            // waves behind each and, behind those that break the surface, white water.
             double wake = 0, froth = 0;
-            for (int k = 1; k <= 6; ++k) {
-                const double d = 0.6 * k * k + 0.8;
+            for (int k = 1; k <= 5; ++k) {
+                const double d = 0.35 * k * k + 0.6;
                 for (int side = -1; side <= 1; ++side) {
-                    const double spread = 0.35 * d * side;
+                    const double spread = 0.3 * d * side;
                     const double hb = bedAt(x - fx * d - fy * spread, y - fy * d + fx * spread);
-                    wake = std::max(wake, smoothstep(level - 1.6, level + 0.2, hb) *
-                                              std::exp(-d / 9.0) * (side == 0 ? 1.0 : 0.5));
+                    wake = std::max(wake, smoothstep(level - 0.8, level + 0.3, hb) *
+                                              std::exp(-d / 4.0) * (side == 0 ? 1.0 : 0.6));
                     froth = std::max(froth,
                                      smoothstep(level - 0.1, level + 0.8, hb) * std::exp(-d / 4.5));
                 }
@@ -1044,83 +1104,81 @@ QImage riverBed(const View &v)
             froth *= smoothstep(0.5, 1.4, depth);
             const double down = x * fx + y * fy, across = -x * fy + y * fx;
             // Choppy over the shallow riffles, smoother over the deeper runs.
-            const double chop = 0.6 * lerp(1.25, 0.55, smoothstep(0.6, 3.0, depth));
-            const double s0 = streamSurface(down, across);
-            const double sd = (streamSurface(down + e, across) - s0) / e * chop;
-            const double sa = (streamSurface(down, across + e) - s0) / e * chop;
-            double nx = -(sd * fx - sa * fy);
-            double ny = -(sd * fy + sa * fx);
-            nx += wake * 0.45 * valueNoise(down * 0.45, across * 0.6, 108);
-            ny += wake * 0.45 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
-            const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
-            // A long, slow swell under the wavelets: it bends the stones below into wobbling
-            // outlines and sways the reflections.
+            const double chop = lerp(0.6, 0.25, smoothstep(0.6, 4.0, depth)) + 1.2 * wake;
+            double sd = 0, sa = 0;
+            streamSlope(down, across, 3.0 / v.scale, sd, sa);
+            double nd = -sd * chop, na = -sa * chop;
+            // The standing waves: crests across the current a few units apart, bent by the
+            // water around them, dying away downstream.
+            const double crest = down * 1.1 + 2.5 * valueNoise(down * 0.08, across * 0.25, 108);
+            nd += wake * 0.15 * std::cos(crest);
+            na += wake * 0.1 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
+            // A long, slow swell under the wavelets bends the stones below into wobbling
+            // outlines.
             const double w0 = fbm(down * 0.07, across * 0.16, 117, 2);
-            const double swx = (fbm(down * 0.07 + 0.02, across * 0.16, 117, 2) - w0) / 0.02 * 0.07;
-            const double swy = (fbm(down * 0.07, across * 0.16 + 0.02, 117, 2) - w0) / 0.02 * 0.16;
-            const double bx = 0.3 * nx + 1.5 * (swx * fx - swy * fy),
-                         by = 0.3 * ny + 1.5 * (swx * fy + swy * fx);
-            // Refraction: the stones below are seen displaced by the tilted surface.
-            const double shift = std::min(depth, 3.0) * 1.2 * v.scale;
+            const double swd = (fbm(down * 0.07 + 0.02, across * 0.16, 117, 2) - w0) / 0.02 * 0.07;
+            const double swa = (fbm(down * 0.07, across * 0.16 + 0.02, 117, 2) - w0) / 0.02 * 0.16;
+            const double nx = nd * fx - na * fy, ny = nd * fy + na * fx;
+            const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
+            const double bx = 0.2 * nx + 0.6 * (swd * fx - swa * fy),
+                         by = 0.2 * ny + 0.6 * (swd * fy + swa * fx);
+            // Refraction: the stones below are seen displaced by the tilted surface, and
+            // through deeper water they lose their fine detail.
+            const double shift = std::min(depth, 4.0) * 0.9 * v.scale;
             Rgb below = sampleBilinear(bed, px + bx * shift, py + by * shift);
-            below = mix(below, soft.at(i), 0.35 * smoothstep(0.8, 3.5, depth));
+            below = mix(below, soft.at(i), 0.25 * smoothstep(2.0, 6.0, depth));
             // Sunlight focused by the wavelets into a net of bright lines on the bottom.
             const Cell c = voronoi(x * 0.22 + 0.35 * valueNoise(x * 0.06, y * 0.1, 102),
                                    y * 0.5 + 0.35 * valueNoise(x * 0.06 + 5, y * 0.1, 103), 104);
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
-            below = below * (1.0 + 0.3 * caustic * std::exp(-depth * 0.25));
-            // Absorption: red goes first, the deeper water turns a dark blue-green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.22)),
-                         static_cast<float>(std::exp(-depth * 0.1)),
-                         static_cast<float>(std::exp(-depth * 0.15))};
-            const Rgb scatter{40, 50, 40};
+            below = below * (1.0 + 0.25 * caustic * std::exp(-depth * 0.25));
+            // Absorption: red goes first, the deeper water turns olive and then blue-green.
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.12)),
+                         static_cast<float>(std::exp(-depth * 0.08)),
+                         static_cast<float>(std::exp(-depth * 0.13))};
+            const Rgb scatter{36, 40, 30};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
                     below.b * tr.b + scatter.b * (1 - tr.b)};
-            // The surface mirrors a grey-blue sky with clouds and the dark bank beyond, by
-            // turns as each wavelet tilts, and more where it is deep or rough.
-            const double tilt = std::sqrt(nx * nx + ny * ny);
-            const double gust = smoothstep(-0.25, 0.35, fbm(x * 0.025, y * 0.05, 105, 3));
-            // The current draws the reflections out into long lanes.
-            const double lane = fbm(down * 0.04, across * 0.5, 113, 2);
-            const double cloud =
-                smoothstep(-0.1, 0.45, fbm((x + bx * 30) * 0.012, (y + by * 30) * 0.02, 110, 3));
-            // The far half of the channel mirrors a bright bank of cloud: a pale sheet broken
-            // by the wavelets into lanes, which shows the water's surface for what it is.
+            // What the surface mirrors: the camera looks down on the near water and across
+            // the far water, so the reflected ray leaves low towards the far bank there.
+            // Tilted wavelets swing it up to the sky or down onto the bank's bushes.
+            const double view = lerp(0.15, 1.1, static_cast<double>(py) / h); // radians
+            const double rise = std::clamp(view + 3.0 * ny * nz, 0.05, 1.5);
             const double side = (y - channelCentre(x)) / channelHalfWidth(x);
-            const double sheet =
-                smoothstep(0.1, -0.5, side + 0.25 * fbm(down * 0.03, across * 0.08, 118, 2)) *
-                smoothstep(-0.05, 0.35, cloud + 0.3 * lane) *
-                smoothstep(0.25, 0.05, std::hypot(bx - 0.3 * nx, by - 0.3 * ny));
-            const double facing = smoothstep(-0.15, 0.2, -ny + 0.3 * nx);
-            const Rgb sky =
-                mix(Rgb{58, 64, 58}, mix(Rgb{120, 130, 140}, Rgb{226, 230, 230}, cloud), facing);
-            // The camera looks down on the near water and across the far water, which
-            // mirrors the sky more.
-            const double far = smoothstep(0.85, 0.0, static_cast<double>(py) / h);
-            const double fresnel =
-                clamp01(0.04 + (0.2 + 0.22 * cloud) * far + 0.1 * smoothstep(0.5, 3.0, depth) +
-                        0.12 * lane * (0.4 + far) +
-                        (0.06 + 0.16 * gust + 0.2 * wake) * smoothstep(0.05, 0.45, tilt));
-            col = mix(col, sky, 0.7 * fresnel);
-            col = mix(col, Rgb{214, 220, 222}, 0.55 * sheet * smoothstep(0.3, 1.2, depth));
-            const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 90.0);
-            col = col + Rgb{255, 252, 240} * (1.0 * smoothstep(0.25, 0.8, specular) *
-                                              (0.25 + 0.75 * std::max(wake, gust)));
+            const double toBank = std::max(0.0, (side + 1.25) * channelHalfWidth(x));
+            const double rx = x - 20 * nx;
+            const double treeTop =
+                std::atan((22 + 12 * fbm(rx * 0.03, 3, 118, 3) + 5 * valueNoise(rx * 0.3, 1, 119)) /
+                          (toBank + 40));
+            // Broken cloud: white heaps with blue between them, brighter than anything on
+            // the ground.
+            const double cloud =
+                smoothstep(0.0, 0.3, fbm(rx * 0.03, rise * 2.5 + y * 0.012, 110, 3));
+            const Rgb sky = mix(Rgb{104, 130, 168}, Rgb{236, 238, 238} * 2.6, cloud);
+            const Rgb bush = mix(Rgb{34, 40, 28}, Rgb{70, 74, 52},
+                                 0.5 + 0.5 * valueNoise(rx * 0.2, rise * 9, 120));
+            const Rgb mirrored = mix(bush, sky, smoothstep(treeTop - 0.03, treeTop + 0.03, rise));
+            const double cosi = std::sin(rise);
+            const double fresnel = 0.02 + 0.98 * std::pow(1 - cosi, 5.0);
+            col = mix(col, mirrored, fresnel);
+            // Sun glitter: the sun stands high beyond the far bank, a little to the left, and
+            // the wavelets tipped just so throw it into the lens as sparks, most of them on
+            // the broken water over the stones.
+            const double hn = std::sqrt(0.05 * 0.05 + 0.08 * 0.08 + 1);
+            const double nh = std::max(0.0, (-0.05 * nx - 0.08 * ny + 1) * nz / hn);
+            const double glitter = std::pow(nh, 1500.0) * (0.5 + wake) *
+                                   smoothstep(0.1, 0.7, valueNoise(x * 1.7, y * 1.7, 123));
+            // Seen from further off, each spark covers only part of a pixel.
+            col = col + Rgb{255, 250, 236} * (1.6 * glitter * smoothstep(0.5, 2.0, v.scale));
             // White water drawn out downstream of the stones that break the surface.
             const double streak = smoothstep(-0.1, 0.6, valueNoise(down * 0.12, across * 1.3, 111));
-            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * (0.35 + 0.65 * streak)) * 0.4);
-            // Lines of foam drifting down the riffles, where the water runs shallow.
-            const double foam = smoothstep(0.72, 0.92, valueNoise(down * 0.05, across * 0.8, 114)) *
-                                smoothstep(2.6, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
-                                (0.5 + 0.5 * valueNoise(down * 0.6, across * 2.5, 115));
-            col = mix(col, Rgb{214, 218, 212}, 0.55 * foam);
-            // A thin bright line where the water meets a stone or the bank.
-            const double meniscus = smoothstep(0.35, 0.05, depth) * 0.25;
-            col = mix(col, Rgb{200, 204, 196}, meniscus);
-            // Silt in the water greys its colour.
-            const float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
-            col = mix(Rgb{grey, grey, grey}, col, 0.85);
+            col = mix(col, Rgb{226, 230, 226}, clamp01(froth * streak) * 0.4);
+            // Lines of foam drifting down the riffles, broken into flecks.
+            const double foam = smoothstep(0.78, 0.95, valueNoise(down * 0.05, across * 0.8, 114)) *
+                                smoothstep(3.0, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
+                                smoothstep(0.0, 0.5, valueNoise(down * 0.6, across * 2.5, 115));
+            col = mix(col, Rgb{216, 220, 214}, 0.6 * foam);
             const double edge = smoothstep(0.0, 0.2, depth);
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }

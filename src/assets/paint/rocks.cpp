@@ -533,16 +533,38 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
         }
         break;
     }
-    case Clast::Schist: { // fine laminae
-        const double band = std::sin(w * 14 + tex * 4);
-        col = col * (0.92 + 0.08 * band);
-        relief += 0.05 * band;
+    case Clast::Schist: { // fine laminae, crumpled and of uneven thickness, a few pale
+        const double freq = 8 + 10 * hashUnit(static_cast<int>(sd), 6, 3115);
+        const double along = u * 0.3 + 0.25 * fbm(u * 1.2, w * 1.2, sd + 8, 2);
+        const double band = std::sin((w + along) * freq + tex * 5);
+        const double uneven = 0.5 + 0.5 * valueNoise(w * freq * 0.35, u, sd + 9);
+        col = col * (0.95 + 0.06 * band * uneven);
+        col = mix(col, Rgb{196, 192, 180}, 0.35 * smoothstep(0.93, 1.0, band) * uneven);
+        relief += 0.04 * band * uneven;
         break;
     }
     }
     if (face) // a fresh break: unweathered, a shade lighter and cleaner
         col = mix(col, c.colour * 1.12, 0.25);
     return col;
+}
+
+// Where (u, w), in the pebble's own axes scaled by its radii, lies in its outline, squared:
+// below 1 inside. Each outline is its own: egg-shaped with one end fatter than the other,
+// some with a dent knocked out of their side, blocky or well rounded.
+double clastShape(const ClastSpec &c, double u, double w)
+{
+    const int hs = static_cast<int>(c.seed);
+    const double amp = 0.06 + 0.14 * hashUnit(hs, 1, 3112);
+    const double taper = (hashUnit(hs, 2, 3112) - 0.5) * 0.36;
+    const double dent = hashUnit(hs, 3, 3112) < 0.35 ? 0.1 + 0.12 * hashUnit(hs, 4, 3112) : 0;
+    const double dentAt = hashUnit(hs, 5, 3112) * 2 * M_PI;
+    const double ang = std::atan2(w, u);
+    const double lobe =
+        (1 + amp * valueNoise(std::cos(ang) * 1.4 + 5, std::sin(ang) * 1.4, c.seed + 3)) *
+        (1 + taper * std::cos(ang) - dent * std::exp(-(1 - std::cos(ang - dentAt)) * 7));
+    const double e = c.squareness;
+    return std::pow(std::pow(std::fabs(u), e) + std::pow(std::fabs(w), e), 2 / e) / (lobe * lobe);
 }
 
 // The pebbles of the conglomerate, painted into `s` over its matrix. They lie sorted into
@@ -577,9 +599,12 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         const double r = lerp(rmax, 0.5, std::pow(t, 0.42)) * bedSize(x, y) * rng.range(0.6, 1.0) *
                          (rng.chance(0.04) ? 1.3 : 1.0);
         const double pk = packed(x, y);
-        if (rng.uniform() > 0.4 + 0.6 * pk + 0.5 * (1 - smoothstep(0.8, 3.0, r)))
+        if (rng.uniform() > 0.2 + 0.8 * pk + 0.5 * (1 - smoothstep(0.8, 3.0, r)))
             continue;
         if (r > 4 && keepOut.contains(x, y))
+            continue;
+        // Poorly sorted: only a few cobbles among many pebbles and much grit.
+        if (r > 6.5 && rng.chance(0.55))
             continue;
         const int gx = std::clamp(static_cast<int>((x - x0) / cell), 0, gw - 1);
         const int gy = std::clamp(static_cast<int>((y - y0) / cell), 0, gh - 1);
@@ -612,8 +637,8 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         c.squareness = rng.chance(0.25) ? rng.range(2.8, 4.0) : rng.range(1.9, 2.5);
         c.cutOffset = rng.chance(0.15) ? rng.range(0.2, 0.7) : 2.0;
         c.cutAngle = rng.range(0, 2 * M_PI);
-        c.sawn = r > 2.5 && rng.chance(0.22) ? rng.range(0.3, 0.65) : 2.0;
-        c.socket = r > 3.5 && rng.chance(0.03);
+        c.sawn = r > 2.5 && rng.chance(0.1) ? rng.range(0.3, 0.65) : 2.0;
+        c.socket = r > 3.5 && rng.chance(0.06);
         c.rough = rng.range(0.06, 0.22) * std::min(1.0, r / 4);
         c.gloss = 0;
         c.seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
@@ -660,57 +685,42 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
         const double rx = c.r, ry = c.r * c.elong;
         const double ext = c.r * 1.15;
-        const int hs = static_cast<int>(c.seed);
-        const double amp = 0.06 + 0.14 * hashUnit(hs, 1, 3112);
-        // Outlines of their own: egg-shaped, with one end fatter than the other, some with
-        // a dent knocked out of their side, some with a lower, lopsided profile.
-        const double taper = (hashUnit(hs, 2, 3112) - 0.5) * 0.36;
-        const double dent = hashUnit(hs, 3, 3112) < 0.35 ? 0.1 + 0.12 * hashUnit(hs, 4, 3112) : 0;
-        const double dentAt = hashUnit(hs, 5, 3112) * 2 * M_PI;
         const double peak = ry * c.flat + 0.6 - c.burial * ry * c.flat * 1.4;
-        forWorldRect(
-            v, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
-            [&](int px, int py, double wx, double wy) {
-                const double dx = wx - c.x, dy = wy - c.y;
-                const double u = (dx * ca + dy * sa) / rx;
-                const double w = (-dx * sa + dy * ca) / ry;
-                const double ang = std::atan2(w, u);
-                const double lobe = (1 + amp * valueNoise(std::cos(ang) * 1.4 + 5,
-                                                          std::sin(ang) * 1.4, c.seed + 3)) *
-                                    (1 + taper * std::cos(ang) -
-                                     dent * std::exp(-(1 - std::cos(ang - dentAt)) * 7));
-                const double e = c.squareness;
-                double d = std::pow(std::pow(std::fabs(u), e) + std::pow(std::fabs(w), e), 2 / e) /
-                           (lobe * lobe);
-                // A broken pebble: one flat face cut across it, with a sharp edge.
-                const double cutDist =
-                    c.cutOffset - (u * std::cos(c.cutAngle) + w * std::sin(c.cutAngle));
-                if (d >= 1 || cutDist < 0)
-                    return;
-                // Flattish on top, rounding off quickly at the edge.
-                const double dome = std::pow(1 - d * d, 0.5);
-                double hgt = dome * ry * c.flat + (c.tiltX * dx + c.tiltY * dy) * dome + 0.6 -
-                             c.burial * ry * c.flat * 1.4;
-                if (cutDist < 0.25) // the fresh face slopes steeply down to the break
-                    hgt -= (0.25 - cutDist) * ry * 0.5;
-                const size_t i = static_cast<size_t>(py) * v.width + px;
-                if (hgt <= ph[i])
-                    return;
-                // Broken off level with the outcrop: a flat face showing its inside.
-                const double top = lerp(0.6, peak, c.sawn);
-                const bool face = hgt > top;
-                double relief = 0;
-                Rgb col = clastColour(c, wx, wy, u, w, std::sqrt(d), face, relief);
-                if (face)
-                    hgt = top + 0.02 * relief;
-                else
-                    hgt += relief * std::min(1.0, 3 * dome);
-                if (cutDist < 0.25)
-                    col = col * 1.08; // fresh, unweathered
-                ph[i] = static_cast<float>(hgt);
-                pa[i] = col;
-                pg[i] = static_cast<float>(face ? 0.5 * c.gloss + 0.15 : c.gloss);
-            });
+        forWorldRect(v, c.x - ext, c.y - ext, c.x + ext, c.y + ext,
+                     [&](int px, int py, double wx, double wy) {
+                         const double dx = wx - c.x, dy = wy - c.y;
+                         const double u = (dx * ca + dy * sa) / rx;
+                         const double w = (-dx * sa + dy * ca) / ry;
+                         const double d = clastShape(c, u, w);
+                         // A broken pebble: one flat face cut across it, with a sharp edge.
+                         const double cutDist =
+                             c.cutOffset - (u * std::cos(c.cutAngle) + w * std::sin(c.cutAngle));
+                         if (d >= 1 || cutDist < 0)
+                             return;
+                         // Flattish on top, rounding off quickly at the edge.
+                         const double dome = std::pow(1 - d * d, 0.5);
+                         double hgt = dome * ry * c.flat + (c.tiltX * dx + c.tiltY * dy) * dome +
+                                      0.6 - c.burial * ry * c.flat * 1.4;
+                         if (cutDist < 0.25) // the fresh face slopes steeply down to the break
+                             hgt -= (0.25 - cutDist) * ry * 0.5;
+                         const size_t i = static_cast<size_t>(py) * v.width + px;
+                         if (hgt <= ph[i])
+                             return;
+                         // Broken off level with the outcrop: a flat face showing its inside.
+                         const double top = lerp(0.6, peak, c.sawn);
+                         const bool face = hgt > top;
+                         double relief = 0;
+                         Rgb col = clastColour(c, wx, wy, u, w, std::sqrt(d), face, relief);
+                         if (face)
+                             hgt = top + 0.12 * relief;
+                         else
+                             hgt += relief * std::min(1.0, 3 * dome);
+                         if (cutDist < 0.25)
+                             col = col * 1.08; // fresh, unweathered
+                         ph[i] = static_cast<float>(hgt);
+                         pa[i] = col;
+                         pg[i] = static_cast<float>(face ? 0.5 * c.gloss + 0.15 : c.gloss);
+                     });
     }
 
     // The matrix laps up the pebbles' sides: it stands higher the more stone there is round
@@ -718,12 +728,12 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
     std::vector<float> around(n);
     for (size_t i = 0; i < n; ++i)
         around[i] = std::max(matrix[i], ph[i]);
-    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(std::lround(1.2 * v.scale))));
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(std::lround(1.5 * v.scale))));
     for (int py = 0; py < v.height; ++py)
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
             const double x = v.wx(px), y = v.wy(py);
-            const double lap = 0.45 + 0.3 * valueNoise(x * 0.5, y * 0.5, 3114);
+            const double lap = 0.52 + 0.3 * valueNoise(x * 0.5, y * 0.5, 3114);
             const double rise = std::max(0.0, static_cast<double>(around[i] - matrix[i]));
             const double fill = matrix[i] + lap * rise;
             if (ph[i] > fill) {
@@ -738,33 +748,30 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
             }
         }
 
-    // Moulds of the pebbles that fell out: smooth hollows, darker and rusty.
+    // Moulds of the pebbles that fell out: hollows with the pebble's own outline and the
+    // rounded floor of its underside, lined with the iron stain it left behind.
     for (const ClastSpec &c : clasts) {
         if (!c.socket)
             continue;
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
-        const double rx = c.r * 0.9, ry = c.r * c.elong * 0.9;
+        const double rx = c.r, ry = c.r * c.elong;
+        const double deep = ry * (0.3 + 0.6 * c.flat);
         forWorldRect(
-            v, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r,
+            v, c.x - c.r * 1.15, c.y - c.r * 1.15, c.x + c.r * 1.15, c.y + c.r * 1.15,
             [&](int px, int py, double wx, double wy) {
                 const double dx = wx - c.x, dy = wy - c.y;
                 const double u = (dx * ca + dy * sa) / rx;
                 const double w = (-dx * sa + dy * ca) / ry;
-                const double d = std::sqrt(u * u + w * w);
+                const double d = clastShape(c, u, w);
                 if (d >= 1)
                     return;
-                // A mould, not a dish: a sharp rim, steep walls and a rounded
-                // floor, lined with iron stain that the pebble left behind.
-                const double wall = smoothstep(1.0, 0.82, d);
-                const double bowl = (0.75 * wall + 0.25 * std::sqrt(1 - d * d)) * ry * 0.85;
+                const double bowl = deep * std::pow(1 - d, 0.55);
                 float &h = s.h(px, py);
-                h = static_cast<float>(std::min(static_cast<double>(h), 0.3 - bowl));
+                h = static_cast<float>(std::min(static_cast<double>(h), 0.4 - bowl));
                 Rgb &a = s.a(px, py);
-                const double rust = fbm(wx * 0.8, wy * 0.8, c.seed, 2);
-                a = mix(a,
-                        mix(Rgb{96, 50, 34}, Rgb{150, 84, 40}, smoothstep(-0.2, 0.5, rust)) *
-                            (0.9 + 0.15 * fbm(wx, wy, c.seed, 2)),
-                        0.8 * wall);
+                const double rust = fbm(wx * 0.3, wy * 0.3, c.seed, 2);
+                a = mix(a, mix(Rgb{104, 56, 38}, Rgb{146, 86, 48}, smoothstep(-0.3, 0.4, rust)),
+                        0.6 * smoothstep(1.0, 0.6, d));
                 gloss[static_cast<size_t>(py) * v.width + px] = 0;
             });
     }
