@@ -171,8 +171,8 @@ QImage shellyLimestone(const View &out)
         sh.wear = sh.size > 8 ? 0.35 + 0.5 * std::pow(rng.uniform(), 1.2)
                               : 0.25 + 0.75 * std::pow(rng.uniform(), 1.2);
         if (sh.size > 8 && sh.kind == -1 && rng.chance(0.5)) {
-            sh.kind = 0; // more scallops among the large valves, with bold ribs
-            sh.ribs = 9 + rng.below(7);
+            sh.kind = 0; // more scallops among the large valves, coarse-ribbed to fine
+            sh.ribs = 8 + rng.below(11);
         }
         sh.colour = pickTone(rng);
         sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.1, 0.4));
@@ -229,10 +229,17 @@ QImage shellyLimestone(const View &out)
         valve(9, 20, -1.8, 0.2, 0.65, -0.45);
     for (int i = 0; i < 80; ++i)
         section(5, 16);
-    // A few large scallop valves the weather has freed almost whole: their bold ribs and
-    // growth bands are what tell the stone for a shell limestone at a glance.
+    // A few large valves the weather has freed almost whole: their ribs and growth bands are
+    // what tell the stone for a shell limestone at a glance. No two are of one sort: the
+    // three largest are scallops coarse- and finer-ribbed and a cockle, the others an oyster,
+    // a valve lying hollow up full of cement and a smooth clam seen edge on.
     {
-        Rng big(1121);
+        Rng big(1121), pick(1123);
+        int sorts[] = {0, 1, 2, 3, 4, 5};
+        for (int i = 2; i > 0; --i) {
+            std::swap(sorts[i], sorts[pick.below(i + 1)]);
+            std::swap(sorts[i + 3], sorts[3 + pick.below(i + 1)]);
+        }
         std::vector<std::pair<double, double>> spots;
         for (int i = 0; i < 80 && spots.size() < 6; ++i) {
             const double x = big.range(12, 140), y = big.range(10, 106);
@@ -246,12 +253,13 @@ QImage shellyLimestone(const View &out)
             sh.x = x;
             sh.y = y;
             const bool large = spots.size() <= 3;
-            sh.size = large ? big.range(22, 27) : big.range(14, 20);
+            sh.size = large ? big.range(20, 27) : big.range(13, 20);
             sh.angle = big.range(0, 2 * M_PI);
             sh.seed = static_cast<uint32_t>(big.next());
-            sh.kind = large || big.chance(0.6) ? 0 : 1;
-            sh.ribs = sh.kind == 0 ? 8 + big.below(4) : 14 + big.below(5);
-            sh.broken = big.chance(0.35);
+            const int sort = sorts[spots.size() - 1];
+            sh.kind = sort <= 1 || sort == 4 ? 0 : (sort == 2 ? 1 : (sort == 3 ? 3 : 2));
+            sh.ribs = big.below(4) + (sort == 0 ? 8 : (sort == 1 ? 12 : (sort == 4 ? 15 : 18)));
+            sh.broken = big.chance(0.35) || sort == 4;
             sh.cutAngle = big.range(0, 2 * M_PI);
             sh.cutOffset = big.range(0.1, 0.3);
             sh.convexity = big.range(0.9, 1.2);
@@ -263,6 +271,17 @@ QImage shellyLimestone(const View &out)
             sh.colour = mix(tones[big.chance(0.5) ? 0 : 6], matrixTone, 0.1);
             sh.band = mix(sh.colour, Rgb{150, 118, 82}, big.range(0.3, 0.5));
             sh.worn = mix(Rgb{226, 218, 200}, matrixTone, 0.2);
+            if (sort == 3) {
+                sh.colour = mix(sh.colour, Rgb{150, 138, 134}, 0.4);
+                sh.band = mix(sh.colour, Rgb{112, 96, 100}, 0.45);
+            } else if (sort == 4) {
+                sh.inside = true;
+                sh.fill = pick.range(0.35, 0.6);
+                sh.fillColour = matrixTone * 0.97;
+            } else if (sort == 5) {
+                sh.squash = pick.range(0.45, 0.6);
+                sh.slopeV = pick.range(0.15, 0.25);
+            }
             stampShell(s, sh);
         }
     }
