@@ -322,7 +322,9 @@ QImage shellyLimestone(const View &out)
         s.height[i] += static_cast<float>(2.6 * std::tanh(b / 2.6) - b);
     }
     // The block's own form: the face undulates broadly where it has weathered unevenly, and
-    // a joint crosses it, a dark crack with chipped lips running corner to corner.
+    // a joint crosses it corner to corner: an unbroken fracture, hairline in places and gaping
+    // in others, the block on one side of it settled a little lower, its walls rust-stained
+    // by the water that seeps down it.
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -331,20 +333,25 @@ QImage shellyLimestone(const View &out)
                 8.0 * fbm(x * 0.012, y * 0.012, 1111, 3) + 1.0 * fbm(x * 0.045, y * 0.045, 1112, 2);
             // Signed distance across the joint, which wanders along its length.
             const double along = x * 0.6 + y * 0.8, across = -x * 0.8 + y * 0.6 + 20;
-            const double off = across + 7 * fbm(along * 0.02, 0.3, 1113, 3) +
+            const double off = across + 10 * fbm(along * 0.016, 0.3, 1113, 3) +
+                               1.5 * fbm(along * 0.12, 0.9, 1119, 2) +
                                0.6 * valueNoise(along * 0.4, 0.7, 1114) +
                                0.3 * valueNoise(along * 1.5, 0.7, 1116);
-            // Open in places, a hairline or closed elsewhere.
-            const double width = std::max(0.0, 1.4 * fbm(along * 0.04, 1.1, 1115, 3) + 0.25) +
-                                 0.15 * valueNoise(along * 0.8, 2.3, 1117);
-            const double crack = smoothstep(width + 0.25, width - 0.15, std::fabs(off)) *
-                                 smoothstep(0.0, 0.15, width);
-            const double lip =
-                smoothstep(width + 2.0, width, std::fabs(off)) * smoothstep(0.0, 0.4, width);
-            lift -= 2.2 * crack + 0.5 * lip;
+            const double width = 0.3 + std::max(0.0, 1.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.1);
+            const double crack = smoothstep(width + 0.3, width - 0.2, std::fabs(off));
+            const double lip = smoothstep(width + 1.5, width, std::fabs(off));
+            const double settled =
+                smoothstep(-width, width, off) * (0.5 + 0.4 * fbm(along * 0.02, 4.2, 1117, 2));
+            lift -= 2.2 * crack + 0.3 * lip + 0.9 * settled;
             s.height[i] += static_cast<float>(lift);
+            const double rust =
+                std::exp(-std::fabs(off) /
+                         (1.5 + 2.5 * clamp01(0.5 + fbm(along * 0.05, 6.1, 1118, 2)))) *
+                (1 - crack);
+            s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
             if (crack > 0)
-                s.albedo[i] = mix(s.albedo[i], Rgb{96, 86, 70}, 0.7 * crack);
+                s.albedo[i] = mix(s.albedo[i], Rgb{72, 62, 50},
+                                  crack * (0.35 + 0.5 * smoothstep(0.3, 1.0, width)));
         }
     }
     // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
