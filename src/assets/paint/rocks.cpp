@@ -285,15 +285,29 @@ QImage shellyLimestone(const View &out)
             stampShell(s, sh);
         }
     }
-    // The cement wells up round the shells and buries their lower edges, so no valve ends in
-    // a clean step.
+    // The cement is packed round the shells: it climbs their margins to a ragged line of grit,
+    // so a valve's edge vanishes under the matrix instead of ending in a clean step, and it
+    // fills the angle between valve and rock.
     std::vector<float> around = s.height;
-    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.6 * v.scale)));
-    for (size_t i = 0; i < around.size(); ++i) {
-        if (s.height[i] > mud[i] + 0.02f)
-            continue;
-        const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.75f;
-        s.height[i] += rise;
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.8 * v.scale)));
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            const double x = v.wx(px), y = v.wy(py);
+            const double reach = 0.25 +
+                                 0.9 * smoothstep(-0.5, 0.6, fbm(x * 0.5, y * 0.5, 1108, 3)) +
+                                 0.15 * valueNoise(x * 2.5, y * 2.5, 1109);
+            const bool shell = s.height[i] > mud[i] + 0.02f;
+            const double climb =
+                std::min(reach, (shell ? 1.0 : 0.4) * std::max(0.0f, around[i] - mud[i]));
+            const double level = mud[i] + climb;
+            if (level <= s.height[i])
+                continue;
+            if (shell)
+                s.albedo[i] =
+                    mix(s.albedo[i], mudColour[i], smoothstep(0.0, 0.1, level - s.height[i]));
+            s.height[i] = static_cast<float>(level);
+        }
     }
     // Patches of cement still crust over the shells: the weathered face has not yet freed
     // them, so many valves vanish under the matrix along a ragged edge.
