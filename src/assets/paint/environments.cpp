@@ -428,6 +428,12 @@ QImage shellBeach(const View &out)
                                {{204, 186, 152}, {148, 120, 88}, {226, 216, 200}},
                                {{226, 218, 204}, {186, 168, 140}, {236, 232, 224}},
                                {{194, 170, 142}, {120, 98, 78}, {218, 200, 190}}};
+    // Mussels blue-black to violet, paler and bluer where worn; razor shells olive to buff.
+    const Palette mussels[] = {{{58, 62, 78}, {34, 36, 48}, {150, 160, 188}},
+                               {{80, 70, 90}, {46, 40, 56}, {172, 170, 198}},
+                               {{108, 112, 134}, {62, 64, 84}, {192, 192, 210}}};
+    const Palette razors[] = {{{178, 152, 112}, {122, 98, 70}, {222, 212, 196}},
+                              {{150, 132, 104}, {98, 82, 62}, {212, 202, 188}}};
     const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
                                {{196, 168, 130}, {140, 106, 76}, {176, 122, 92}},
                                {{120, 112, 108}, {70, 64, 62}, {146, 110, 90}}};
@@ -443,9 +449,11 @@ QImage shellBeach(const View &out)
     auto makeShell = [&](double x, double y, double size) {
         BeachShell sh;
         const double pick = rng.uniform();
-        sh.kind = pick < 0.45   ? BeachShellKind::Cockle
-                  : pick < 0.78 ? BeachShellKind::Scallop
-                  : pick < 0.92 ? BeachShellKind::Periwinkle
+        sh.kind = pick < 0.36   ? BeachShellKind::Cockle
+                  : pick < 0.62 ? BeachShellKind::Scallop
+                  : pick < 0.76 ? BeachShellKind::Mussel
+                  : pick < 0.82 ? BeachShellKind::Razor
+                  : pick < 0.93 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
         sh.size = sh.kind == BeachShellKind::Periwinkle ? size * 0.6 : size;
         sh.x = x;
@@ -470,6 +478,14 @@ QImage shellBeach(const View &out)
         case BeachShellKind::Cockle:
             pal = cockles[rng.below(4)];
             sh.ribs = 13 + rng.below(6);
+            break;
+        case BeachShellKind::Mussel:
+            pal = mussels[rng.below(3)];
+            break;
+        case BeachShellKind::Razor:
+            pal = razors[rng.below(2)];
+            sh.inside = false;
+            sh.size *= 1.4;
             break;
         default:
             pal = spirals[rng.below(3)];

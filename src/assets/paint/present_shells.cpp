@@ -36,6 +36,34 @@ bool valveAt(const BeachShell &sh, double u, double v, ValvePoint &out)
             return false;
         out.ear = !inFan;
         out.rim = rr;
+    } else if (sh.kind == BeachShellKind::Mussel || sh.kind == BeachShellKind::Razor) {
+        // Mussel: a rounded wedge swelling from the pointed beak, the lower edge straighter.
+        // Razor: a long, narrow, slightly curved tube with squared ends.
+        const bool mussel = sh.kind == BeachShellKind::Mussel;
+        if (u < 0 || u > 1)
+            return false;
+        const double bow = v - (mussel ? 0.14 * u * u - 0.05 : 0.12 * (u - 0.5) * (u - 0.5));
+        double halfW;
+        if (mussel)
+            halfW = 0.23 * (u < 0.7 ? std::pow(u / 0.7, 0.8)
+                                    : std::sqrt(std::max(0.0, 1 - std::pow((u - 0.7) / 0.3, 2))));
+        else
+            halfW =
+                0.085 * std::sqrt(std::max(
+                            0.0, 1 - std::pow(std::max(0.0, std::fabs(u - 0.5) - 0.47) / 0.03, 2)));
+        halfW *= chip;
+        if (halfW <= 0 || std::fabs(bow) >= halfW)
+            return false;
+        const double across = bow / halfW;
+        out.rim = std::max(std::fabs(across), mussel ? std::hypot(u - 0.45, 0.0) / 0.55 : 0.0);
+        out.radial = across;
+        out.growth = mussel ? std::hypot(u + 0.02, bow * 1.6) : u;
+        // The mussel's crest runs from the beak nearer its upper edge.
+        const double crest = mussel ? across + 0.3 : across;
+        out.dome = std::sqrt(std::max(0.0, 1 - crest * crest / (crest > 0 ? 1.69 : 0.49))) *
+                   (mussel ? smoothstep(0.0, 0.25, u) * 0.7 + 0.3 : 1.0);
+        out.rib = 0;
+        return true;
     } else {
         // Cockle: rounded, a little oblique, the beak at the hinge.
         const double w = v - 0.08 * (u - 0.5);
@@ -73,7 +101,7 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
     const double r = sh.size * 0.75;
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.breakAngle), sc = std::sin(sh.breakAngle);
-    const bool bivalve = sh.kind == BeachShellKind::Scallop || sh.kind == BeachShellKind::Cockle;
+    const bool bivalve = sh.kind != BeachShellKind::Turret && sh.kind != BeachShellKind::Periwinkle;
     // Sunk this far below the sand surface (a valve lying hollow side up rests on its rim).
     const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.09);
     auto stamp = [&](int px, int py, double wx, double wy, double k) {
@@ -95,7 +123,11 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
             const bool scallop = sh.kind == BeachShellKind::Scallop;
             const double lamella = 0.5 + 0.5 * std::sin(p.growth * (scallop ? 90 : 60) +
                                                         3 * valueNoise(p.radial * 3, 0, sh.seed));
-            const double relief = sh.size * (scallop ? 0.13 : 0.2);
+            const double relief =
+                sh.size * (scallop ? 0.13
+                                   : (sh.kind == BeachShellKind::Mussel
+                                          ? 0.15
+                                          : (sh.kind == BeachShellKind::Razor ? 0.07 : 0.2)));
             // Colour: growth bands, darker ribs on some, mottled patches.
             const double bands =
                 0.5 +
@@ -113,6 +145,14 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
                 col = col * (0.82 + 0.22 * p.rib);
                 if (p.ear)
                     col = col * 0.95;
+                if (sh.kind == BeachShellKind::Mussel) {
+                    // Dark growth lines, a glossy skin catching the sky along the crest, and
+                    // the pale nacre showing where the skin has worn off the edge and beak.
+                    col = col * (0.88 + 0.2 * lamella);
+                    col = mix(col, Rgb{176, 184, 204}, 0.4 * std::pow(p.dome, 8));
+                    const double bare = smoothstep(0.82, 0.97, p.rim) + smoothstep(0.2, 0.05, u);
+                    col = mix(col, sh.inner, clamp01(bare * (0.25 + 0.5 * sh.wear)));
+                }
             }
         } else {
             // Spiral shells seen from the side: the apex at u = 0, the aperture towards 1.
