@@ -104,12 +104,16 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
     const bool bivalve = sh.kind != BeachShellKind::Turret && sh.kind != BeachShellKind::Periwinkle;
     // Sunk this far below the sand surface (a valve lying hollow side up rests on its rim).
     const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.09);
+    const double holdSand = hashUnit(static_cast<int>(sh.seed), 5, 7103) < 0.6
+                                ? 0.2 + 0.5 * hashUnit(static_cast<int>(sh.seed), 6, 7103)
+                                : 0.0;
     auto stamp = [&](int px, int py, double wx, double wy, double k) {
         const double dx = (wx - sh.x) / sh.size, dy = (wy - sh.y) / sh.size;
         // u runs from the hinge (or apex) at -0.5 to the rim at +0.5, here shifted to 0..1.
         const double u = dx * ca + dy * sa + 0.5, v = -dx * sa + dy * ca;
         double hgt = 0;
         Rgb col;
+        bool filled = false;
         if (bivalve) {
             ValvePoint p;
             if (!valveAt(sh, u, v, p))
@@ -137,6 +141,11 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
                 hgt = relief * (1.0 - 0.85 * p.dome + 0.06 * lip + 0.04 * p.rib * lip);
                 col = mix(mix(sh.colour, sh.inner, 0.45), sh.band, 0.2 * bands);
                 col = col * (0.92 + 0.06 * lamella + 0.04 * p.rib);
+                // Many hold a little damp sand in the bottom of the bowl.
+                if (p.rim < 0.93 && hgt < relief * holdSand) {
+                    hgt = relief * holdSand;
+                    filled = true;
+                }
             } else {
                 hgt = relief * (p.dome * 0.8 + (scallop ? 0.12 : 0.2) * p.rib +
                                 0.02 * lamella * (1 - sh.wear));
@@ -196,8 +205,16 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
         const double tilt = (sh.tiltX * dx + sh.tiltY * dy) * sh.size;
         const double top = (sandLevel - sink + hgt + tilt) * k;
         float &cur = s.h(px, py);
-        if (top <= cur)
+        // Sand banked against the shell hides its margin along a ragged line.
+        const double banked = sh.size * k * (0.01 + 0.05 * sh.burial) *
+                              smoothstep(-0.4, 0.6, valueNoise(wx * 2.2, wy * 2.2, sh.seed + 21));
+        if (top <= cur + banked)
             return;
+        if (filled) {
+            s.a(px, py) = s.a(px, py) * 0.82 + Rgb{4, 4, 6};
+            cur = static_cast<float>(top);
+            return;
+        }
         const double above = (top - cur) / (sh.size * 0.08 * k + 1e-6);
         const double grains = hashUnit(static_cast<int>(std::floor(wx * 4)),
                                        static_cast<int>(std::floor(wy * 4)), sh.seed + 7);
