@@ -148,9 +148,69 @@ double footprintDepth(const std::vector<Footprint> &prints, double gx, double gy
     return depth;
 }
 
+// A gull walked along the damp sand since: a wandering trail of three-toed prints, the feet
+// turned out a little, each toe a narrow groove with the web a shallow dip between the outer
+// two.
+struct BirdPrint {
+    double x, y, ca, sa, toe[3];
+};
+
+std::vector<BirdPrint> birdPrints()
+{
+    std::vector<BirdPrint> prints;
+    Rng rng(7021);
+    double x = 190, y = -40, heading = 2.75;
+    for (int i = 0; i < 44; ++i) {
+        const double side = i % 2 == 0 ? 1 : -1;
+        heading += rng.range(-0.14, 0.14);
+        const double a = heading + side * rng.range(0.05, 0.25);
+        BirdPrint p{x - std::sin(heading) * side * 2.2,
+                    y + std::cos(heading) * side * 2.2,
+                    std::cos(a),
+                    std::sin(a),
+                    {}};
+        for (double &t : p.toe)
+            t = rng.range(4.6, 6.2);
+        p.toe[1] += 0.8;
+        prints.push_back(p);
+        const double stride = rng.range(9, 12.5);
+        x += std::cos(heading) * stride;
+        y += std::sin(heading) * stride * 0.8;
+    }
+    return prints;
+}
+
+double birdPrintDepth(const std::vector<BirdPrint> &prints, double gx, double gy)
+{
+    double depth = 0;
+    for (const BirdPrint &p : prints) {
+        const double dx = gx - p.x, dy = gy - p.y;
+        if (dx * dx + dy * dy > 56)
+            continue;
+        const double u = dx * p.ca + dy * p.sa, v = -dx * p.sa + dy * p.ca;
+        double dent = 0;
+        for (int t = 0; t < 3; ++t) {
+            const double a = (t - 1) * 0.6;
+            const double along = u * std::cos(a) + v * std::sin(a);
+            const double perp = -u * std::sin(a) + v * std::cos(a);
+            if (along < -0.4 || along > p.toe[t])
+                continue;
+            const double w = 0.45 * (1 - 0.45 * std::max(0.0, along) / p.toe[t]);
+            dent = std::max(dent, smoothstep(1.3, 0.4, std::fabs(perp) / w));
+        }
+        // The web: a faint dip filling the angle between the outer toes.
+        const double r = std::hypot(u, v), ang = std::atan2(v, u);
+        if (u > 0 && std::fabs(ang) < 0.6)
+            dent = std::max(dent, 0.3 * smoothstep(4.5, 2.0, r));
+        depth -= 0.45 * dent;
+    }
+    return depth;
+}
+
 void beachSand(Surface &s)
 {
     static const std::vector<Footprint> prints = footprints();
+    static const std::vector<BirdPrint> birds = birdPrints();
     const View &v = s.view;
     for (int py = 0; py < v.height; ++py) {
         const double k = kBeach.scaleAt(v.wy(py));
@@ -176,7 +236,8 @@ void beachSand(Surface &s)
                                 smoothstep(swashAt, swashAt - 20, up);
             // Wind has combed the dry sand into low hummocks.
             const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
-            const double foot = footprintDepth(prints, x, y, shore);
+            const double foot = footprintDepth(prints, x, y, shore) +
+                                birdPrintDepth(birds, x, y) * smoothstep(20, 40, up) * near;
             s.h(px, py) = static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash -
                                               0.12 * rill + 0.03 * fine * near + foot) *
                                              k);
