@@ -713,8 +713,11 @@ QImage shellBeach(const View &out)
                           s.albedo[i] = mix(s.albedo[i], Rgb{226, 210, 178}, 0.3 * ramp);
                       });
     }
-    // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
-    for (int i = 0; i < 560; ++i) {
+    // The wrack: tangles of dried seaweed, blades of eelgrass and twigs along the lines,
+    // heaviest on the main one: near-black and olive-brown wrack, a few greener fresh fronds,
+    // bleached grass blades.
+    Rng weedRng(7031);
+    for (int i = 0; i < 1100; ++i) {
         const double cx = rng.range(-130, 280);
         const int which = rng.chance(0.6) ? 1 : (rng.chance(0.5) ? 0 : 2);
         const double here = drift(cx, which);
@@ -723,25 +726,35 @@ QImage shellBeach(const View &out)
         const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-5, 5);
         const double clumpSize = rng.range(1.2, 6) * (0.6 + 0.6 * here);
         const int strands = 3 + static_cast<int>(clumpSize * rng.range(1.0, 2.5));
-        const Rgb weed = rng.chance(0.5)   ? Rgb{92, 78, 54}
-                         : rng.chance(0.6) ? Rgb{110, 100, 66}
-                                           : Rgb{150, 132, 102};
+        const double shade = weedRng.uniform();
+        const Rgb weed = shade < 0.35   ? Rgb{64, 56, 40}
+                         : shade < 0.65 ? Rgb{86, 72, 48}
+                         : shade < 0.8  ? Rgb{84, 90, 52}
+                         : shade < 0.9  ? Rgb{110, 100, 66}
+                                        : Rgb{168, 156, 124};
+        // Grass blades and fronds are long ribbons; the rest lumps of bladders and twigs.
+        const bool ribbons = weedRng.chance(0.6);
         for (int j = 0; j < strands; ++j) {
             const double x = cx + rng.range(-1, 1) * clumpSize;
             const double y = cy + rng.range(-0.7, 0.7) * clumpSize;
-            const double len = rng.range(1.5, 6), wid = rng.range(0.25, 0.8);
-            const double a = rng.range(0, M_PI);
+            const double len = ribbons ? weedRng.range(2.5, 7) : rng.range(1.5, 6);
+            const double wid = ribbons ? weedRng.range(0.5, 1.1) : rng.range(0.25, 0.8);
+            const double wave = ribbons ? weedRng.range(-0.6, 0.6) : 0.0;
+            // The swash lays fronds out along the line; lumps lie any way.
+            const double a = ribbons ? rng.range(-0.7, 0.7) : rng.range(0, M_PI);
             const double ca = std::cos(a), sa = std::sin(a);
             const double curl = rng.range(-2.0, 2.0);
-            const double lift = rng.range(0.2, 0.6);
+            const double lift = rng.range(0.2, 0.6) + (ribbons ? weedRng.range(0.3, 1.0) : 0.0);
             const Rgb tint = weed * rng.range(0.8, 1.15);
             const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
             forGroundRect(v, kBeach, x - len, y - len, x + len, y + len,
                           [&](int px, int py, double wx, double wy, double k) {
                               const double u = ((wx - x) * ca + (wy - y) * sa) / len;
                               const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
-                              const double bend = w - curl * u * u * len / wid * 0.3;
-                              const double d = u * u + bend * bend;
+                              const double bend = w - curl * u * u * len / wid * 0.3 -
+                                                  wave * std::sin(u * 5) * len / wid * 0.1;
+                              const double d = ribbons ? std::max(bend * bend, std::pow(u, 8))
+                                                       : u * u + bend * bend;
                               if (d >= 1)
                                   return;
                               const double top =
