@@ -104,7 +104,7 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
     const double size = sh.size;
     const double A = 0.5 * size, B = 0.5 * size * rng.range(0.55, 0.85) * sh.squash;
     const double relief = rng.range(0.06, 0.11) * size * sh.convexity;
-    const double lamellae = rng.range(5, 9);
+    const double lamellae = rng.range(9, 15);
     const double bend = rng.range(-0.35, 0.35); // the valve curves to one side
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
@@ -130,14 +130,17 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
                 return;
             // Growth from the hinge at u = 0: lamellae stacked like roof tiles, each
             // ending in a frilled edge that overhangs the next.
+            // The lamellae are frilled and flaking: their edges wander, crowd together and
+            // break off, so no two rings run parallel.
             const double g = std::hypot(u / (2 * A), v / (1.4 * B)) * lamellae +
-                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2);
+                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2) +
+                             0.7 * fbm(u * 5 / size, v * 5 / size, seed + 6, 3);
             const double fr = g - std::floor(g);
             const double px1 = size / lamellae * s.view.scale;
             const double step = (1 - fr) * smoothstep(0.0, 0.1, fr) * smoothstep(0.8, 2.0, px1);
             const double dome = std::sqrt(1 - rho * rho);
             double hgt = sh.base + 0.03 * size + relief * dome +
-                         0.025 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
+                         0.016 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
             if (sh.inside)
                 hgt = sh.base + 0.03 * size + relief * (1.2 - dome) * 0.8;
             float &cur = s.h(px, py);
@@ -146,7 +149,9 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
             cur = static_cast<float>(hgt);
             Rgb c = mix(sh.colour, sh.band,
                         0.5 * smoothstep(0.0, 0.7, valueNoise(g * 0.7, ax + ay, seed + 5)));
-            c = c * (0.9 + 0.12 * fr);
+            c = c * (0.92 +
+                     0.1 * fr *
+                         smoothstep(-0.4, 0.4, valueNoise(u * 3 / size, v * 3 / size, seed + 7)));
             if (sh.inside)
                 c = mix(sh.colour, chalk, 0.45) * (0.96 + 0.04 * dome);
             c = mix(c, chalk, clamp01(sh.wear * (0.2 + 0.4 * dome)));
