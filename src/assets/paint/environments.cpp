@@ -766,8 +766,31 @@ QImage shellBeach(const View &out)
                           });
         }
     }
+    const std::vector<float> sandOnly = s.height;
     for (const BeachShell &sh : shells)
         stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y), &kBeach);
+    // Contact shadows: the sand right against a shell sees less of the sky, darkest where it
+    // tucks under the shell's shaded side.
+    {
+        std::vector<float> cover(sandOnly.size());
+        for (size_t i = 0; i < cover.size(); ++i)
+            cover[i] = s.height[i] > sandOnly[i] + 0.01f ? 1.0f : 0.0f;
+        const int radius = std::max(1, static_cast<int>(std::lround(0.7 * v.scale)));
+        std::vector<float> soft = cover;
+        boxBlur(soft, v.width, v.height, radius);
+        const int shift = radius / 2;
+        for (int py = shift; py < v.height; ++py) {
+            // Far off, where the shells are small, their shadows narrow with them.
+            const double depth = 0.38 * (0.25 + 0.75 * nearness(kBeach.scaleAt(v.wy(py))));
+            for (int px = shift; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                if (cover[i] > 0)
+                    continue;
+                const float near = soft[i - static_cast<size_t>(shift) * v.width - shift];
+                s.albedo[i] = s.albedo[i] * (1.0 - depth * std::min(1.0f, near * 1.6f));
+            }
+        }
+    }
     Light light;
     light.relief = 1.4;
     light.elevation = 32;
