@@ -47,14 +47,23 @@ void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
                     c = mix(c, mix(Rgb{222, 212, 190}, Rgb{150, 138, 118}, tone), 0.5);
                 }
             }
-            // Moulds and vugs: holes left where shells dissolved, dark and deep.
+            // Moulds and vugs: holes left where shells dissolved, dark and deep, each the
+            // shape of what it held: a curved sliver of valve, long or short, lying any way.
             const Cell vug = voronoi(x * 0.3, y * 0.3, seed + 30, 0.9);
             const double vugPick = (vug.id & 0xffff) / 65536.0;
             if (vugPick < 0.22) {
                 const double r = 0.12 + 0.25 * ((vug.id >> 16) & 0xff) / 255.0;
-                const double warp = 0.06 * valueNoise(x * 1.5, y * 1.5, seed + 31);
-                const double in = smoothstep(r + 0.03, r - 0.05, vug.d1 + warp);
-                h -= 1.1 * in;
+                const double ang = ((vug.id >> 8) & 0xff) / 255.0 * 2 * M_PI;
+                const double dx = x * 0.3 - vug.cx, dy = y * 0.3 - vug.cy;
+                const double along = dx * std::cos(ang) + dy * std::sin(ang);
+                const double bend = (vugPick - 0.11) * 12; // -1.3 .. 1.3
+                const double across = -dx * std::sin(ang) + dy * std::cos(ang) -
+                                      bend * along * along / std::max(0.1, r);
+                const double stretch = 1.2 + 1.6 * ((vug.id >> 28) & 0xf) / 15.0;
+                const double d = std::hypot(along / std::sqrt(stretch), across * stretch * 0.8);
+                const double warp = 0.05 * valueNoise(x * 1.5, y * 1.5, seed + 31);
+                const double in = smoothstep(r + 0.04, r - 0.05, d + warp);
+                h -= (0.5 + 0.6 * ((vug.id >> 24) & 0xf) / 15.0) * in;
                 c = mix(c, Rgb{84, 74, 60}, 0.75 * in);
             }
             s.h(px, py) = static_cast<float>(h);
@@ -206,7 +215,7 @@ QImage shellyLimestone(const View &out)
         const double angle = rng.range(0, 2 * M_PI);
         const double bend = rng.range(0.25, 0.8) * (rng.chance(0.5) ? 1 : -1);
         const double thick = rng.range(0.4, 0.65) + 0.03 * len;
-        const Rgb tone = rng.chance(0.4) ? mix(Rgb{232, 226, 210}, matrixTone, rng.range(0.1, 0.4))
+        const Rgb tone = rng.chance(0.4) ? mix(Rgb{232, 226, 210}, matrixTone, rng.range(0.3, 0.6))
                                          : pickTone(rng) * 0.9;
         stampShellSection(s, seed, x, y, len, angle, bend, thick, rng.range(-0.1, 0.15), tone);
     };
