@@ -87,10 +87,15 @@ bool valveAt(const BeachShell &sh, double u, double v, ValvePoint &out)
     const double d = std::hypot((u - centreU) / 0.62, v / 0.5);
     out.dome = std::sqrt(std::max(0.0, 1 - d * d * 0.9)) * smoothstep(1.0, 0.88, out.rim);
     // Ribs: squared on a scallop, rounded on a cockle, fading towards the hinge and on wear.
-    const double phase = out.radial * sh.ribs / 1.7;
+    // The ribs are not evenly spaced: they crowd and spread across the fan, and each has
+    // its own strength.
+    const double phase = out.radial * sh.ribs / 1.7 +
+                         0.4 * valueNoise(out.radial * sh.ribs * 0.18, 0.5, sh.seed + 14);
     const double c = 0.5 + 0.5 * std::cos(2 * M_PI * phase);
     const double profile = scallop ? smoothstep(0.25, 0.6, c) : std::pow(c, 0.7);
-    out.rib = profile * std::min(1.0, out.growth * 2.5) * (1.0 - 0.8 * sh.wear);
+    const double strength =
+        0.7 + 0.45 * hashUnit(static_cast<int>(std::floor(phase + 0.5)), 3, sh.seed + 15);
+    out.rib = profile * strength * std::min(1.0, out.growth * 2.5) * (1.0 - 0.8 * sh.wear);
     return true;
 }
 
