@@ -224,6 +224,13 @@ void beachSand(Surface &s)
             const double fine = valueNoise(x * 1.5, y * 1.5, 73);
             const double speck = hashUnit(static_cast<int>(std::floor(x * 2.5)),
                                           static_cast<int>(std::floor(y * 2.5)), 74);
+            // Grains and tiny lumps of sand, lit like the rest: the texture a close look at
+            // a beach shows, lost with distance.
+            const Cell grain = voronoi(x * 1.6, y * 1.6, 108, 0.9);
+            const double lump =
+                (smoothstep(0.55, 0.1, grain.d1) * (0.4 + 0.6 * ((grain.id & 0xff) / 255.0)) -
+                 0.3) *
+                near;
             const double up = y - shore; // distance up the beach from the water
             // The wet strip: darkest and glassy by the water, drying in a wandering edge.
             const double wetEdge = 55 + 14 * fbm(x * 0.02, 3, 87, 3);
@@ -238,9 +245,10 @@ void beachSand(Surface &s)
             const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
             const double foot = footprintDepth(prints, x, y, shore) +
                                 birdPrintDepth(birds, x, y) * smoothstep(20, 40, up) * near;
-            s.h(px, py) = static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash -
-                                              0.12 * rill + 0.03 * fine * near + foot) *
-                                             k);
+            s.h(px, py) =
+                static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash - 0.12 * rill +
+                                    0.03 * fine * near + 0.07 * lump + foot) *
+                                   k);
             Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
             c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
             c = mix(c, Rgb{132, 116, 94}, wet * (0.6 + 0.3 * smoothstep(wetEdge, 0, up)));
