@@ -388,6 +388,8 @@ QImage shellyLimestone(const View &out)
     stain(s, 13, Rgb{180, 146, 98}, 0.4);
     stain(s, 17, Rgb{156, 150, 138}, 0.2); // grey weathering patina
     dustHollows(s, Rgb{150, 136, 110}, 1.5, 0.4, 0.45);
+    // Cement still packs the furrows between ribs and the angles of the smallest chips.
+    dustHollows(s, Rgb{166, 148, 116}, 0.6, 0.15, 0.4);
     lichen(s, 19);
     Light light;
     light.relief = 1.25;
