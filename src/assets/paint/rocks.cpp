@@ -302,6 +302,8 @@ QImage shellyLimestone(const View &out)
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const size_t i = static_cast<size_t>(py) * v.width + px;
+            if (around[i] <= mud[i])
+                continue; // nothing raised nearby
             const double x = v.wx(px), y = v.wy(py);
             const double reach = 0.25 +
                                  0.9 * smoothstep(-0.5, 0.6, fbm(x * 0.5, y * 0.5, 1108, 3)) +
@@ -367,11 +369,13 @@ QImage shellyLimestone(const View &out)
                 smoothstep(-width, width, off) * (0.5 + 0.4 * fbm(along * 0.02, 4.2, 1117, 2));
             lift -= 2.2 * crack + 0.3 * lip + 0.9 * settled;
             s.height[i] += static_cast<float>(lift);
-            const double rust =
-                std::exp(-std::fabs(off) /
-                         (1.5 + 2.5 * clamp01(0.5 + fbm(along * 0.05, 6.1, 1118, 2)))) *
-                (1 - crack);
-            s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
+            if (std::fabs(off) < 25) {
+                const double rust =
+                    std::exp(-std::fabs(off) /
+                             (1.5 + 2.5 * clamp01(0.5 + fbm(along * 0.05, 6.1, 1118, 2)))) *
+                    (1 - crack);
+                s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
+            }
             if (crack > 0)
                 s.albedo[i] = mix(s.albedo[i], Rgb{72, 62, 50},
                                   crack * (0.35 + 0.5 * smoothstep(0.3, 1.0, width)));
