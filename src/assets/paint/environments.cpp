@@ -148,9 +148,69 @@ double footprintDepth(const std::vector<Footprint> &prints, double gx, double gy
     return depth;
 }
 
+// A gull walked along the damp sand since: a wandering trail of three-toed prints, the feet
+// turned out a little, each toe a narrow groove with the web a shallow dip between the outer
+// two.
+struct BirdPrint {
+    double x, y, ca, sa, toe[3];
+};
+
+std::vector<BirdPrint> birdPrints()
+{
+    std::vector<BirdPrint> prints;
+    Rng rng(7021);
+    double x = 190, y = -40, heading = 2.75;
+    for (int i = 0; i < 44; ++i) {
+        const double side = i % 2 == 0 ? 1 : -1;
+        heading += rng.range(-0.14, 0.14);
+        const double a = heading + side * rng.range(0.05, 0.25);
+        BirdPrint p{x - std::sin(heading) * side * 2.2,
+                    y + std::cos(heading) * side * 2.2,
+                    std::cos(a),
+                    std::sin(a),
+                    {}};
+        for (double &t : p.toe)
+            t = rng.range(4.6, 6.2);
+        p.toe[1] += 0.8;
+        prints.push_back(p);
+        const double stride = rng.range(9, 12.5);
+        x += std::cos(heading) * stride;
+        y += std::sin(heading) * stride * 0.8;
+    }
+    return prints;
+}
+
+double birdPrintDepth(const std::vector<BirdPrint> &prints, double gx, double gy)
+{
+    double depth = 0;
+    for (const BirdPrint &p : prints) {
+        const double dx = gx - p.x, dy = gy - p.y;
+        if (dx * dx + dy * dy > 56)
+            continue;
+        const double u = dx * p.ca + dy * p.sa, v = -dx * p.sa + dy * p.ca;
+        double dent = 0;
+        for (int t = 0; t < 3; ++t) {
+            const double a = (t - 1) * 0.6;
+            const double along = u * std::cos(a) + v * std::sin(a);
+            const double perp = -u * std::sin(a) + v * std::cos(a);
+            if (along < -0.4 || along > p.toe[t])
+                continue;
+            const double w = 0.45 * (1 - 0.45 * std::max(0.0, along) / p.toe[t]);
+            dent = std::max(dent, smoothstep(1.3, 0.4, std::fabs(perp) / w));
+        }
+        // The web: a faint dip filling the angle between the outer toes.
+        const double r = std::hypot(u, v), ang = std::atan2(v, u);
+        if (u > 0 && std::fabs(ang) < 0.6)
+            dent = std::max(dent, 0.3 * smoothstep(4.5, 2.0, r));
+        depth -= 0.45 * dent;
+    }
+    return depth;
+}
+
 void beachSand(Surface &s)
 {
     static const std::vector<Footprint> prints = footprints();
+    static const std::vector<BirdPrint> birds = birdPrints();
     const View &v = s.view;
     for (int py = 0; py < v.height; ++py) {
         const double k = kBeach.scaleAt(v.wy(py));
@@ -164,6 +224,13 @@ void beachSand(Surface &s)
             const double fine = valueNoise(x * 1.5, y * 1.5, 73);
             const double speck = hashUnit(static_cast<int>(std::floor(x * 2.5)),
                                           static_cast<int>(std::floor(y * 2.5)), 74);
+            // Grains and tiny lumps of sand, lit like the rest: the texture a close look at
+            // a beach shows, lost with distance.
+            const Cell grain = voronoi(x * 1.6, y * 1.6, 108, 0.9);
+            const double lump =
+                (smoothstep(0.55, 0.1, grain.d1) * (0.4 + 0.6 * ((grain.id & 0xff) / 255.0)) -
+                 0.3) *
+                near;
             const double up = y - shore; // distance up the beach from the water
             // The wet strip: darkest and glassy by the water, drying in a wandering edge.
             const double wetEdge = 55 + 14 * fbm(x * 0.02, 3, 87, 3);
@@ -176,10 +243,12 @@ void beachSand(Surface &s)
                                 smoothstep(swashAt, swashAt - 20, up);
             // Wind has combed the dry sand into low hummocks.
             const double dune = (1 - wet) * 0.5 * fbm(x * 0.06, y * 0.11, 89, 3);
-            const double foot = footprintDepth(prints, x, y, shore);
-            s.h(px, py) = static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash -
-                                              0.12 * rill + 0.03 * fine * near + foot) *
-                                             k);
+            const double foot = footprintDepth(prints, x, y, shore) +
+                                birdPrintDepth(birds, x, y) * smoothstep(20, 40, up) * near;
+            s.h(px, py) =
+                static_cast<float>((beachSandHeight(x, y) + dune + 0.18 * swash - 0.12 * rill +
+                                    0.03 * fine * near + 0.07 * lump + foot) *
+                                   k);
             Rgb c = mix(Rgb{218, 200, 166}, Rgb{196, 176, 142}, clamp01(0.5 + broad));
             c = mix(c, Rgb{228, 214, 186}, clamp01(patch * 1.5) * 0.5 * (1 - wet));
             c = mix(c, Rgb{132, 116, 94}, wet * (0.6 + 0.3 * smoothstep(wetEdge, 0, up)));
@@ -428,6 +497,12 @@ QImage shellBeach(const View &out)
                                {{204, 186, 152}, {148, 120, 88}, {226, 216, 200}},
                                {{226, 218, 204}, {186, 168, 140}, {236, 232, 224}},
                                {{194, 170, 142}, {120, 98, 78}, {218, 200, 190}}};
+    // Mussels blue-black to violet, paler and bluer where worn; razor shells olive to buff.
+    const Palette mussels[] = {{{58, 62, 78}, {34, 36, 48}, {150, 160, 188}},
+                               {{80, 70, 90}, {46, 40, 56}, {172, 170, 198}},
+                               {{108, 112, 134}, {62, 64, 84}, {192, 192, 210}}};
+    const Palette razors[] = {{{178, 152, 112}, {122, 98, 70}, {222, 212, 196}},
+                              {{150, 132, 104}, {98, 82, 62}, {212, 202, 188}}};
     const Palette spirals[] = {{{150, 130, 110}, {96, 80, 66}, {120, 80, 60}},
                                {{196, 168, 130}, {140, 106, 76}, {176, 122, 92}},
                                {{120, 112, 108}, {70, 64, 62}, {146, 110, 90}}};
@@ -443,9 +518,11 @@ QImage shellBeach(const View &out)
     auto makeShell = [&](double x, double y, double size) {
         BeachShell sh;
         const double pick = rng.uniform();
-        sh.kind = pick < 0.45   ? BeachShellKind::Cockle
-                  : pick < 0.78 ? BeachShellKind::Scallop
-                  : pick < 0.92 ? BeachShellKind::Periwinkle
+        sh.kind = pick < 0.36   ? BeachShellKind::Cockle
+                  : pick < 0.62 ? BeachShellKind::Scallop
+                  : pick < 0.76 ? BeachShellKind::Mussel
+                  : pick < 0.82 ? BeachShellKind::Razor
+                  : pick < 0.93 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
         sh.size = sh.kind == BeachShellKind::Periwinkle ? size * 0.6 : size;
         sh.x = x;
@@ -470,6 +547,14 @@ QImage shellBeach(const View &out)
         case BeachShellKind::Cockle:
             pal = cockles[rng.below(4)];
             sh.ribs = 13 + rng.below(6);
+            break;
+        case BeachShellKind::Mussel:
+            pal = mussels[rng.below(3)];
+            break;
+        case BeachShellKind::Razor:
+            pal = razors[rng.below(2)];
+            sh.inside = false;
+            sh.size *= 1.4;
             break;
         default:
             pal = spirals[rng.below(3)];
@@ -636,8 +721,11 @@ QImage shellBeach(const View &out)
                           s.albedo[i] = mix(s.albedo[i], Rgb{226, 210, 178}, 0.3 * ramp);
                       });
     }
-    // The wrack: clumps of dried seaweed and twigs along the lines, heaviest on the main one.
-    for (int i = 0; i < 560; ++i) {
+    // The wrack: tangles of dried seaweed, blades of eelgrass and twigs along the lines,
+    // heaviest on the main one: near-black and olive-brown wrack, a few greener fresh fronds,
+    // bleached grass blades.
+    Rng weedRng(7031);
+    for (int i = 0; i < 1100; ++i) {
         const double cx = rng.range(-130, 280);
         const int which = rng.chance(0.6) ? 1 : (rng.chance(0.5) ? 0 : 2);
         const double here = drift(cx, which);
@@ -646,25 +734,35 @@ QImage shellBeach(const View &out)
         const double cy = shoreline(cx) + lineAt(cx, which) + rng.range(-5, 5);
         const double clumpSize = rng.range(1.2, 6) * (0.6 + 0.6 * here);
         const int strands = 3 + static_cast<int>(clumpSize * rng.range(1.0, 2.5));
-        const Rgb weed = rng.chance(0.5)   ? Rgb{92, 78, 54}
-                         : rng.chance(0.6) ? Rgb{110, 100, 66}
-                                           : Rgb{150, 132, 102};
+        const double shade = weedRng.uniform();
+        const Rgb weed = shade < 0.35   ? Rgb{64, 56, 40}
+                         : shade < 0.65 ? Rgb{86, 72, 48}
+                         : shade < 0.8  ? Rgb{84, 90, 52}
+                         : shade < 0.9  ? Rgb{110, 100, 66}
+                                        : Rgb{168, 156, 124};
+        // Grass blades and fronds are long ribbons; the rest lumps of bladders and twigs.
+        const bool ribbons = weedRng.chance(0.6);
         for (int j = 0; j < strands; ++j) {
             const double x = cx + rng.range(-1, 1) * clumpSize;
             const double y = cy + rng.range(-0.7, 0.7) * clumpSize;
-            const double len = rng.range(1.5, 6), wid = rng.range(0.25, 0.8);
-            const double a = rng.range(0, M_PI);
+            const double len = ribbons ? weedRng.range(2.5, 7) : rng.range(1.5, 6);
+            const double wid = ribbons ? weedRng.range(0.5, 1.1) : rng.range(0.25, 0.8);
+            const double wave = ribbons ? weedRng.range(-0.6, 0.6) : 0.0;
+            // The swash lays fronds out along the line; lumps lie any way.
+            const double a = ribbons ? rng.range(-0.7, 0.7) : rng.range(0, M_PI);
             const double ca = std::cos(a), sa = std::sin(a);
             const double curl = rng.range(-2.0, 2.0);
-            const double lift = rng.range(0.2, 0.6);
+            const double lift = rng.range(0.2, 0.6) + (ribbons ? weedRng.range(0.3, 1.0) : 0.0);
             const Rgb tint = weed * rng.range(0.8, 1.15);
             const uint32_t seed = static_cast<uint32_t>(rng.next() & 0xFFFFu);
             forGroundRect(v, kBeach, x - len, y - len, x + len, y + len,
                           [&](int px, int py, double wx, double wy, double k) {
                               const double u = ((wx - x) * ca + (wy - y) * sa) / len;
                               const double w = (-(wx - x) * sa + (wy - y) * ca) / wid;
-                              const double bend = w - curl * u * u * len / wid * 0.3;
-                              const double d = u * u + bend * bend;
+                              const double bend = w - curl * u * u * len / wid * 0.3 -
+                                                  wave * std::sin(u * 5) * len / wid * 0.1;
+                              const double d = ribbons ? std::max(bend * bend, std::pow(u, 8))
+                                                       : u * u + bend * bend;
                               if (d >= 1)
                                   return;
                               const double top =
@@ -676,8 +774,31 @@ QImage shellBeach(const View &out)
                           });
         }
     }
+    const std::vector<float> sandOnly = s.height;
     for (const BeachShell &sh : shells)
         stampBeachShell(s, sh, beachSandHeight(sh.x, sh.y), &kBeach);
+    // Contact shadows: the sand right against a shell sees less of the sky, darkest where it
+    // tucks under the shell's shaded side.
+    {
+        std::vector<float> cover(sandOnly.size());
+        for (size_t i = 0; i < cover.size(); ++i)
+            cover[i] = s.height[i] > sandOnly[i] + 0.01f ? 1.0f : 0.0f;
+        const int radius = std::max(1, static_cast<int>(std::lround(0.7 * v.scale)));
+        std::vector<float> soft = cover;
+        boxBlur(soft, v.width, v.height, radius);
+        const int shift = radius / 2;
+        for (int py = shift; py < v.height; ++py) {
+            // Far off, where the shells are small, their shadows narrow with them.
+            const double depth = 0.38 * (0.25 + 0.75 * nearness(kBeach.scaleAt(v.wy(py))));
+            for (int px = shift; px < v.width; ++px) {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                if (cover[i] > 0)
+                    continue;
+                const float near = soft[i - static_cast<size_t>(shift) * v.width - shift];
+                s.albedo[i] = s.albedo[i] * (1.0 - depth * std::min(1.0f, near * 1.6f));
+            }
+        }
+    }
     Light light;
     light.relief = 1.4;
     light.elevation = 32;

@@ -36,6 +36,34 @@ bool valveAt(const BeachShell &sh, double u, double v, ValvePoint &out)
             return false;
         out.ear = !inFan;
         out.rim = rr;
+    } else if (sh.kind == BeachShellKind::Mussel || sh.kind == BeachShellKind::Razor) {
+        // Mussel: a rounded wedge swelling from the pointed beak, the lower edge straighter.
+        // Razor: a long, narrow, slightly curved tube with squared ends.
+        const bool mussel = sh.kind == BeachShellKind::Mussel;
+        if (u < 0 || u > 1)
+            return false;
+        const double bow = v - (mussel ? 0.14 * u * u - 0.05 : 0.12 * (u - 0.5) * (u - 0.5));
+        double halfW;
+        if (mussel)
+            halfW = 0.23 * (u < 0.7 ? std::pow(u / 0.7, 0.8)
+                                    : std::sqrt(std::max(0.0, 1 - std::pow((u - 0.7) / 0.3, 2))));
+        else
+            halfW =
+                0.085 * std::sqrt(std::max(
+                            0.0, 1 - std::pow(std::max(0.0, std::fabs(u - 0.5) - 0.47) / 0.03, 2)));
+        halfW *= chip;
+        if (halfW <= 0 || std::fabs(bow) >= halfW)
+            return false;
+        const double across = bow / halfW;
+        out.rim = std::max(std::fabs(across), mussel ? std::hypot(u - 0.45, 0.0) / 0.55 : 0.0);
+        out.radial = across;
+        out.growth = mussel ? std::hypot(u + 0.02, bow * 1.6) : u;
+        // The mussel's crest runs from the beak nearer its upper edge.
+        const double crest = mussel ? across + 0.3 : across;
+        out.dome = std::sqrt(std::max(0.0, 1 - crest * crest / (crest > 0 ? 1.69 : 0.49))) *
+                   (mussel ? smoothstep(0.0, 0.25, u) * 0.7 + 0.3 : 1.0);
+        out.rib = 0;
+        return true;
     } else {
         // Cockle: rounded, a little oblique, the beak at the hinge.
         const double w = v - 0.08 * (u - 0.5);
@@ -59,10 +87,15 @@ bool valveAt(const BeachShell &sh, double u, double v, ValvePoint &out)
     const double d = std::hypot((u - centreU) / 0.62, v / 0.5);
     out.dome = std::sqrt(std::max(0.0, 1 - d * d * 0.9)) * smoothstep(1.0, 0.88, out.rim);
     // Ribs: squared on a scallop, rounded on a cockle, fading towards the hinge and on wear.
-    const double phase = out.radial * sh.ribs / 1.7;
+    // The ribs are not evenly spaced: they crowd and spread across the fan, and each has
+    // its own strength.
+    const double phase = out.radial * sh.ribs / 1.7 +
+                         0.4 * valueNoise(out.radial * sh.ribs * 0.18, 0.5, sh.seed + 14);
     const double c = 0.5 + 0.5 * std::cos(2 * M_PI * phase);
     const double profile = scallop ? smoothstep(0.25, 0.6, c) : std::pow(c, 0.7);
-    out.rib = profile * std::min(1.0, out.growth * 2.5) * (1.0 - 0.8 * sh.wear);
+    const double strength =
+        0.7 + 0.45 * hashUnit(static_cast<int>(std::floor(phase + 0.5)), 3, sh.seed + 15);
+    out.rib = profile * strength * std::min(1.0, out.growth * 2.5) * (1.0 - 0.8 * sh.wear);
     return true;
 }
 
@@ -73,15 +106,19 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
     const double r = sh.size * 0.75;
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.breakAngle), sc = std::sin(sh.breakAngle);
-    const bool bivalve = sh.kind == BeachShellKind::Scallop || sh.kind == BeachShellKind::Cockle;
+    const bool bivalve = sh.kind != BeachShellKind::Turret && sh.kind != BeachShellKind::Periwinkle;
     // Sunk this far below the sand surface (a valve lying hollow side up rests on its rim).
     const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.09);
+    const double holdSand = hashUnit(static_cast<int>(sh.seed), 5, 7103) < 0.6
+                                ? 0.2 + 0.5 * hashUnit(static_cast<int>(sh.seed), 6, 7103)
+                                : 0.0;
     auto stamp = [&](int px, int py, double wx, double wy, double k) {
         const double dx = (wx - sh.x) / sh.size, dy = (wy - sh.y) / sh.size;
         // u runs from the hinge (or apex) at -0.5 to the rim at +0.5, here shifted to 0..1.
         const double u = dx * ca + dy * sa + 0.5, v = -dx * sa + dy * ca;
         double hgt = 0;
         Rgb col;
+        bool filled = false;
         if (bivalve) {
             ValvePoint p;
             if (!valveAt(sh, u, v, p))
@@ -95,7 +132,11 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
             const bool scallop = sh.kind == BeachShellKind::Scallop;
             const double lamella = 0.5 + 0.5 * std::sin(p.growth * (scallop ? 90 : 60) +
                                                         3 * valueNoise(p.radial * 3, 0, sh.seed));
-            const double relief = sh.size * (scallop ? 0.13 : 0.2);
+            const double relief =
+                sh.size * (scallop ? 0.13
+                                   : (sh.kind == BeachShellKind::Mussel
+                                          ? 0.15
+                                          : (sh.kind == BeachShellKind::Razor ? 0.07 : 0.2)));
             // Colour: growth bands, darker ribs on some, mottled patches.
             const double bands =
                 0.5 +
@@ -105,6 +146,11 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
                 hgt = relief * (1.0 - 0.85 * p.dome + 0.06 * lip + 0.04 * p.rib * lip);
                 col = mix(mix(sh.colour, sh.inner, 0.45), sh.band, 0.2 * bands);
                 col = col * (0.92 + 0.06 * lamella + 0.04 * p.rib);
+                // Many hold a little damp sand in the bottom of the bowl.
+                if (p.rim < 0.93 && hgt < relief * holdSand) {
+                    hgt = relief * holdSand;
+                    filled = true;
+                }
             } else {
                 hgt = relief * (p.dome * 0.8 + (scallop ? 0.12 : 0.2) * p.rib +
                                 0.02 * lamella * (1 - sh.wear));
@@ -113,6 +159,14 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
                 col = col * (0.82 + 0.22 * p.rib);
                 if (p.ear)
                     col = col * 0.95;
+                if (sh.kind == BeachShellKind::Mussel) {
+                    // Dark growth lines, a glossy skin catching the sky along the crest, and
+                    // the pale nacre showing where the skin has worn off the edge and beak.
+                    col = col * (0.88 + 0.2 * lamella);
+                    col = mix(col, Rgb{176, 184, 204}, 0.4 * std::pow(p.dome, 8));
+                    const double bare = smoothstep(0.82, 0.97, p.rim) + smoothstep(0.2, 0.05, u);
+                    col = mix(col, sh.inner, clamp01(bare * (0.25 + 0.5 * sh.wear)));
+                }
             }
         } else {
             // Spiral shells seen from the side: the apex at u = 0, the aperture towards 1.
@@ -156,8 +210,16 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
         const double tilt = (sh.tiltX * dx + sh.tiltY * dy) * sh.size;
         const double top = (sandLevel - sink + hgt + tilt) * k;
         float &cur = s.h(px, py);
-        if (top <= cur)
+        // Sand banked against the shell hides its margin along a ragged line.
+        const double banked = sh.size * k * (0.01 + 0.05 * sh.burial) *
+                              smoothstep(-0.4, 0.6, valueNoise(wx * 2.2, wy * 2.2, sh.seed + 21));
+        if (top <= cur + banked)
             return;
+        if (filled) {
+            s.a(px, py) = s.a(px, py) * 0.82 + Rgb{4, 4, 6};
+            cur = static_cast<float>(top);
+            return;
+        }
         const double above = (top - cur) / (sh.size * 0.08 * k + 1e-6);
         const double grains = hashUnit(static_cast<int>(std::floor(wx * 4)),
                                        static_cast<int>(std::floor(wy * 4)), sh.seed + 7);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sea shells lying loose on a beach, each one its own: scallops with ears and squared ribs,
-// inflated cockles, periwinkles and turret shells, and broken pieces, worn, bleached, tilted
-// and partly buried in the sand.
+// inflated cockles, blue-black mussels, long razor shells, periwinkles and turret shells, and
+// broken pieces, worn, bleached, tilted and partly buried in the sand.
 #pragma once
 
 #include "kit.h"
@@ -10,7 +10,7 @@
 
 namespace paint {
 
-enum class BeachShellKind { Scallop, Cockle, Turret, Periwinkle };
+enum class BeachShellKind { Scallop, Cockle, Mussel, Razor, Turret, Periwinkle };
 
 struct BeachShell {
     BeachShellKind kind = BeachShellKind::Cockle;

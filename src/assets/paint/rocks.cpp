@@ -47,14 +47,23 @@ void limeMud(Surface &s, uint32_t seed, Rgb base, Rgb dark)
                     c = mix(c, mix(Rgb{222, 212, 190}, Rgb{150, 138, 118}, tone), 0.5);
                 }
             }
-            // Moulds and vugs: holes left where shells dissolved, dark and deep.
+            // Moulds and vugs: holes left where shells dissolved, dark and deep, each the
+            // shape of what it held: a curved sliver of valve, long or short, lying any way.
             const Cell vug = voronoi(x * 0.3, y * 0.3, seed + 30, 0.9);
             const double vugPick = (vug.id & 0xffff) / 65536.0;
             if (vugPick < 0.22) {
                 const double r = 0.12 + 0.25 * ((vug.id >> 16) & 0xff) / 255.0;
-                const double warp = 0.06 * valueNoise(x * 1.5, y * 1.5, seed + 31);
-                const double in = smoothstep(r + 0.03, r - 0.05, vug.d1 + warp);
-                h -= 1.1 * in;
+                const double ang = ((vug.id >> 8) & 0xff) / 255.0 * 2 * M_PI;
+                const double dx = x * 0.3 - vug.cx, dy = y * 0.3 - vug.cy;
+                const double along = dx * std::cos(ang) + dy * std::sin(ang);
+                const double bend = (vugPick - 0.11) * 12; // -1.3 .. 1.3
+                const double across = -dx * std::sin(ang) + dy * std::cos(ang) -
+                                      bend * along * along / std::max(0.1, r);
+                const double stretch = 1.2 + 1.6 * ((vug.id >> 28) & 0xf) / 15.0;
+                const double d = std::hypot(along / std::sqrt(stretch), across * stretch * 0.8);
+                const double warp = 0.05 * valueNoise(x * 1.5, y * 1.5, seed + 31);
+                const double in = smoothstep(r + 0.04, r - 0.05, d + warp);
+                h -= (0.5 + 0.6 * ((vug.id >> 24) & 0xf) / 15.0) * in;
                 c = mix(c, Rgb{84, 74, 60}, 0.75 * in);
             }
             s.h(px, py) = static_cast<float>(h);
@@ -171,8 +180,8 @@ QImage shellyLimestone(const View &out)
         sh.wear = sh.size > 8 ? 0.35 + 0.5 * std::pow(rng.uniform(), 1.2)
                               : 0.25 + 0.75 * std::pow(rng.uniform(), 1.2);
         if (sh.size > 8 && sh.kind == -1 && rng.chance(0.5)) {
-            sh.kind = 0; // more scallops among the large valves, with bold ribs
-            sh.ribs = 9 + rng.below(7);
+            sh.kind = 0; // more scallops among the large valves, coarse-ribbed to fine
+            sh.ribs = 8 + rng.below(11);
         }
         sh.colour = pickTone(rng);
         sh.band = mix(sh.colour, Rgb{150, 118, 82}, rng.range(0.1, 0.4));
@@ -206,7 +215,7 @@ QImage shellyLimestone(const View &out)
         const double angle = rng.range(0, 2 * M_PI);
         const double bend = rng.range(0.25, 0.8) * (rng.chance(0.5) ? 1 : -1);
         const double thick = rng.range(0.4, 0.65) + 0.03 * len;
-        const Rgb tone = rng.chance(0.4) ? mix(Rgb{232, 226, 210}, matrixTone, rng.range(0.1, 0.4))
+        const Rgb tone = rng.chance(0.4) ? mix(Rgb{232, 226, 210}, matrixTone, rng.range(0.3, 0.6))
                                          : pickTone(rng) * 0.9;
         stampShellSection(s, seed, x, y, len, angle, bend, thick, rng.range(-0.1, 0.15), tone);
     };
@@ -229,10 +238,17 @@ QImage shellyLimestone(const View &out)
         valve(9, 20, -1.8, 0.2, 0.65, -0.45);
     for (int i = 0; i < 80; ++i)
         section(5, 16);
-    // A few large scallop valves the weather has freed almost whole: their bold ribs and
-    // growth bands are what tell the stone for a shell limestone at a glance.
+    // A few large valves the weather has freed almost whole: their ribs and growth bands are
+    // what tell the stone for a shell limestone at a glance. No two are of one sort: the
+    // three largest are scallops coarse- and finer-ribbed and a cockle, the others an oyster,
+    // a valve lying hollow up full of cement and a smooth clam seen edge on.
     {
-        Rng big(1121);
+        Rng big(1121), pick(1123);
+        int sorts[] = {0, 1, 2, 3, 4, 5};
+        for (int i = 2; i > 0; --i) {
+            std::swap(sorts[i], sorts[pick.below(i + 1)]);
+            std::swap(sorts[i + 3], sorts[3 + pick.below(i + 1)]);
+        }
         std::vector<std::pair<double, double>> spots;
         for (int i = 0; i < 80 && spots.size() < 6; ++i) {
             const double x = big.range(12, 140), y = big.range(10, 106);
@@ -246,12 +262,13 @@ QImage shellyLimestone(const View &out)
             sh.x = x;
             sh.y = y;
             const bool large = spots.size() <= 3;
-            sh.size = large ? big.range(22, 27) : big.range(14, 20);
+            sh.size = large ? big.range(20, 27) : big.range(13, 20);
             sh.angle = big.range(0, 2 * M_PI);
             sh.seed = static_cast<uint32_t>(big.next());
-            sh.kind = large || big.chance(0.6) ? 0 : 1;
-            sh.ribs = sh.kind == 0 ? 8 + big.below(4) : 14 + big.below(5);
-            sh.broken = big.chance(0.35);
+            const int sort = sorts[spots.size() - 1];
+            sh.kind = sort <= 1 || sort == 4 ? 0 : (sort == 2 ? 1 : (sort == 3 ? 3 : 2));
+            sh.ribs = big.below(4) + (sort == 0 ? 8 : (sort == 1 ? 12 : (sort == 4 ? 15 : 18)));
+            sh.broken = big.chance(0.35) || sort == 4;
             sh.cutAngle = big.range(0, 2 * M_PI);
             sh.cutOffset = big.range(0.1, 0.3);
             sh.convexity = big.range(0.9, 1.2);
@@ -263,18 +280,45 @@ QImage shellyLimestone(const View &out)
             sh.colour = mix(tones[big.chance(0.5) ? 0 : 6], matrixTone, 0.1);
             sh.band = mix(sh.colour, Rgb{150, 118, 82}, big.range(0.3, 0.5));
             sh.worn = mix(Rgb{226, 218, 200}, matrixTone, 0.2);
+            if (sort == 3) {
+                sh.colour = mix(sh.colour, Rgb{150, 138, 134}, 0.4);
+                sh.band = mix(sh.colour, Rgb{112, 96, 100}, 0.45);
+            } else if (sort == 4) {
+                sh.inside = true;
+                sh.fill = pick.range(0.35, 0.6);
+                sh.fillColour = matrixTone * 0.97;
+            } else if (sort == 5) {
+                sh.squash = pick.range(0.45, 0.6);
+                sh.slopeV = pick.range(0.15, 0.25);
+            }
             stampShell(s, sh);
         }
     }
-    // The cement wells up round the shells and buries their lower edges, so no valve ends in
-    // a clean step.
+    // The cement is packed round the shells: it climbs their margins to a ragged line of grit,
+    // so a valve's edge vanishes under the matrix instead of ending in a clean step, and it
+    // fills the angle between valve and rock.
     std::vector<float> around = s.height;
-    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.6 * v.scale)));
-    for (size_t i = 0; i < around.size(); ++i) {
-        if (s.height[i] > mud[i] + 0.02f)
-            continue;
-        const float rise = std::max(0.0f, around[i] - s.height[i]) * 0.75f;
-        s.height[i] += rise;
+    boxBlur(around, v.width, v.height, std::max(1, static_cast<int>(0.8 * v.scale)));
+    for (int py = 0; py < v.height; ++py) {
+        for (int px = 0; px < v.width; ++px) {
+            const size_t i = static_cast<size_t>(py) * v.width + px;
+            if (around[i] <= mud[i])
+                continue; // nothing raised nearby
+            const double x = v.wx(px), y = v.wy(py);
+            const double reach = 0.25 +
+                                 0.9 * smoothstep(-0.5, 0.6, fbm(x * 0.5, y * 0.5, 1108, 3)) +
+                                 0.15 * valueNoise(x * 2.5, y * 2.5, 1109);
+            const bool shell = s.height[i] > mud[i] + 0.02f;
+            const double climb =
+                std::min(reach, (shell ? 1.0 : 0.4) * std::max(0.0f, around[i] - mud[i]));
+            const double level = mud[i] + climb;
+            if (level <= s.height[i])
+                continue;
+            if (shell)
+                s.albedo[i] =
+                    mix(s.albedo[i], mudColour[i], smoothstep(0.0, 0.1, level - s.height[i]));
+            s.height[i] = static_cast<float>(level);
+        }
     }
     // Patches of cement still crust over the shells: the weathered face has not yet freed
     // them, so many valves vanish under the matrix along a ragged edge.
@@ -303,7 +347,9 @@ QImage shellyLimestone(const View &out)
         s.height[i] += static_cast<float>(2.6 * std::tanh(b / 2.6) - b);
     }
     // The block's own form: the face undulates broadly where it has weathered unevenly, and
-    // a joint crosses it, a dark crack with chipped lips running corner to corner.
+    // a joint crosses it corner to corner: an unbroken fracture, hairline in places and gaping
+    // in others, the block on one side of it settled a little lower, its walls rust-stained
+    // by the water that seeps down it.
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
@@ -312,20 +358,27 @@ QImage shellyLimestone(const View &out)
                 8.0 * fbm(x * 0.012, y * 0.012, 1111, 3) + 1.0 * fbm(x * 0.045, y * 0.045, 1112, 2);
             // Signed distance across the joint, which wanders along its length.
             const double along = x * 0.6 + y * 0.8, across = -x * 0.8 + y * 0.6 + 20;
-            const double off = across + 7 * fbm(along * 0.02, 0.3, 1113, 3) +
+            const double off = across + 10 * fbm(along * 0.016, 0.3, 1113, 3) +
+                               1.5 * fbm(along * 0.12, 0.9, 1119, 2) +
                                0.6 * valueNoise(along * 0.4, 0.7, 1114) +
                                0.3 * valueNoise(along * 1.5, 0.7, 1116);
-            // Open in places, a hairline or closed elsewhere.
-            const double width = std::max(0.0, 1.4 * fbm(along * 0.04, 1.1, 1115, 3) + 0.25) +
-                                 0.15 * valueNoise(along * 0.8, 2.3, 1117);
-            const double crack = smoothstep(width + 0.25, width - 0.15, std::fabs(off)) *
-                                 smoothstep(0.0, 0.15, width);
-            const double lip =
-                smoothstep(width + 2.0, width, std::fabs(off)) * smoothstep(0.0, 0.4, width);
-            lift -= 2.2 * crack + 0.5 * lip;
+            const double width = 0.3 + std::max(0.0, 1.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.1);
+            const double crack = smoothstep(width + 0.3, width - 0.2, std::fabs(off));
+            const double lip = smoothstep(width + 1.5, width, std::fabs(off));
+            const double settled =
+                smoothstep(-width, width, off) * (0.5 + 0.4 * fbm(along * 0.02, 4.2, 1117, 2));
+            lift -= 2.2 * crack + 0.3 * lip + 0.9 * settled;
             s.height[i] += static_cast<float>(lift);
+            if (std::fabs(off) < 25) {
+                const double rust =
+                    std::exp(-std::fabs(off) /
+                             (1.5 + 2.5 * clamp01(0.5 + fbm(along * 0.05, 6.1, 1118, 2)))) *
+                    (1 - crack);
+                s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
+            }
             if (crack > 0)
-                s.albedo[i] = mix(s.albedo[i], Rgb{96, 86, 70}, 0.7 * crack);
+                s.albedo[i] = mix(s.albedo[i], Rgb{72, 62, 50},
+                                  crack * (0.35 + 0.5 * smoothstep(0.3, 1.0, width)));
         }
     }
     // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
@@ -339,6 +392,8 @@ QImage shellyLimestone(const View &out)
     stain(s, 13, Rgb{180, 146, 98}, 0.4);
     stain(s, 17, Rgb{156, 150, 138}, 0.2); // grey weathering patina
     dustHollows(s, Rgb{150, 136, 110}, 1.5, 0.4, 0.45);
+    // Cement still packs the furrows between ribs and the angles of the smallest chips.
+    dustHollows(s, Rgb{166, 148, 116}, 0.6, 0.15, 0.4);
     lichen(s, 19);
     Light light;
     light.relief = 1.25;

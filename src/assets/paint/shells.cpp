@@ -33,6 +33,13 @@ struct Form {
     double bandFreq = 6, bandStrength = 0.4;
     double tone = 1;
     double rays = 0; // scallops with radial colour rays
+    // What makes one valve of a kind differ from the next: ribs unevenly spaced and of
+    // unequal strength, fine riblets on them, scales where growth lamellae cross them, a rim
+    // chipped in places, ears of unequal size (one sometimes lost) and a beak rubbed smooth.
+    double ribWarp = 0.3, ribVar = 0.2, riblets = 0, scales = 0;
+    double chip = 0;
+    double rearEar = 0.78;
+    double umbo = 0;
 };
 
 Form formOf(const Shell &sh, uint32_t seed)
@@ -72,6 +79,14 @@ Form formOf(const Shell &sh, uint32_t seed)
         f.growthDepth = 0.018;
         break;
     }
+    f.ribWarp = rng.range(0.15, 0.6);
+    f.ribVar = rng.range(0.1, 0.5);
+    f.riblets = rng.chance(0.45) ? rng.range(0.2, 0.5) : 0;
+    f.scales = rng.chance(0.4) ? rng.range(0.5, 1.5) : 0;
+    f.chip = rng.chance(0.5) ? rng.range(0.03, 0.12) : 0;
+    f.rearEar = rng.chance(0.15) ? 0.0 : rng.range(0.45, 0.95);
+    f.earSize *= rng.range(0.7, 1.2);
+    f.umbo = rng.range(0.0, 1.0);
     const int nChecks = 1 + rng.below(4);
     for (int i = 0; i < nChecks; ++i)
         f.checks[i] = rng.range(0.3, 0.92);
@@ -89,7 +104,7 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
     const double size = sh.size;
     const double A = 0.5 * size, B = 0.5 * size * rng.range(0.55, 0.85) * sh.squash;
     const double relief = rng.range(0.06, 0.11) * size * sh.convexity;
-    const double lamellae = rng.range(5, 9);
+    const double lamellae = rng.range(9, 15);
     const double bend = rng.range(-0.35, 0.35); // the valve curves to one side
     const double ca = std::cos(sh.angle), sa = std::sin(sh.angle);
     const double cc = std::cos(sh.cutAngle), sc = std::sin(sh.cutAngle);
@@ -115,14 +130,17 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
                 return;
             // Growth from the hinge at u = 0: lamellae stacked like roof tiles, each
             // ending in a frilled edge that overhangs the next.
+            // The lamellae are frilled and flaking: their edges wander, crowd together and
+            // break off, so no two rings run parallel.
             const double g = std::hypot(u / (2 * A), v / (1.4 * B)) * lamellae +
-                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2);
+                             0.5 * fbm(ax * 1.5, ay * 1.5, seed + 4, 2) +
+                             0.7 * fbm(u * 5 / size, v * 5 / size, seed + 6, 3);
             const double fr = g - std::floor(g);
             const double px1 = size / lamellae * s.view.scale;
             const double step = (1 - fr) * smoothstep(0.0, 0.1, fr) * smoothstep(0.8, 2.0, px1);
             const double dome = std::sqrt(1 - rho * rho);
             double hgt = sh.base + 0.03 * size + relief * dome +
-                         0.025 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
+                         0.016 * size * step * (1 - 0.6 * sh.wear) + sh.slopeU * u + sh.slopeV * v;
             if (sh.inside)
                 hgt = sh.base + 0.03 * size + relief * (1.2 - dome) * 0.8;
             float &cur = s.h(px, py);
@@ -131,7 +149,9 @@ void stampOyster(Surface &s, const Shell &sh, uint32_t seed)
             cur = static_cast<float>(hgt);
             Rgb c = mix(sh.colour, sh.band,
                         0.5 * smoothstep(0.0, 0.7, valueNoise(g * 0.7, ax + ay, seed + 5)));
-            c = c * (0.9 + 0.12 * fr);
+            c = c * (0.92 +
+                     0.1 * fr *
+                         smoothstep(-0.4, 0.4, valueNoise(u * 3 / size, v * 3 / size, seed + 7)));
             if (sh.inside)
                 c = mix(sh.colour, chalk, 0.45) * (0.96 + 0.04 * dome);
             c = mix(c, chalk, clamp01(sh.wear * (0.2 + 0.4 * dome)));
@@ -185,10 +205,13 @@ void stampShell(Surface &s, const Shell &sh)
                 const double sn = std::sin(th);
                 double edge =
                     cx * std::cos(th) + std::sqrt(std::max(0.0, R * R - cx * cx * sn * sn));
-                ribPhase = (sNorm + 1) * 0.5 * sh.ribs + 0.35 * noise1(sNorm * 3, seed + 1);
+                ribPhase = (sNorm + 1) * 0.5 * sh.ribs + 0.35 * noise1(sNorm * 3, seed + 1) +
+                           f.ribWarp * noise1(sNorm * sh.ribs * 0.3, seed + 13);
                 const double crenel =
                     f.ribDepth > 0 ? 0.5 - 0.5 * std::cos(2 * M_PI * ribPhase) : 0;
                 edge *= 1 + 0.035 * noise1(th * 2.2, seed + 2);
+                // Chips knocked out of the thin margin.
+                edge *= 1 - f.chip * smoothstep(0.35, 0.75, noise1(th * 9, seed + 14));
                 tGrowth = r / std::max(1e-6, edge);
                 edge *= 1 + 0.02 * crenel * (1 - 0.7 * sh.wear);
                 t = r / std::max(1e-6, edge);
@@ -196,7 +219,7 @@ void stampShell(Surface &s, const Shell &sh)
             bool inEar = false;
             double earT = 0;
             if (f.earSize > 0 && u > -0.02 * size && u < earLen) {
-                const double side = vs > 0 ? 1.0 : 0.78; // the front ear is larger
+                const double side = vs > 0 ? 1.0 : f.rearEar; // the front ear is larger
                 const double w = f.earSize * size * side * (1 - 0.45 * std::max(0.0, u) / earLen);
                 if (std::fabs(vs) < w) {
                     inEar = true;
@@ -218,7 +241,7 @@ void stampShell(Surface &s, const Shell &sh)
             }
             const double thick = 0.03 * size;
             double hgt, ribV = 0.5;
-            double checkLine = 0;
+            double checkLine = 0, beak = 0;
             double dome;
             if (inDisc) {
                 dome = f.kind == 0 ? std::pow(std::max(0.0, 1 - t * t), 0.65)
@@ -228,11 +251,23 @@ void stampShell(Surface &s, const Shell &sh)
                 const double ribPx = r * 2 * f.thetaMax / std::max(1, sh.ribs) * pxPerUnit;
                 const double ribAa = smoothstep(0.5, 1.6, ribPx);
                 const double fr = frac(ribPhase);
-                if (f.kind == 0) // flat-topped ribs, narrow furrows
-                    ribV = smoothstep(0.0, 0.22, fr) * smoothstep(1.0, 0.78, fr);
-                else
+                // Each rib its own width and strength.
+                const int rib = static_cast<int>(std::floor(ribPhase));
+                const double ribHash = hashUnit(rib, 7, seed + 15);
+                if (f.kind == 0) { // flat-topped ribs, narrow furrows
+                    const double furrow = 0.12 + 0.16 * ribHash;
+                    ribV = smoothstep(0.0, furrow, fr) * smoothstep(1.0, 1.0 - furrow, fr);
+                } else {
                     ribV = std::pow(0.5 - 0.5 * std::cos(2 * M_PI * fr), 0.7);
+                }
+                // Fine riblets along the ribs, where the pixels can hold them.
+                if (f.riblets > 0)
+                    ribV -= f.riblets * ribV * (0.5 - 0.5 * std::cos(6 * M_PI * fr)) *
+                            smoothstep(3.5, 6.0, ribPx);
+                // The beak is rubbed smooth first.
+                beak = f.umbo * smoothstep(0.4, 0.08, t);
                 const double ribAmp = f.ribDepth * size * std::pow(t, 0.6) *
+                                      (1 - f.ribVar + 2 * f.ribVar * ribHash) * (1 - beak) *
                                       (1 - 0.85 * sh.wear * (0.4 + 0.6 * dome)) * ribAa;
                 // Growth lines: each increment ends in a slight lamella.
                 const double gPhase = tGrowth * f.growth + 0.25 * noise1(sNorm * 2.5, seed + 3);
@@ -248,7 +283,10 @@ void stampShell(Surface &s, const Shell &sh)
                     step += smoothstep(ck - 0.015, ck + 0.01, tGrowth);
                     checkLine = std::max(checkLine, smoothstep(0.03, 0.0, std::fabs(tGrowth - ck)));
                 }
-                const double surf = ribAmp * (ribV - 0.5) - f.growthDepth * size * lam -
+                // Scales: each growth lamella stands up a little where it crosses a rib.
+                const double scale = f.scales * f.growthDepth * size * lam * ribV * (1 - sh.wear) *
+                                     smoothstep(0.2, 0.6, t);
+                const double surf = ribAmp * (ribV - 0.5) - f.growthDepth * size * lam + scale -
                                     0.012 * size * step * (1 - sh.wear);
                 if (!sh.inside) {
                     hgt = thick + f.relief * size * dome + surf;
@@ -308,7 +346,7 @@ void stampShell(Surface &s, const Shell &sh)
                 c = c * (1 - 0.14 * checkLine);
             }
             // Wear shows the chalky shell under the surface, most on the crown.
-            c = mix(c, chalk, clamp01(sh.wear * (0.25 + 0.5 * dome) + pitted * 0.3));
+            c = mix(c, chalk, clamp01(sh.wear * (0.25 + 0.5 * dome) + pitted * 0.3 + 0.4 * beak));
             if (breakDist > -0.05 * size) // fresh broken edge: the shell's thickness
                 c = mix(c, chalk, 0.35);
             c = c * (0.93 + 0.07 * smoothstep(1.0, 0.9, t)); // a slightly darker lip
