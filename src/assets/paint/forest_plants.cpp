@@ -614,39 +614,58 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     const Rgb shadeG = style.shade * (1.0 - 0.12 * std::max(0.0, tint));
     struct Fr {
         double phi, len, rise, droop;
+        bool broken;
     };
     std::vector<Fr> fronds;
-    // No crown is round: one side reaches further, a few old fronds hang steeply, a few
-    // young ones stand up.
-    // Many fronds spreading almost level and arching over at their tips, the young ones
-    // ascending, the oldest hanging.
-    const int count = 22 + r.below(14);
-    const double side = r.range(-0.3, 0.3), sideAt = r.range(0, 2 * M_PI);
+    // No two crowns alike. A young, vigorous plant holds many fronds up like a shuttlecock;
+    // an old one spreads a flat, thinner umbrella; a few have lost fronds to a storm, and
+    // one side of every crown reaches further than the other.
+    const double habit = r.uniform(); // 0 ascending .. 1 spreading and hanging
+    const double reachAll = r.range(0.8, 1.2);
+    const int count = 14 + r.below(16) + static_cast<int>(10 * (1 - habit));
+    const double side = r.range(-0.3, 0.45), sideAt = r.range(0, 2 * M_PI);
+    const double gap = r.chance(0.4) ? r.range(0, 2 * M_PI) : -10; // a side stripped bare
     for (int i = 0; i < count; ++i) {
         const double phi = 2 * M_PI * (i + r.range(0.0, 0.9)) / count;
         const double age = r.uniform();
-        const double reach = 1.0 + side * std::cos(phi - sideAt);
-        fronds.push_back({phi, height * r.range(0.36, 0.6) * reach,
-                          age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45),
-                          age < 0.14 ? r.range(0.75, 1.05) : r.range(0.02, 0.5)});
+        const double reach = (1.0 + side * std::cos(phi - sideAt)) * reachAll;
+        const double ascend = lerp(1.4, 0.7, habit);
+        const double hang = lerp(0.5, 1.3, habit);
+        const bool bare = std::fabs(std::remainder(phi - gap, 2 * M_PI)) < 0.6;
+        if (bare && r.chance(0.7))
+            continue;
+        fronds.push_back(
+            {phi, height * r.range(0.34, 0.6) * reach * lerp(0.8, 1.1, habit),
+             (age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45)) * ascend,
+             (age < 0.14 + 0.12 * habit ? r.range(0.75, 1.05) : r.range(0.02, 0.5)) * hang,
+             r.chance(0.08)});
     }
+    // Sun through gaps in the canopy falls on some crowns and leaves others in shade, and
+    // within a crown lights some fronds and not their neighbours.
+    const double sunny = r.range(0.72, 1.18);
+    const uint32_t flecks = static_cast<uint32_t>(r.next() & 0xffff);
     std::sort(fronds.begin(), fronds.end(),
               [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
     auto drawFrond = [&](QPainter &p, const Fr &f) {
         const double c = std::cos(f.phi), s = std::sin(f.phi);
         const double sun = 1.0 - 0.14 * c;
         const double back = s < 0 ? 0.7 + 0.2 * (1 + s) : 1.0;
-        const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
-        const QPointF end = crown + QPointF(c * f.len * 0.86, f.len * (f.droop + 0.2 * s));
+        const double len = f.broken ? f.len * 0.45 : f.len;
+        const QPointF ctrl = crown + QPointF(c * len * 0.5, -len * f.rise + s * len * 0.08);
+        const QPointF end = crown + QPointF(c * len * 0.86, len * (f.droop + 0.2 * s));
         // The hanging old fronds sit in the shade of the crown and are yellowing; the young
         // ascending ones are fresh and pale.
         const double old = smoothstep(0.5, 1.0, f.droop);
         const double young = smoothstep(0.45, 0.7, f.rise);
-        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old));
+        const double fleck = smoothstep(
+            0.0, 0.45, valueNoise(end.x() * 0.35, end.y() * 0.35, flecks) + 0.3 * (sunny - 1));
+        const double light = sunny * (0.8 + 0.4 * fleck);
+        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old) * light);
         lit = mix(lit, Rgb{140, 132, 70}, 0.35 * old);
         lit = mix(lit, Rgb{170, 200, 96}, 0.25 * young);
-        fernFrond(p, r, crown, ctrl, end, f.len, tone(lit),
-                  tone(shadeG * back * (1.0 - 0.25 * old)), style.pinna, 0.2);
+        fernFrond(p, r, crown, ctrl, end, len, tone(lit),
+                  tone(shadeG * back * (1.0 - 0.25 * old) * (0.85 + 0.2 * light)), style.pinna,
+                  0.2);
     };
     {
         QPainter p(&img);
@@ -665,6 +684,10 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     }();
     const uint32_t seed = r.next() & 0xffff;
     const double mantle = style.mantle >= 0 ? style.mantle : r.range(0.3, 0.5);
+    // Each trunk its own colour: rusty fibre, dark brown, or weathered grey.
+    const double rust = r.range(-0.2, 1.0), grey = r.range(0.0, 0.55);
+    const double barkLight = r.range(0.8, 1.25);
+    const double mossy = style.moss * r.range(0.2, 1.4);
     auto width = [&](double t) {
         const double m = t < mantle ? std::pow(1 - t / mantle, 1.7) * hw * style.swell : 0.0;
         const double flare = t < 0.05 ? std::pow(1 - t / 0.05, 2) * hw * 1.2 : 0.0;
@@ -708,12 +731,14 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double fibre = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.25, 5.0, seed);
         Rgb roots = mix(Rgb{34, 27, 21}, Rgb{100, 80, 58}, smoothstep(-0.4, 0.6, fibre));
         Rgb c = mix(roots, bases, up);
-        if (style.moss > 0) { // moss in patches, thickest low down on the shaded side
+        c = mix(c, Rgb{c.r * 1.25f, c.g * 0.95f, c.b * 0.7f}, std::max(0.0, rust) * 0.6);
+        c = mix(c, Rgb{96, 94, 86} * (0.6 + 0.5 * hb), grey) * barkLight;
+        if (mossy > 0) { // moss in patches, thickest low down on the shaded side
             const double fine = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
             c = c * (1.0 + 0.25 * fine);
             const double patch =
                 fbm(q.wx / hw * 0.6, q.wy / hw * 0.25, seed + 11, 3) + 0.3 * q.nx - 0.5 * t;
-            const double m = style.moss * smoothstep(0.0, 0.35, patch);
+            const double m = std::min(1.0, mossy) * smoothstep(0.0, 0.35, patch);
             c = mix(c, Rgb{92, 118, 50} * (0.8 + 0.4 * fine), m);
         }
         // The relief of bases and fibres lit from the upper left, faded where too fine to see.
@@ -762,7 +787,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     }
     // The skirt of dead fronds hanging against the trunk.
     // Some ferns keep a thick one, others have shed most of theirs.
-    const int dead = r.chance(0.6) ? 7 + r.below(8) : 2 + r.below(3);
+    const int dead = r.chance(0.3 + 0.5 * habit) ? 7 + r.below(8) : 2 + r.below(3);
     for (int i = 0; i < dead; ++i) {
         const double c = r.range(-1, 1);
         const double len = height * r.range(0.22, 0.36);
