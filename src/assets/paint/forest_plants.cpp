@@ -637,7 +637,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         fronds.push_back(
             {phi, height * r.range(0.34, 0.6) * reach * lerp(0.8, 1.1, habit),
              (age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45)) * ascend,
-             (age < 0.14 + 0.12 * habit ? r.range(0.75, 1.05) : r.range(0.02, 0.5)) * hang,
+             age < 0.14 + 0.12 * habit ? r.range(0.75, 1.05) : r.range(0.02, 0.5) * hang,
              r.chance(0.08)});
     }
     // Sun through gaps in the canopy falls on some crowns and leaves others in shade, and
@@ -852,17 +852,39 @@ void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone 
 
 void lowFern(QPainter &p, Rng &rng, double x, double y, double size, const Tone &tone)
 {
-    const int n = 5 + rng.below(5);
-    for (int i = 0; i < n; ++i) {
-        const double a = -M_PI * (0.05 + 0.9 * (i + rng.uniform()) / n);
-        const double c = std::cos(a);
-        const double len = size * rng.range(0.7, 1.15);
-        const QPointF b(x, y);
-        const QPointF ctrl = b + QPointF(c * len * 0.5, -len * rng.range(0.3, 0.55));
-        const QPointF end = b + QPointF(c * len * 0.95, -len * rng.range(-0.1, 0.15));
-        const double sun = 1.0 - 0.15 * c;
-        fernFrond(p, rng, b, ctrl, end, len, tone(Rgb{108, 160, 56} * sun * rng.range(0.9, 1.1)),
-                  tone(Rgb{40, 78, 32}), 0.22, 0.1);
+    Rng r(rng.next());
+    // A clump in depth: the fronds at the back stand up and sit in the shade of the others,
+    // those in front arch out and down towards the viewer in the light, some yellowing.
+    struct Fr {
+        double a, len, depth;
+    };
+    const int n = 6 + r.below(7);
+    std::vector<Fr> fronds;
+    for (int i = 0; i < n; ++i)
+        fronds.push_back(
+            {-M_PI * (0.05 + 0.9 * (i + r.uniform()) / n), size * r.range(0.55, 1.2), r.uniform()});
+    std::sort(fronds.begin(), fronds.end(),
+              [](const Fr &a, const Fr &b) { return a.depth < b.depth; });
+    // The clump's own shadow on the ground beneath it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(qcol(tone(Rgb{20, 24, 14}), 0.35));
+    p.drawEllipse(QPointF(x + size * 0.1, y + size * 0.03), size * 0.7, size * 0.12);
+    const Rgb green = Rgb{108, 160, 56} * r.range(0.85, 1.1);
+    for (const Fr &f : fronds) {
+        const double c = std::cos(f.a);
+        const double front = f.depth;
+        const QPointF b(x + r.range(-0.08, 0.08) * size, y);
+        const double len = f.len * (0.8 + 0.35 * front);
+        const QPointF ctrl =
+            b + QPointF(c * len * 0.5, -len * r.range(0.3, 0.55) * (1.2 - 0.5 * front));
+        const QPointF end =
+            b + QPointF(c * len * 0.95, -len * r.range(-0.1, 0.15) + len * 0.25 * front);
+        const double sun = (1.0 - 0.15 * c) * (0.55 + 0.55 * front);
+        Rgb lit = green * (sun * r.range(0.9, 1.1));
+        if (r.chance(0.15))
+            lit = mix(lit, Rgb{150, 136, 70}, r.range(0.3, 0.7));
+        fernFrond(p, r, b, ctrl, end, len, tone(lit), tone(Rgb{40, 78, 32} * (0.6 + 0.5 * front)),
+                  0.22, 0.1);
     }
 }
 
