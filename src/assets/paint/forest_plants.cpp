@@ -91,26 +91,36 @@ void pinnaPath(QPainterPath &to, QPointF b, QPointF dv, double l, double w, int 
     to.closeSubpath();
 }
 
+// A young frond rising from the heart of the crown: a stalk ending in a tight crozier,
+// thicker than the stalk, its coiled back lit from the upper left and furred with scales.
 void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
 {
     const double px = pxScale(p);
-    QPainterPath s;
+    QPainterPath stalk, coil;
     const QPointF top = base + QPointF(lean * size * 0.35, -size);
-    s.moveTo(base);
-    s.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
-    const double r0 = size * 0.2;
+    stalk.moveTo(base);
+    stalk.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
+    const double r0 = size * 0.24;
     const double sgn = lean > 0 ? 1 : -1;
     const QPointF c = top + QPointF(sgn * r0, 0);
     double a = lean > 0 ? M_PI : 0;
-    for (int i = 1; i <= 16; ++i) {
-        const double t = i / 16.0;
-        a += sgn * 2 * M_PI * 1.2 / 16;
-        s.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.7 * t)));
+    coil.moveTo(top);
+    for (int i = 1; i <= 20; ++i) {
+        const double t = i / 20.0;
+        a += sgn * 2 * M_PI * 1.4 / 20;
+        coil.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.75 * t)));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcol(colour), std::max(0.3 / px, size * 0.07), Qt::SolidLine, Qt::RoundCap,
+    p.setPen(QPen(qcol(colour * 0.8), std::max(0.3 / px, size * 0.06), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
-    p.drawPath(s);
+    p.drawPath(stalk);
+    const Rgb scales = mix(colour, Rgb{120, 92, 56}, 0.45);
+    p.setPen(QPen(qcol(scales * 0.7), std::max(0.35 / px, size * 0.13), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawPath(coil);
+    p.setPen(QPen(qcol(mix(scales, Rgb{200, 196, 140}, 0.35)), std::max(0.2 / px, size * 0.05),
+                  Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(coil.translated(-size * 0.03, -size * 0.03));
     p.setPen(Qt::NoPen);
 }
 
@@ -811,7 +821,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     // Young fronds unrolling above the heart of the crown, the fern's own sign.
     Rng yr(seed + 3);
     for (const auto &y : young)
-        youngFrond(p, y.first, height * yr.range(0.1, 0.15), y.second, tone(Rgb{104, 124, 56}));
+        youngFrond(p, y.first, height * yr.range(0.11, 0.17), y.second, tone(Rgb{104, 124, 56}));
 }
 
 void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone)
