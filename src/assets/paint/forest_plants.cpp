@@ -423,13 +423,22 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
                     p.drawLine(at, at + dir * l + d * (l * 0.2));
                 }
             }
-            if (b.level + 1 == levels && pass == 1) { // a tuft at the tip, sometimes a cone
-                for (int k = 0; k < 9; ++k) {
-                    const double a = b.ang + lr.range(-1.2, 1.2);
-                    const double l = leafLen * lr.range(0.7, 1.2);
-                    p.setPen(QPen(qcol(tone(leafLit * lr.range(0.8, 1.1))),
-                                  std::max(0.2 / px, leafLen * 0.09), Qt::SolidLine, Qt::RoundCap));
-                    p.drawLine(b.end, b.end + QPointF(std::cos(a), std::sin(a) + 0.3) * l);
+            if (b.level + 1 == levels && pass == 1) { // the growing tip, sometimes a cone
+                // A narrow brush of young leaves, shorter than those below, bending over
+                // under their own weight; no two tips alike.
+                const int m = 3 + lr.below(4);
+                p.setBrush(Qt::NoBrush);
+                for (int k = 0; k < m; ++k) {
+                    const double a = b.ang + lr.range(-0.55, 0.55);
+                    const double l = leafLen * lr.range(0.45, 0.95);
+                    const QPointF dir(std::cos(a), std::sin(a));
+                    QPainterPath leaf;
+                    leaf.moveTo(b.end);
+                    leaf.quadTo(b.end + dir * (l * 0.6),
+                                b.end + dir * l + QPointF(0, l * lr.range(0.15, 0.5)));
+                    p.setPen(QPen(qcol(tone(leafLit * lr.range(0.8, 1.15))),
+                                  std::max(0.2 / px, leafLen * 0.08), Qt::SolidLine, Qt::RoundCap));
+                    p.drawPath(leaf);
                 }
                 if (lr.chance(0.3)) {
                     p.setPen(Qt::NoPen);
