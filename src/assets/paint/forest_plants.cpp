@@ -91,26 +91,36 @@ void pinnaPath(QPainterPath &to, QPointF b, QPointF dv, double l, double w, int 
     to.closeSubpath();
 }
 
+// A young frond rising from the heart of the crown: a stalk ending in a tight crozier,
+// thicker than the stalk, its coiled back lit from the upper left and furred with scales.
 void youngFrond(QPainter &p, QPointF base, double size, double lean, Rgb colour)
 {
     const double px = pxScale(p);
-    QPainterPath s;
+    QPainterPath stalk, coil;
     const QPointF top = base + QPointF(lean * size * 0.35, -size);
-    s.moveTo(base);
-    s.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
-    const double r0 = size * 0.2;
+    stalk.moveTo(base);
+    stalk.quadTo(base + QPointF(lean * size * 0.05, -size * 0.6), top);
+    const double r0 = size * 0.24;
     const double sgn = lean > 0 ? 1 : -1;
     const QPointF c = top + QPointF(sgn * r0, 0);
     double a = lean > 0 ? M_PI : 0;
-    for (int i = 1; i <= 16; ++i) {
-        const double t = i / 16.0;
-        a += sgn * 2 * M_PI * 1.2 / 16;
-        s.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.7 * t)));
+    coil.moveTo(top);
+    for (int i = 1; i <= 20; ++i) {
+        const double t = i / 20.0;
+        a += sgn * 2 * M_PI * 1.4 / 20;
+        coil.lineTo(c + QPointF(std::cos(a), std::sin(a)) * (r0 * (1 - 0.75 * t)));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcol(colour), std::max(0.3 / px, size * 0.07), Qt::SolidLine, Qt::RoundCap,
+    p.setPen(QPen(qcol(colour * 0.8), std::max(0.3 / px, size * 0.06), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
-    p.drawPath(s);
+    p.drawPath(stalk);
+    const Rgb scales = mix(colour, Rgb{120, 92, 56}, 0.45);
+    p.setPen(QPen(qcol(scales * 0.7), std::max(0.35 / px, size * 0.13), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawPath(coil);
+    p.setPen(QPen(qcol(mix(scales, Rgb{200, 196, 140}, 0.35)), std::max(0.2 / px, size * 0.05),
+                  Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(coil.translated(-size * 0.03, -size * 0.03));
     p.setPen(Qt::NoPen);
 }
 
@@ -413,13 +423,22 @@ void scaleTree(QImage &img, const View &v, Rng &rng, double x, double foot, doub
                     p.drawLine(at, at + dir * l + d * (l * 0.2));
                 }
             }
-            if (b.level + 1 == levels && pass == 1) { // a tuft at the tip, sometimes a cone
-                for (int k = 0; k < 9; ++k) {
-                    const double a = b.ang + lr.range(-1.2, 1.2);
-                    const double l = leafLen * lr.range(0.7, 1.2);
-                    p.setPen(QPen(qcol(tone(leafLit * lr.range(0.8, 1.1))),
-                                  std::max(0.2 / px, leafLen * 0.09), Qt::SolidLine, Qt::RoundCap));
-                    p.drawLine(b.end, b.end + QPointF(std::cos(a), std::sin(a) + 0.3) * l);
+            if (b.level + 1 == levels && pass == 1) { // the growing tip, sometimes a cone
+                // A narrow brush of young leaves, shorter than those below, bending over
+                // under their own weight; no two tips alike.
+                const int m = 3 + lr.below(4);
+                p.setBrush(Qt::NoBrush);
+                for (int k = 0; k < m; ++k) {
+                    const double a = b.ang + lr.range(-0.55, 0.55);
+                    const double l = leafLen * lr.range(0.45, 0.95);
+                    const QPointF dir(std::cos(a), std::sin(a));
+                    QPainterPath leaf;
+                    leaf.moveTo(b.end);
+                    leaf.quadTo(b.end + dir * (l * 0.6),
+                                b.end + dir * l + QPointF(0, l * lr.range(0.15, 0.5)));
+                    p.setPen(QPen(qcol(tone(leafLit * lr.range(0.8, 1.15))),
+                                  std::max(0.2 / px, leafLen * 0.08), Qt::SolidLine, Qt::RoundCap));
+                    p.drawPath(leaf);
                 }
                 if (lr.chance(0.3)) {
                     p.setPen(Qt::NoPen);
@@ -614,39 +633,58 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     const Rgb shadeG = style.shade * (1.0 - 0.12 * std::max(0.0, tint));
     struct Fr {
         double phi, len, rise, droop;
+        bool broken;
     };
     std::vector<Fr> fronds;
-    // No crown is round: one side reaches further, a few old fronds hang steeply, a few
-    // young ones stand up.
-    // Many fronds spreading almost level and arching over at their tips, the young ones
-    // ascending, the oldest hanging.
-    const int count = 22 + r.below(14);
-    const double side = r.range(-0.3, 0.3), sideAt = r.range(0, 2 * M_PI);
+    // No two crowns alike. A young, vigorous plant holds many fronds up like a shuttlecock;
+    // an old one spreads a flat, thinner umbrella; a few have lost fronds to a storm, and
+    // one side of every crown reaches further than the other.
+    const double habit = r.uniform(); // 0 ascending .. 1 spreading and hanging
+    const double reachAll = r.range(0.8, 1.2);
+    const int count = 14 + r.below(16) + static_cast<int>(10 * (1 - habit));
+    const double side = r.range(-0.3, 0.45), sideAt = r.range(0, 2 * M_PI);
+    const double gap = r.chance(0.4) ? r.range(0, 2 * M_PI) : -10; // a side stripped bare
     for (int i = 0; i < count; ++i) {
         const double phi = 2 * M_PI * (i + r.range(0.0, 0.9)) / count;
         const double age = r.uniform();
-        const double reach = 1.0 + side * std::cos(phi - sideAt);
-        fronds.push_back({phi, height * r.range(0.36, 0.6) * reach,
-                          age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45),
-                          age < 0.14 ? r.range(0.75, 1.05) : r.range(0.02, 0.5)});
+        const double reach = (1.0 + side * std::cos(phi - sideAt)) * reachAll;
+        const double ascend = lerp(1.4, 0.7, habit);
+        const double hang = lerp(0.5, 1.3, habit);
+        const bool bare = std::fabs(std::remainder(phi - gap, 2 * M_PI)) < 0.6;
+        if (bare && r.chance(0.7))
+            continue;
+        fronds.push_back(
+            {phi, height * r.range(0.34, 0.6) * reach * lerp(0.8, 1.1, habit),
+             (age > 0.8 ? r.range(0.5, 0.8) : r.range(0.18, 0.45)) * ascend,
+             age < 0.14 + 0.12 * habit ? r.range(0.75, 1.05) : r.range(0.02, 0.5) * hang,
+             r.chance(0.08)});
     }
+    // Sun through gaps in the canopy falls on some crowns and leaves others in shade, and
+    // within a crown lights some fronds and not their neighbours.
+    const double sunny = r.range(0.72, 1.18);
+    const uint32_t flecks = static_cast<uint32_t>(r.next() & 0xffff);
     std::sort(fronds.begin(), fronds.end(),
               [](const Fr &a, const Fr &b) { return std::sin(a.phi) < std::sin(b.phi); });
     auto drawFrond = [&](QPainter &p, const Fr &f) {
         const double c = std::cos(f.phi), s = std::sin(f.phi);
         const double sun = 1.0 - 0.14 * c;
         const double back = s < 0 ? 0.7 + 0.2 * (1 + s) : 1.0;
-        const QPointF ctrl = crown + QPointF(c * f.len * 0.5, -f.len * f.rise + s * f.len * 0.08);
-        const QPointF end = crown + QPointF(c * f.len * 0.86, f.len * (f.droop + 0.2 * s));
+        const double len = f.broken ? f.len * 0.45 : f.len;
+        const QPointF ctrl = crown + QPointF(c * len * 0.5, -len * f.rise + s * len * 0.08);
+        const QPointF end = crown + QPointF(c * len * 0.86, len * (f.droop + 0.2 * s));
         // The hanging old fronds sit in the shade of the crown and are yellowing; the young
         // ascending ones are fresh and pale.
         const double old = smoothstep(0.5, 1.0, f.droop);
         const double young = smoothstep(0.45, 0.7, f.rise);
-        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old));
+        const double fleck = smoothstep(
+            0.0, 0.45, valueNoise(end.x() * 0.35, end.y() * 0.35, flecks) + 0.3 * (sunny - 1));
+        const double light = sunny * (0.8 + 0.4 * fleck);
+        Rgb lit = litG * (sun * back * r.range(0.85, 1.12) * (1.0 - 0.3 * old) * light);
         lit = mix(lit, Rgb{140, 132, 70}, 0.35 * old);
         lit = mix(lit, Rgb{170, 200, 96}, 0.25 * young);
-        fernFrond(p, r, crown, ctrl, end, f.len, tone(lit),
-                  tone(shadeG * back * (1.0 - 0.25 * old)), style.pinna, 0.2);
+        fernFrond(p, r, crown, ctrl, end, len, tone(lit),
+                  tone(shadeG * back * (1.0 - 0.25 * old) * (0.85 + 0.2 * light)), style.pinna,
+                  0.2);
     };
     {
         QPainter p(&img);
@@ -665,6 +703,10 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     }();
     const uint32_t seed = r.next() & 0xffff;
     const double mantle = style.mantle >= 0 ? style.mantle : r.range(0.3, 0.5);
+    // Each trunk its own colour: rusty fibre, dark brown, or weathered grey.
+    const double rust = r.range(-0.2, 1.0), grey = r.range(0.0, 0.55);
+    const double barkLight = r.range(0.8, 1.25);
+    const double mossy = style.moss * r.range(0.2, 1.4);
     auto width = [&](double t) {
         const double m = t < mantle ? std::pow(1 - t / mantle, 1.7) * hw * style.swell : 0.0;
         const double flare = t < 0.05 ? std::pow(1 - t / 0.05, 2) * hw * 1.2 : 0.0;
@@ -708,12 +750,14 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
         const double fibre = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.25, 5.0, seed);
         Rgb roots = mix(Rgb{34, 27, 21}, Rgb{100, 80, 58}, smoothstep(-0.4, 0.6, fibre));
         Rgb c = mix(roots, bases, up);
-        if (style.moss > 0) { // moss in patches, thickest low down on the shaded side
+        c = mix(c, Rgb{c.r * 1.25f, c.g * 0.95f, c.b * 0.7f}, std::max(0.0, rust) * 0.6);
+        c = mix(c, Rgb{96, 94, 86} * (0.6 + 0.5 * hb), grey) * barkLight;
+        if (mossy > 0) { // moss in patches, thickest low down on the shaded side
             const double fine = brushGrain(arc / hw, q.wy / hw, M_PI / 2, 0.8, 9.0, seed + 9);
             c = c * (1.0 + 0.25 * fine);
             const double patch =
                 fbm(q.wx / hw * 0.6, q.wy / hw * 0.25, seed + 11, 3) + 0.3 * q.nx - 0.5 * t;
-            const double m = style.moss * smoothstep(0.0, 0.35, patch);
+            const double m = std::min(1.0, mossy) * smoothstep(0.0, 0.35, patch);
             c = mix(c, Rgb{92, 118, 50} * (0.8 + 0.4 * fine), m);
         }
         // The relief of bases and fibres lit from the upper left, faded where too fine to see.
@@ -762,7 +806,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     }
     // The skirt of dead fronds hanging against the trunk.
     // Some ferns keep a thick one, others have shed most of theirs.
-    const int dead = r.chance(0.6) ? 7 + r.below(8) : 2 + r.below(3);
+    const int dead = r.chance(0.3 + 0.5 * habit) ? 7 + r.below(8) : 2 + r.below(3);
     for (int i = 0; i < dead; ++i) {
         const double c = r.range(-1, 1);
         const double len = height * r.range(0.22, 0.36);
@@ -786,7 +830,7 @@ void swampTreeFern(QImage &img, const View &v, Rng &rng, double x, double foot, 
     // Young fronds unrolling above the heart of the crown, the fern's own sign.
     Rng yr(seed + 3);
     for (const auto &y : young)
-        youngFrond(p, y.first, height * yr.range(0.1, 0.15), y.second, tone(Rgb{104, 124, 56}));
+        youngFrond(p, y.first, height * yr.range(0.11, 0.17), y.second, tone(Rgb{104, 124, 56}));
 }
 
 void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone &tone)
@@ -827,17 +871,39 @@ void horsetails(QPainter &p, Rng &rng, double x, double y, double h, const Tone 
 
 void lowFern(QPainter &p, Rng &rng, double x, double y, double size, const Tone &tone)
 {
-    const int n = 5 + rng.below(5);
-    for (int i = 0; i < n; ++i) {
-        const double a = -M_PI * (0.05 + 0.9 * (i + rng.uniform()) / n);
-        const double c = std::cos(a);
-        const double len = size * rng.range(0.7, 1.15);
-        const QPointF b(x, y);
-        const QPointF ctrl = b + QPointF(c * len * 0.5, -len * rng.range(0.3, 0.55));
-        const QPointF end = b + QPointF(c * len * 0.95, -len * rng.range(-0.1, 0.15));
-        const double sun = 1.0 - 0.15 * c;
-        fernFrond(p, rng, b, ctrl, end, len, tone(Rgb{108, 160, 56} * sun * rng.range(0.9, 1.1)),
-                  tone(Rgb{40, 78, 32}), 0.22, 0.1);
+    Rng r(rng.next());
+    // A clump in depth: the fronds at the back stand up and sit in the shade of the others,
+    // those in front arch out and down towards the viewer in the light, some yellowing.
+    struct Fr {
+        double a, len, depth;
+    };
+    const int n = 6 + r.below(7);
+    std::vector<Fr> fronds;
+    for (int i = 0; i < n; ++i)
+        fronds.push_back(
+            {-M_PI * (0.05 + 0.9 * (i + r.uniform()) / n), size * r.range(0.55, 1.2), r.uniform()});
+    std::sort(fronds.begin(), fronds.end(),
+              [](const Fr &a, const Fr &b) { return a.depth < b.depth; });
+    // The clump's own shadow on the ground beneath it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(qcol(tone(Rgb{20, 24, 14}), 0.35));
+    p.drawEllipse(QPointF(x + size * 0.1, y + size * 0.03), size * 0.7, size * 0.12);
+    const Rgb green = Rgb{108, 160, 56} * r.range(0.85, 1.1);
+    for (const Fr &f : fronds) {
+        const double c = std::cos(f.a);
+        const double front = f.depth;
+        const QPointF b(x + r.range(-0.08, 0.08) * size, y);
+        const double len = f.len * (0.8 + 0.35 * front);
+        const QPointF ctrl =
+            b + QPointF(c * len * 0.5, -len * r.range(0.3, 0.55) * (1.2 - 0.5 * front));
+        const QPointF end =
+            b + QPointF(c * len * 0.95, -len * r.range(-0.1, 0.15) + len * 0.25 * front);
+        const double sun = (1.0 - 0.15 * c) * (0.55 + 0.55 * front);
+        Rgb lit = green * (sun * r.range(0.9, 1.1));
+        if (r.chance(0.15))
+            lit = mix(lit, Rgb{150, 136, 70}, r.range(0.3, 0.7));
+        fernFrond(p, r, b, ctrl, end, len, tone(lit), tone(Rgb{40, 78, 32} * (0.6 + 0.5 * front)),
+                  0.22, 0.1);
     }
 }
 

@@ -412,15 +412,22 @@ QImage forestPainting(const View &v)
                 // Mist lying on the water, in long drifting banks.
                 const double drift = smoothstep(-0.2, 0.6, fbm(wx * 0.02, wy * 0.35, 623, 3));
                 c = mix(c, kMist, 0.5 * drift * smoothstep(16, 0, d));
-                // Duckweed: a speckle of tiny fronds, lit yellow-green, thinning at its edge.
+                // Duckweed: a film of tiny floating fronds, each its own green, flattened by
+                // the low view and finer with distance, thinning out at the edge of a drift.
                 const double scum = scumAt(wx, wy);
                 if (scum > 0) {
                     const double fine = 1.0 / (1 + 0.03 * d);
-                    const double dots = valueNoise(wx * fine * 1.1, wy * fine * 2.6, 632);
-                    const double cover =
-                        smoothstep(0.95 - scum, 1.15 - 0.6 * scum, dots * 0.5 + 0.5);
-                    const Rgb weed = mix(Rgb{70, 88, 40}, Rgb{116, 130, 60},
-                                         smoothstep(-0.4, 0.6, valueNoise(wx * 0.3, wy, 633)));
+                    const double size = 0.3 / fine; // one frond, in world units
+                    const Cell f = voronoi(wx / size, wy * 3.2 / size, 632, 0.9);
+                    const int id = static_cast<int>(f.id & 0xffffff);
+                    const double sharp = smoothstep(0.8, 2.5, size * v.scale);
+                    const double there = hashUnit(id, 1, 632) < scum * 1.05 ? 1.0 : 0.0;
+                    const double blade = smoothstep(0.62, 0.38, f.d1) * there;
+                    const double cover = lerp(scum * 0.75, blade, sharp);
+                    const Rgb weed =
+                        mix(Rgb{66, 84, 38}, Rgb{122, 136, 62},
+                            0.6 * hashUnit(id, 2, 633) +
+                                0.4 * smoothstep(-0.4, 0.6, valueNoise(wx * 0.3, wy, 633)));
                     c = mix(c, mix(weed, kMist, 0.4 * smoothstep(20, 0, d)), 0.9 * cover);
                 }
                 line[px] = toQRgb(c);

@@ -286,6 +286,30 @@ void undergrowth(QImage &img, const View &v, double top, double foot, double lea
     }
 }
 
+// Shafts of sunlight slanting through the misty air from the upper left, each through its
+// own gap in the canopy: narrow and wide beams with clean edges, streaked along their length
+// where fronds cut them, brightest high up in the mist and fading towards the floor.
+void sunShafts(QImage &img, const View &v, double ground, double strength)
+{
+    for (int py = 0; py < v.height; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        const double y = v.wy(py);
+        const double fall = 0.35 + 0.65 * smoothstep(ground + 4, 10, y);
+        for (int px = 0; px < v.width; ++px) {
+            const double x = v.wx(px);
+            const double across = x * 0.8 - y * 0.6; // perpendicular to the shafts
+            const double along = x * 0.6 + y * 0.8;
+            const double gaps =
+                valueNoise(across * 0.09, 0.5, 249) + 0.35 * valueNoise(across * 0.3, 1.5, 248);
+            const double beam = smoothstep(0.3, 0.55, gaps);
+            const double soft = smoothstep(0.0, 0.6, fbm(across * 0.05, 0.5, 247, 2));
+            const double streak = 0.65 + 0.35 * valueNoise(across * 0.8, along * 0.04, 246);
+            const double k = strength * fall * (0.8 * beam * streak + 0.2 * soft);
+            line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{240, 240, 212}, k));
+        }
+    }
+}
+
 } // namespace
 
 QImage treeFernForest(const View &v)
@@ -459,9 +483,11 @@ QImage treeFernForest(const View &v)
                     Tone{rng.range(0.25, 0.5), haze});
         }
     }
-    // The tall ferns of the front row, then the undergrowth at their feet.
+    // The tall ferns of the front row, then the undergrowth at their feet; the shafts of
+    // light fall behind them, so they stand dark against the lit mist.
     // Each leans its own way, is its own height and carries its own crown.
     p.end();
+    sunShafts(img, v, ground, 0.5);
     const double xs[] = {8, 31, 121, 146, 101};
     const double hs[] = {74, 88, 94, 62, 52};
     for (int i = 0; i < 5; ++i) {
@@ -530,18 +556,6 @@ QImage treeFernForest(const View &v)
                                   static_cast<float>(c.g * k), static_cast<float>(c.b * k * 0.96)} *
                                   1.0 +
                               c * (1 - low));
-        }
-    }
-    // Shafts of sunlight slanting through the misty air from the upper left.
-    for (int py = 0; py < v.height; ++py) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-        const double y = v.wy(py);
-        for (int px = 0; px < v.width; ++px) {
-            const double x = v.wx(px);
-            const double across = x * 0.8 - y * 0.6; // perpendicular to the shafts
-            const double shaft = smoothstep(0.15, 0.6, fbm(across * 0.06, 0.5, 249, 3));
-            const double k = shaft * 0.22 * smoothstep(ground + 10, 10, y);
-            line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{236, 240, 214}, k));
         }
     }
     // What the lens does: a touch of softness, and the bright haze glowing over the edges
