@@ -141,8 +141,9 @@ struct Butte {
     double half[2] = {0, 0}; // half width of the cap, left and right of the centre
 };
 
-// The cap is always a thick cliff; below it soft and hard units alternate with thicknesses of
-// their own, so no two buttes (and no two sides of one) step alike.
+// The cap is always a thick cliff. Below it the soft beds weather back to long slopes, broken
+// by a few thin hard beds that stand out as ledges; every bed has a thickness of its own and
+// each side its own steepness, so no two buttes (and no two sides of one) step alike.
 Butte makeButte(const Mesa &m)
 {
     Butte b;
@@ -151,17 +152,19 @@ Butte makeButte(const Mesa &m)
     const double cliff = m.base - m.top;
     b.half[0] = m.halfTop * rng.range(0.8, 1.15);
     b.half[1] = m.halfTop * rng.range(0.8, 1.15);
+    const double steep[2] = {rng.range(0.6, 1.5), rng.range(0.6, 1.5)};
     double u = 0;
     bool hard = true;
     while (u < cliff - 1e-6) {
         Unit n;
         n.u0 = u;
         n.cliff = hard;
-        const double t = cliff * (hard ? (u == 0 ? rng.range(0.3, 0.45) : rng.range(0.12, 0.28))
-                                       : rng.range(0.1, 0.24));
+        const double t = cliff * (hard ? (u == 0 ? rng.range(0.26, 0.4) : rng.range(0.03, 0.09))
+                                       : rng.range(0.12, 0.34));
         n.u1 = cliff - (u + t) < cliff * 0.1 ? cliff : u + t;
-        for (double &s : n.step)
-            s = hard ? rng.range(0.0, 0.5) : (n.u1 - n.u0) * rng.range(0.7, 2.2);
+        for (int side = 0; side < 2; ++side)
+            n.step[side] =
+                hard ? rng.range(0.0, 0.3) : (n.u1 - n.u0) * rng.range(0.8, 1.8) * steep[side];
         b.units.push_back(n);
         u = n.u1;
         hard = !hard;
@@ -207,8 +210,8 @@ MesaAt mesaAt(const Butte &b, double x, double y)
         if (n.cliff) // a wall, a little ragged where blocks have fallen from it
             hw += n.step[side] + 0.2 * fbm(y * 0.6, side * 3.1 + i, m.seed + 7, 2) + 0.03 * u +
                   0.7 * (hashUnit(static_cast<int>(std::floor(u * 0.8)), side, m.seed + 9) - 0.5);
-        else // a slope, concave, its outline rubbly
-            hw += n.step[side] * std::pow(r.inUnit, 0.8) +
+        else // a slope, steep under the ledge and easing out, its outline rubbly
+            hw += n.step[side] * std::pow(r.inUnit, 1.5) +
                   0.35 * fbm(y * 1.4, side * 3.1 + i, m.seed + 8, 3);
         break;
     }
@@ -245,7 +248,7 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
             return fbm(u * 0.2, a.unit * 1.7, us + 1, 3) + 0.1 * fbm(u * 0.8, y * 0.05, us + 2, 2);
         };
         const double turn = (relief(x + 0.1) - relief(x)) / 0.1;
-        k *= 1.0 - 0.55 * std::clamp(turn, -0.5, 0.5);
+        k *= 1.0 - 0.35 * std::clamp(turn, -0.5, 0.5);
         const double jx = x * 0.25 + 0.5 * fbm(x * 0.1, y * 0.2 + a.unit, us + 5, 2);
         const double f = jx - std::floor(jx);
         const double open = hashUnit(static_cast<int>(std::floor(jx)), 3, us);
@@ -262,18 +265,26 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     } else {
         const Rgb mud[] = {
             {164, 90, 78}, {184, 112, 86}, {176, 128, 108}, {150, 84, 72}, {176, 98, 70}};
-        const double bed = a.inUnit * (2.0 + 3.0 * hashUnit(a.unit, 7, m.seed)) +
-                           0.3 * fbm(x * 0.1, y * 0.3, us + 4, 2);
+        // Gullies: V-shaped furrows cut down the slope, shallow under the ledge and deepening
+        // downhill, their left flanks facing the sun; finer rills between them.
+        const double deep = 0.35 + 0.65 * a.inUnit;
+        auto furrows = [&](double u) {
+            const double w = 0.5 * fbm(y * 0.15, u * 0.05, us + 5, 2);
+            const double g = std::fabs(fbm(u * 0.3 + w, a.unit * 2.3 + y * 0.03, us + 6, 2));
+            const double r = fbm(u * 1.3 + w, y * 0.1, us + 9, 2);
+            return deep * (smoothstep(0.0, 0.3, g) + 0.15 * r);
+        };
+        const double h0 = furrows(x);
+        const double rs = (furrows(x + 0.1) - h0) / 0.1;
+        // The beds, of unequal thickness, bent upwards where a gully cuts through them.
+        const double n = 2.0 + 3.0 * hashUnit(a.unit, 7, m.seed);
+        const double bed = a.inUnit * n + 0.45 * fbm(a.inUnit * n * 0.6, 0.5, us + 4, 1) +
+                           0.25 * fbm(x * 0.1, y * 0.3, us + 4, 2) - 0.3 * (deep - h0);
         const Rgb b0 = mud[hash3(static_cast<int>(std::floor(bed)), a.unit, m.seed) % 5];
         const Rgb b1 = mud[hash3(static_cast<int>(std::floor(bed)) + 1, a.unit, m.seed) % 5];
         c = mix(b0, b1, smoothstep(0.6, 1.0, bed - std::floor(bed)));
-        // Rills: shallow furrows down the soft slope, wandering, of uneven depth.
-        auto rills = [&](double u) {
-            return fbm(u * 0.9 + 0.5 * fbm(y * 0.3, u * 0.1, us + 5, 2), y * 0.12, us + 6, 2);
-        };
-        const double rs = (rills(x + 0.1) - rills(x)) / 0.1;
-        k *= 1.1 * (1.0 - 0.25 * std::clamp(rs, -1.0, 1.0));
-        k *= 1.0 - 0.25 * smoothstep(0.3, 0.0, a.inUnit); // under the overhanging ledge
+        k *= 1.05 * (1.0 + 0.45 * std::clamp(rs, -1.0, 1.0)) * (0.85 + 0.15 * h0 / deep);
+        k *= 1.0 - 0.3 * smoothstep(0.25, 0.0, a.inUnit); // under the overhanging ledge
     }
     if (a.talus > 0) { // paler, duller rubble furrowed by gullies, with fallen blocks
         const double t = smoothstep(0, 1.2, a.talus);
@@ -301,10 +312,11 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
         }
     }
     // A front face between two flanks: the left one in full sun, the right one in shade.
-    const double corner = 0.6 + 0.1 * fbm(y * 0.3, 0.5, m.seed + 12, 2);
+    // The shadow's edge follows the buttresses and spurs, so it wanders down the butte.
+    const double corner = 0.38 + 0.14 * fbm(y * 0.25, 0.5, m.seed + 12, 2);
     const double shadeSide = smoothstep(corner - 0.03, corner + 0.03, s);
-    k *= (s < -corner ? 1.16 : 1.0 - 0.1 * (s + corner) / (2 * corner)) * (1.0 - 0.45 * shadeSide);
-    c = mix(c * k, Rgb{70, 74, 120}, 0.14 * shadeSide); // shade lit by the blue sky
+    k *= (s < -0.6 ? 1.16 : 1.0 - 0.1 * (s + 0.6) / (corner + 0.6)) * (1.0 - 0.6 * shadeSide);
+    c = mix(c * k, Rgb{70, 74, 120}, 0.25 * shadeSide); // shade lit by the blue sky
     return mix(c, haze_, haze);
 }
 
