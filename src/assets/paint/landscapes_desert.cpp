@@ -31,9 +31,11 @@ struct Cumulus {
     double x0 = 0, x1 = 0, top = 0, base = 0, height = 0;
     uint32_t seed = 0;
     Rgb lit, shade, belly;
-    double rough = 0.5; // how far billows and wisps break the puffs' outline
-    double soft = 0.3;  // how gradually the edge fades into the sky
-    double ragged = 0;  // how far the base hangs down in tatters below its flat line
+    double rough = 0.5;  // how far billows and wisps break the puffs' outline
+    double soft = 0.3;   // how gradually the edge fades into the sky
+    double ragged = 0;   // how far the base hangs down in tatters below its flat line
+    double relief = 1.6; // how strongly the billows are lit and shaded
+    double crown = 0;    // how much brighter the sunlit top is than the belly
 };
 
 // The cloud's base above x: flat for fair-weather clouds, torn and sagging under a storm.
@@ -114,8 +116,8 @@ Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
         return Rgb{};
     const double step = std::max(0.4, c.height * 0.06);
     const double towards = cumulusDensity(c, x - step, y - step * 1.1);
-    double light = clamp01(0.55 + (d - towards) * 1.6);
     const double low = smoothstep(c.base - c.height * 0.7, base, y);
+    double light = clamp01(0.55 + c.crown * (1 - low) + (d - towards) * c.relief);
     light *= 1.0 - 0.45 * low;
     Rgb col = mix(c.shade, c.lit, light);
     return mix(col, c.belly, (c.ragged > 0 ? 0.85 : 0.55) * low * (1 - 0.5 * light));
@@ -394,6 +396,10 @@ QImage desertPainting(const View &v)
         clouds[i].soft = 0.7;
     }
     clouds[2].ragged = 4;
+    clouds[2].soft = 0.12;
+    clouds[2].rough = 0.6;
+    clouds[2].relief = 2.0;
+    clouds[2].crown = 0.3;
     const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
@@ -418,6 +424,19 @@ QImage desertPainting(const View &v)
         sky = mix(sky, Rgb{118, 128, 150},
                   0.5 * smoothstep(70, 140, x) * smoothstep(-10, 24, y) *
                       smoothstep(kHorizon + 2, 20, y));
+        // The storm's top, spread by the wind high up into a flat sheet that overhangs to the
+        // left: fibrous and thin at its leading edge, its underside shaded by the tower.
+        const double tip = 66 + 8 * fbm(y * 0.2, 0.5, 550, 2);
+        const double under = 7 + 5 * smoothstep(tip, 140, x) + 1.5 * fbm(x * 0.06, 1.5, 551, 3);
+        if (x > tip - 10 && y < under + 2) {
+            const double fib = fbm(x * 0.06, y * 0.25, 552, 3); // drawn out by the wind
+            const double a = smoothstep(tip - 8, tip + 16, x + 10 * fib) *
+                             smoothstep(under + 0.8, under - 0.8, y + 2.5 * fib) *
+                             (0.6 + 0.4 * smoothstep(tip, tip + 40, x));
+            const double low = clamp01((y - (under - 8)) / 8);
+            const Rgb ac = mix(Rgb{234, 234, 232}, Rgb{124, 130, 152}, smoothstep(0.15, 1.0, low));
+            sky = mix(sky, ac * (1.0 + 0.08 * fib + 0.04 * fbm(x * 0.3, y * 0.3, 553, 2)), a);
+        }
         for (const Cumulus &cu : clouds) {
             double a = 0;
             const Rgb cc = cumulusAt(cu, x, y, a);
@@ -426,19 +445,22 @@ QImage desertPainting(const View &v)
         }
         Rgb c = sky;
         bool land = false;
-        // The shower: a grey curtain slanting out of the dark cloud's belly, thick in some
-        // shafts, thin in others; some reach the ground, some dry up in mid-air.
-        const double rx = x + (y - 20) * 0.3;
-        const double curtain = smoothstep(94, 108, rx + 8 * fbm(y * 0.05, 1, 546, 2)) *
-                               smoothstep(168, 150, rx + 8 * fbm(y * 0.05, 2, 546, 2));
+        // The shower: veils of rain hanging from the dark cloud's belly and swept back by the
+        // wind as they fall, so they bend; dense in some shafts, thin in others, some reaching
+        // the ground, some drying up in mid-air.
+        const double fall = std::max(0.0, y - 22);
+        const double rx = x + 0.15 * fall + 0.012 * fall * fall;
+        const double curtain = smoothstep(92, 110, rx + 10 * fbm(y * 0.04, 1, 546, 2)) *
+                               smoothstep(170, 148, rx + 10 * fbm(y * 0.04, 2, 546, 2));
         double rain = 0;
         if (curtain > 0 && y > 18 && y < kHorizon + 8) {
-            const double shaft = clamp01(0.65 + 1.2 * fbm(rx * 0.1, 3.3, 547, 3));
+            const double shaft = smoothstep(-0.45, 0.15, fbm(rx * 0.06, 3.3, 547, 3));
             const double reach =
-                kHorizon + 6 - 24 * clamp01(0.1 - 1.5 * fbm(rx * 0.07, 5.5, 548, 2));
-            const double streaks = 0.75 + 0.25 * valueNoise(rx * 1.4, y * 0.04, 543);
-            rain = curtain * shaft * streaks * smoothstep(20, 25, y) *
-                   smoothstep(reach, reach - 12, y);
+                kHorizon + 6 - 20 * smoothstep(0.05, 0.35, fbm(rx * 0.08, 5.5, 548, 2));
+            const double veil = 0.65 + 0.35 * fbm(rx * 0.15, y * 0.03, 549, 2);
+            const double streaks = 0.8 + 0.2 * valueNoise(rx * 1.4, y * 0.04, 543);
+            rain = curtain * shaft * veil * streaks * smoothstep(20, 26, y) *
+                   smoothstep(reach, reach - 16, y);
         }
         const Rgb rainCol{96, 102, 124};
         const Rgb haze = skyAt(x, kHorizon - 4);
@@ -453,7 +475,7 @@ QImage desertPainting(const View &v)
                 land = true;
             }
         }
-        c = mix(c, rainCol, rain * 0.8);
+        c = mix(c, rainCol, rain * 0.85);
         for (const Butte &b : mid) {
             const Mesa &m = b.m;
             if (hidden || y < m.top - 1 ||
