@@ -416,19 +416,45 @@ QImage desertPainting(const View &v)
             const double bank = (smoothstep(half + 1.0, half, std::fabs(off)) -
                                  smoothstep(half + 0.4, half - 0.4, std::fabs(off))) *
                                 cut * seen;
-            const Cell pb = voronoi(gx * 3.0, gz * 3.0, 521);
-            const double pr = 0.1 + 0.3 * hashUnit(static_cast<int>(pb.id), 1, 521);
-            const double thread =
-                std::fabs(fbm(off * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            // Pebbles and cobbles laid out like the plain's stones, foreshortened rather than
+            // drawn out towards the viewer; where they would be smaller than a pixel only their
+            // average tone remains.
+            const double seenP = smoothstep(1.0, 3.0, dy / 30 * v.scale);
+            auto pebbleAt = [&](double a, double b, Cell &cell) {
+                cell = voronoi(a, b, 521);
+                const int id = static_cast<int>(cell.id);
+                const double r = 0.12 + 0.3 * hashUnit(id, 1, 521);
+                return smoothstep(r, r * 0.7, cell.d1 * (1 + 0.3 * valueNoise(a * 4, b * 4, 525)));
+            };
+            auto channel = [&](double o) {
+                return std::fabs(
+                    fbm(o * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            };
+            const double thread = channel(off);
             const double bar = smoothstep(0.1, 0.3, thread);
+            // The bars stand a little above the threads: their edges facing left catch the sun.
+            const double barSlope = smoothstep(0.1, 0.3, channel(off + 0.3)) - bar;
+            Cell pb, ps;
+            const double pw = gx * 3.0, pzz = pz * 3.0;
+            const double round = pebbleAt(pw, pzz, pb);
+            const int pid = static_cast<int>(pb.id);
             const double pebble =
-                smoothstep(pr, pr * 0.65, pb.d1) *
-                (hashUnit(static_cast<int>(pb.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0);
+                round * (hashUnit(pid, 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0) * seenP;
+            const double pshade =
+                pebbleAt(pw - 0.15, pzz + 0.12, ps) *
+                (hashUnit(static_cast<int>(ps.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0) *
+                (1 - pebble) * seenP;
             Rgb bed = mix(Rgb{150, 116, 92}, Rgb{226, 192, 148}, bar) *
-                      (1.0 + 0.12 * valueNoise(gx * 2.0, gz * 2.0, 519));
-            const Rgb cobble = mix(Rgb{176, 138, 112}, Rgb{132, 96, 80},
-                                   hashUnit(static_cast<int>(pb.id), 3, 521));
-            bed = mix(bed, cobble * (1.15 - 0.5 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))), pebble);
+                      (1.0 + 0.1 * valueNoise(gx * 2.0, pz * 2.0, 519) +
+                       0.06 * valueNoise(gx * 9.0, pz * 9.0, 524)) *
+                      (1.0 + 0.6 * std::clamp(barSlope, -0.3, 0.3));
+            bed = mix(bed, bed * 0.82, (1 - seenP) * (0.6 - 0.5 * bar)); // pebbles far off
+            const double tone = hashUnit(pid, 3, 521);
+            const Rgb cobble = tone < 0.92 ? mix(Rgb{176, 138, 112}, Rgb{120, 88, 74}, tone / 0.92)
+                                           : Rgb{188, 176, 160};
+            const double facet = (pw - pb.cx) - (pzz - pb.cy);
+            bed = mix(bed * (1.0 - 0.35 * pshade),
+                      cobble * (1.1 - 0.6 * std::clamp(facet, -0.5, 0.5)), pebble);
             g = mix(g, bed, in * 0.9);
             g = g * (1.0 - 0.5 * bank * (off > 0 ? 1.0 : 0.25)) *
                 (1.0 + 0.15 * bank * (off < 0 ? 1.0 : 0.0));
