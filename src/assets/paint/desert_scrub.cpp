@@ -93,10 +93,15 @@ MesaAt mesaAt(const Butte &b, double x, double y)
     const int side = x < m.cx ? 0 : 1;
     const double top =
         m.top + 0.5 * fbm(x * 0.12, 0.5, m.seed + 3, 2) + 0.15 * fbm(x * 0.9, 1.5, m.seed + 4, 2);
-    r.depth = y - top;
-    // The rim is worn lower towards the ends, so the cap has shoulders, not corners.
+    // Here and there a block has fallen from the rim and left a notch.
+    const int block = static_cast<int>(std::floor(x * 0.35 + 0.3 * fbm(x * 0.2, 2.5, m.seed, 1)));
+    const double notch = hashUnit(block, 5, m.seed);
+    r.depth = y - top - (notch > 0.8 ? 0.35 + 2.5 * (notch - 0.8) : 0);
+    // The rim is worn lower towards the ends, block by block, so the cap has broken
+    // shoulders, not corners.
     const double end = std::fabs(x - m.cx) / std::max(0.5, b.half[side]);
-    if (r.depth < 0.12 * (m.base - m.top) * smoothstep(0.6, 1.1, end)) {
+    if (r.depth <
+        0.14 * (m.base - m.top) * smoothstep(0.6, 1.1, end) * (0.5 + hashUnit(block, 6, m.seed))) {
         r.depth = -1;
         return r;
     }
@@ -148,11 +153,19 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
             return fbm(u * 0.2, a.unit * 1.7, us + 1, 3) + 0.1 * fbm(u * 0.8, y * 0.05, us + 2, 2);
         };
         const double turn = (relief(x + 0.1) - relief(x)) / 0.1;
-        k *= 1.0 - 0.35 * std::clamp(turn, -0.5, 0.5);
-        const double jx = x * 0.25 + 0.5 * fbm(x * 0.1, y * 0.2 + a.unit, us + 5, 2);
-        const double f = jx - std::floor(jx);
-        const double open = hashUnit(static_cast<int>(std::floor(jx)), 3, us);
-        k *= 1.0 - 0.45 * smoothstep(0.55, 1.0, open) * smoothstep(0.05, 0.0, f);
+        k *= 1.0 - 0.2 * std::clamp(turn, -0.5, 0.5);
+        // Joints split the wall into pillars of uneven width; each pillar's face is a plane
+        // turned its own way to the sun, lit along its left edge where it stands forward,
+        // and some joints open into dark clefts.
+        const double jx = x * 0.3 + 0.6 * fbm(x * 0.1, y * 0.15 + a.unit, us + 5, 2);
+        const int pillar = static_cast<int>(std::floor(jx));
+        const double f = jx - pillar;
+        const double open = hashUnit(pillar, 3, us);
+        k *= 1.0 + 0.3 * (hashUnit(pillar, 4, us) - 0.5);
+        k *= 1.0 + 0.12 * smoothstep(0.25, 0.0, f) * (hashUnit(pillar, 5, us) < 0.5 ? 1 : 0);
+        k *= 1.0 - 0.5 * smoothstep(0.45, 1.0, open) * smoothstep(0.07, 0.0, f);
+        // The grain of the rock itself.
+        k *= 1.0 + 0.07 * fbm(x * 1.3, y * 1.3, us + 11, 2);
         // Bedding partings: thin, uneven, only faintly darker.
         const double bed = (a.inUnit * 2.6) + 0.3 * fbm(x * 0.15, y * 0.2, us + 2, 2);
         k *= 1.0 - 0.08 * smoothstep(0.08, 0.0, std::fabs(bed - std::round(bed)));
