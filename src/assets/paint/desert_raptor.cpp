@@ -427,7 +427,14 @@ QImage raptor(const View &v)
                 const int up = std::max(0, py - reach), down = std::min(h - 1, py + reach);
                 const double under = body[static_cast<size_t>(up) * w + px] -
                                      body[static_cast<size_t>(down) * w + px];
-                k *= 1.0 - 0.3 * smoothstep(0.15, 0.7, under);
+                k *= 1.0 - 0.38 * smoothstep(0.15, 0.7, under);
+                // The back darker than the flanks: a dorsal band that follows the top outline,
+                // its lower edge broken into spots.
+                const int high = std::max(0, py - 2 * reach);
+                const double over = body[static_cast<size_t>(py) * w + px] -
+                                    body[static_cast<size_t>(high) * w + px];
+                const double spots = 0.25 * fbm(wx * 1.1, wy * 1.1, 253, 2);
+                k *= 1.0 - 0.3 * smoothstep(0.2 + spots, 0.6 + spots, over);
                 line[px] = toQRgb(mix(fromQRgb(line[px]), fromQRgb(line[px]) * k, a));
             }
         }
