@@ -142,7 +142,10 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     const uint32_t us = m.seed + 97 * static_cast<uint32_t>(a.unit);
     Rgb c;
     double k = 1.0;
-    if (a.cliff) {
+    // The thin ledges below the cap stand out only in stretches; elsewhere the debris of the
+    // slope above has buried them and the slope runs on over them.
+    const bool wall = a.cliff && (a.unit == 0 || fbm(x * 0.12, a.unit * 2.9, us + 13, 2) > -0.1);
+    if (wall) {
         const Rgb sand[] = {{194, 96, 60}, {204, 118, 76}, {182, 88, 58}, {200, 110, 70}};
         c = sand[hash3(a.unit, 1, m.seed) % 4];
         if (a.unit == 0) // the cap weathers paler towards its rim
