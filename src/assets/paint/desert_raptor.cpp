@@ -66,7 +66,7 @@ Rgb groundAt(double x, double d)
     // low dome with an uneven outline.
     const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
     const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
-    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double size = 0.16 + 0.55 * std::pow(hashUnit(static_cast<int>(c.id), 1, 286), 2.0);
     const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
     const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
     const bool stone = fineFade > 0 && has > 0.45 && rim < size;
@@ -87,8 +87,12 @@ Rgb groundAt(double x, double d)
     g = mix(g, Rgb{212, 170, 128}, smoothstep(0.1, 0.45, -crust) * 0.6); // pale dusty crust
     g = mix(g, Rgb{140, 88, 64}, smoothstep(0.0, 0.4, drift) * 0.35);    // darker gravel
     if (stone) {
-        const uint32_t k = hashUnit(static_cast<int>(c.id), 3, 289) < 0.5 ? 0 : 1;
-        const Rgb col = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
+        // Mostly the red-brown of the ground's own rock, some dark with varnish, few pale.
+        const double kind = hashUnit(static_cast<int>(c.id), 3, 289);
+        const Rgb col = kind < 0.2 ? Rgb{176, 150, 130}
+                        : kind < 0.55
+                            ? Rgb{120, 84, 66}
+                            : mix(Rgb{150, 96, 70}, Rgb{178, 118, 84}, (kind - 0.55) / 0.45);
         g = mix(g, col * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
                 fineFade * smoothstep(size, size * 0.8, rim));
     }
