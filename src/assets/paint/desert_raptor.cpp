@@ -66,7 +66,7 @@ Rgb groundAt(double x, double d)
     // low dome with an uneven outline.
     const double drift = fbm(gx * 1.5, gz * 0.8, 284, 3);
     const Cell c = voronoi(gx * 9, gz * 9, 285, 0.85);
-    const double size = 0.28 + 0.3 * hashUnit(static_cast<int>(c.id), 1, 286);
+    const double size = 0.16 + 0.55 * std::pow(hashUnit(static_cast<int>(c.id), 1, 286), 2.0);
     const double has = smoothstep(-0.35, 0.3, drift) * hashUnit(static_cast<int>(c.id), 2, 287);
     const double rim = c.d1 * (1 + 0.25 * valueNoise(gx * 40, gz * 40, 292));
     const bool stone = fineFade > 0 && has > 0.45 && rim < size;
@@ -87,8 +87,12 @@ Rgb groundAt(double x, double d)
     g = mix(g, Rgb{212, 170, 128}, smoothstep(0.1, 0.45, -crust) * 0.6); // pale dusty crust
     g = mix(g, Rgb{140, 88, 64}, smoothstep(0.0, 0.4, drift) * 0.35);    // darker gravel
     if (stone) {
-        const uint32_t k = hashUnit(static_cast<int>(c.id), 3, 289) < 0.5 ? 0 : 1;
-        const Rgb col = k ? Rgb{176, 150, 130} : Rgb{120, 84, 66};
+        // Mostly the red-brown of the ground's own rock, some dark with varnish, few pale.
+        const double kind = hashUnit(static_cast<int>(c.id), 3, 289);
+        const Rgb col = kind < 0.2 ? Rgb{176, 150, 130}
+                        : kind < 0.55
+                            ? Rgb{120, 84, 66}
+                            : mix(Rgb{150, 96, 70}, Rgb{178, 118, 84}, (kind - 0.55) / 0.45);
         g = mix(g, col * (0.85 + 0.3 * hashUnit(static_cast<int>(c.id), 4, 290)),
                 fineFade * smoothstep(size, size * 0.8, rim));
     }
@@ -104,31 +108,18 @@ Rgb groundAt(double x, double d)
 QImage raptor(const View &v)
 {
     const double horizon = 46;
-    // Far off, bluish in the haze, flat-topped buttes stand on their aprons of fallen rock;
-    // nearer, red badland knolls furrowed by gullies; then the stony plain.
-    struct Butte {
-        double cx, half, h;
-    };
-    const Butte buttes[] = {{6, 15, 8}, {50, 4, 5.5}, {97, 20, 10.5}, {150, 9, 6.5}};
-    const auto farHeight = [&buttes](double x, double &wall) {
-        double h = 0.8 + 1.2 * (0.5 + 0.5 * fbm(x * 0.05, 0, 223, 3));
-        wall = 0;
-        for (const Butte &b : buttes) {
-            const double d = std::fabs(x - b.cx) - b.half + 1.0 * fbm(x * 0.3, b.cx, 229, 2);
-            const double cliff = smoothstep(0.9, 0.0, d);
-            // The cliff stands on a concave apron of fallen rock; its rim is worn uneven.
-            const double apron = 0.6 * std::pow(clamp01(1.0 - d / (b.h * 1.2)), 1.5);
-            const double top =
-                b.h * (0.4 * cliff + std::min(0.6, apron)) +
-                cliff * (0.5 * fbm(x * 0.25, b.h, 232, 2) +
-                         0.4 * (hashUnit(static_cast<int>(std::floor(x * 0.3)), 7, 236) - 0.5));
-            if (top > h) {
-                h = top;
-                // Near a flank: the left one faces the sun, the right one turns from it.
-                wall = (x < b.cx ? -1.0 : 1.0) * smoothstep(-2.5, -0.2, d) * cliff;
-            }
-        }
-        return h;
+    // Far off, bluish in the haze, flat-topped buttes stand on their aprons of fallen rock,
+    // along a low, worn range; nearer, red badland knolls furrowed by gullies; then the stony
+    // plain. The buttes are laid out at twice the picture's units, the size the desert
+    // painting's own buttes have, so their beds, joints and gullies come out alike.
+    const double farBase = horizon - 1.5;
+    const std::vector<Butte> buttes = {
+        makeButte({2 * 6, 2 * 11, 2 * (farBase - 8), 2 * (farBase - 3.5), 0.9, 261}),
+        makeButte({2 * 50, 2 * 3.5, 2 * (farBase - 5.5), 2 * (farBase - 2.5), 0.6, 262}),
+        makeButte({2 * 97, 2 * 15, 2 * (farBase - 10.5), 2 * (farBase - 4.5), 0.8, 263}),
+        makeButte({2 * 150, 2 * 7, 2 * (farBase - 6.5), 2 * (farBase - 3), 0.7, 264})};
+    const auto farHeight = [](double x) {
+        return 0.8 + 1.2 * (0.5 + 0.5 * fbm(x * 0.05, 0, 223, 3));
     };
     const auto knolls = [](double x) {
         const double ridge = 1.0 - std::fabs(fbm(x * 0.045, 1.5, 227, 3));
@@ -136,10 +127,10 @@ QImage raptor(const View &v)
                0.5 * std::fabs(fbm(x * 0.2, 2.5, 233, 2));
     };
     // What depends on the column only: the skyline of the buttes and the knolls' crest.
-    std::vector<double> farCol(v.width), wallCol(v.width), knollCol(v.width), knollSlope(v.width);
+    std::vector<double> farCol(v.width), knollCol(v.width), knollSlope(v.width);
     for (int px = 0; px < v.width; ++px) {
         const double x = v.wx(px);
-        farCol[px] = farHeight(x, wallCol[px]);
+        farCol[px] = farHeight(x);
         knollCol[px] = knolls(x);
         knollSlope[px] = knolls(x + 0.4) - knolls(x - 0.4);
     }
@@ -162,22 +153,28 @@ QImage raptor(const View &v)
         }
         const int column =
             std::clamp(static_cast<int>(std::lround((x - v.ox) * v.scale - 0.5)), 0, v.width - 1);
-        const double wall = wallCol[column];
         const double farH = farCol[column];
-        const double farBase = horizon - 1.5;
         const double midTop = horizon + 0.8 - knollCol[column];
         if (y > farBase - farH && y <= midTop) { // the knolls hide what lies below their crest
-            // Sunlit left walls, shaded right ones, buttresses and gullies down the cliffs,
-            // a paler apron of fallen rock below them, the haze over all of it.
+            // The low range: worn, gullied slopes in the haze.
             const double up = (farBase - y) / std::max(1.0, farH);
-            const double bed = std::sin(y * 2.6 + fbm(x * 0.1, y * 0.1, 234, 2) * 2);
             const double face = fbm(x * 0.2, 0.5, 237, 2);
             const double turn = (fbm(x * 0.2 + 0.05, 0.5, 237, 2) - face) / 0.05;
-            double k = 1.0 + 0.04 * bed + 0.05 * fbm(x * 0.4, y * 0.2, 226, 2);
+            double k = 1.0 + 0.05 * fbm(x * 0.4, y * 0.2, 226, 2);
             k *= 1.0 - 0.1 * std::clamp(turn, -0.8, 0.8) * smoothstep(0.3, 0.6, up);
-            k *= wall < 0 ? 1.0 + 0.12 * -wall : 1.0 - 0.22 * wall;
-            const Rgb rock = mix(Rgb{204, 168, 156}, Rgb{184, 146, 146}, smoothstep(0.4, 0.55, up));
-            c = mix(c, rock * k, 0.9);
+            c = mix(c, Rgb{196, 160, 150} * k, 0.9);
+        }
+        if (y <= midTop) {
+            const Rgb haze = mix(Rgb{150, 178, 206}, Rgb{226, 222, 208}, 0.85);
+            for (const Butte &b : buttes) {
+                const double bx = 2 * x, by = 2 * y;
+                if (by < b.m.top - 1 ||
+                    std::fabs(bx - b.m.cx) > b.m.halfTop * 1.3 + (by - b.m.top) * 2.4 + 3)
+                    continue;
+                const MesaAt at = mesaAt(b, bx, by);
+                if (at.half > 0 && std::fabs(bx - b.m.cx) < at.half)
+                    c = mesaColour(b, at, bx, by, 0.42, haze);
+            }
         }
         if (y > midTop && y < horizon + 3) { // the plain covers the rest
             // Gullies down the knolls, each lit on its left flank.
@@ -434,7 +431,14 @@ QImage raptor(const View &v)
                 const int up = std::max(0, py - reach), down = std::min(h - 1, py + reach);
                 const double under = body[static_cast<size_t>(up) * w + px] -
                                      body[static_cast<size_t>(down) * w + px];
-                k *= 1.0 - 0.3 * smoothstep(0.15, 0.7, under);
+                k *= 1.0 - 0.38 * smoothstep(0.15, 0.7, under);
+                // The back darker than the flanks: a dorsal band that follows the top outline,
+                // its lower edge broken into spots.
+                const int high = std::max(0, py - 2 * reach);
+                const double over = body[static_cast<size_t>(py) * w + px] -
+                                    body[static_cast<size_t>(high) * w + px];
+                const double spots = 0.25 * fbm(wx * 1.1, wy * 1.1, 253, 2);
+                k *= 1.0 - 0.3 * smoothstep(0.2 + spots, 0.6 + spots, over);
                 line[px] = toQRgb(mix(fromQRgb(line[px]), fromQRgb(line[px]) * k, a));
             }
         }

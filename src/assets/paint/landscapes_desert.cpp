@@ -31,9 +31,11 @@ struct Cumulus {
     double x0 = 0, x1 = 0, top = 0, base = 0, height = 0;
     uint32_t seed = 0;
     Rgb lit, shade, belly;
-    double rough = 0.5; // how far billows and wisps break the puffs' outline
-    double soft = 0.3;  // how gradually the edge fades into the sky
-    double ragged = 0;  // how far the base hangs down in tatters below its flat line
+    double rough = 0.5;  // how far billows and wisps break the puffs' outline
+    double soft = 0.3;   // how gradually the edge fades into the sky
+    double ragged = 0;   // how far the base hangs down in tatters below its flat line
+    double relief = 1.6; // how strongly the billows are lit and shaded
+    double crown = 0;    // how much brighter the sunlit top is than the belly
 };
 
 // The cloud's base above x: flat for fair-weather clouds, torn and sagging under a storm.
@@ -114,198 +116,11 @@ Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
         return Rgb{};
     const double step = std::max(0.4, c.height * 0.06);
     const double towards = cumulusDensity(c, x - step, y - step * 1.1);
-    double light = clamp01(0.55 + (d - towards) * 1.6);
     const double low = smoothstep(c.base - c.height * 0.7, base, y);
+    double light = clamp01(0.55 + c.crown * (1 - low) + (d - towards) * c.relief);
     light *= 1.0 - 0.45 * low;
     Rgb col = mix(c.shade, c.lit, light);
     return mix(col, c.belly, (c.ragged > 0 ? 0.85 : 0.55) * low * (1 - 0.5 * light));
-}
-
-struct Mesa {
-    double cx, halfTop, top, base, talus;
-    uint32_t seed;
-};
-
-// One unit of the butte's rock, from the top down: a massive sandstone that stands as a
-// vertical cliff, or a soft, thinly bedded mudstone that weathers back to a slope stepping
-// out beneath it.
-struct Unit {
-    double u0 = 0, u1 = 0; // depth below the top where it starts and ends
-    bool cliff = true;
-    double step[2] = {0, 0}; // how far the outline steps out through it, left and right
-};
-
-struct Butte {
-    Mesa m;
-    std::vector<Unit> units;
-    double half[2] = {0, 0}; // half width of the cap, left and right of the centre
-};
-
-// The cap is always a thick cliff; below it soft and hard units alternate with thicknesses of
-// their own, so no two buttes (and no two sides of one) step alike.
-Butte makeButte(const Mesa &m)
-{
-    Butte b;
-    b.m = m;
-    Rng rng(m.seed);
-    const double cliff = m.base - m.top;
-    b.half[0] = m.halfTop * rng.range(0.8, 1.15);
-    b.half[1] = m.halfTop * rng.range(0.8, 1.15);
-    double u = 0;
-    bool hard = true;
-    while (u < cliff - 1e-6) {
-        Unit n;
-        n.u0 = u;
-        n.cliff = hard;
-        const double t = cliff * (hard ? (u == 0 ? rng.range(0.3, 0.45) : rng.range(0.12, 0.28))
-                                       : rng.range(0.1, 0.24));
-        n.u1 = cliff - (u + t) < cliff * 0.1 ? cliff : u + t;
-        for (double &s : n.step)
-            s = hard ? rng.range(0.0, 0.5) : (n.u1 - n.u0) * rng.range(0.7, 2.2);
-        b.units.push_back(n);
-        u = n.u1;
-        hard = !hard;
-    }
-    return b;
-}
-
-// Where a point falls on a butte: its unit, how far down that unit it lies (0 at its top), the
-// half width of the butte on that side at that height (negative above the butte) and how far
-// below the foot of the cliffs it is, on the talus.
-struct MesaAt {
-    int unit = 0;
-    double inUnit = 0, half = -1, depth = 0, talus = 0;
-    bool cliff = true;
-};
-
-MesaAt mesaAt(const Butte &b, double x, double y)
-{
-    const Mesa &m = b.m;
-    MesaAt r;
-    const int side = x < m.cx ? 0 : 1;
-    const double top =
-        m.top + 0.5 * fbm(x * 0.12, 0.5, m.seed + 3, 2) + 0.15 * fbm(x * 0.9, 1.5, m.seed + 4, 2);
-    r.depth = y - top;
-    // The rim is worn lower towards the ends, so the cap has shoulders, not corners.
-    const double end = std::fabs(x - m.cx) / std::max(0.5, b.half[side]);
-    if (r.depth < 0.12 * (m.base - m.top) * smoothstep(0.6, 1.1, end)) {
-        r.depth = -1;
-        return r;
-    }
-    const double cliff = m.base - m.top;
-    const double u = std::min(r.depth, cliff);
-    double hw = b.half[side];
-    for (size_t i = 0; i < b.units.size(); ++i) {
-        const Unit &n = b.units[i];
-        if (u >= n.u1 && i + 1 < b.units.size()) {
-            hw += n.step[side];
-            continue;
-        }
-        r.unit = static_cast<int>(i);
-        r.cliff = n.cliff;
-        r.inUnit = clamp01((u - n.u0) / std::max(0.01, n.u1 - n.u0));
-        if (n.cliff) // a wall, a little ragged where blocks have fallen from it
-            hw += n.step[side] + 0.2 * fbm(y * 0.6, side * 3.1 + i, m.seed + 7, 2) + 0.03 * u +
-                  0.7 * (hashUnit(static_cast<int>(std::floor(u * 0.8)), side, m.seed + 9) - 0.5);
-        else // a slope, concave, its outline rubbly
-            hw += n.step[side] * std::pow(r.inUnit, 0.8) +
-                  0.35 * fbm(y * 1.4, side * 3.1 + i, m.seed + 8, 3);
-        break;
-    }
-    if (r.depth > cliff) { // the talus: a concave apron of fallen rock with spurs and bays
-        const double t = r.depth - cliff;
-        r.talus = t;
-        hw += t * m.talus * (1.0 + 0.1 * t) * (0.8 + 0.4 * hashUnit(side, 4, m.seed)) *
-              (1.0 + 0.5 * fbm(y * 0.4, side + 7.5, m.seed + 11, 3));
-    }
-    r.half = hw;
-    return r;
-}
-
-// The rock lit from the upper left. Cliffs: massive sandstone split by vertical joints into
-// buttresses that face the sun or turn from it, a few faint bedding partings, dark varnish
-// streaking down from the rim. Slopes: thin beds of red, purple and pale mudstone furrowed by
-// rills, brighter for facing the sky. Talus: paler rubble, gullies and fallen blocks. The left
-// flank in sun, the right in shade; colour fading into the haze.
-Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb haze_)
-{
-    const Mesa &m = b.m;
-    const double s = (x - m.cx) / std::max(0.5, a.half);
-    const uint32_t us = m.seed + 97 * static_cast<uint32_t>(a.unit);
-    Rgb c;
-    double k = 1.0;
-    if (a.cliff) {
-        const Rgb sand[] = {{194, 96, 60}, {204, 118, 76}, {182, 88, 58}, {200, 110, 70}};
-        c = sand[hash3(a.unit, 1, m.seed) % 4];
-        if (a.unit == 0) // the cap weathers paler towards its rim
-            c = mix(c, Rgb{214, 164, 120}, 0.5 * smoothstep(0.35, 0.0, a.inUnit));
-        // Buttresses and recesses: the face turns towards the sun or away from it, and a few
-        // open joints split it from the rim down.
-        auto relief = [&](double u) {
-            return fbm(u * 0.2, a.unit * 1.7, us + 1, 3) + 0.1 * fbm(u * 0.8, y * 0.05, us + 2, 2);
-        };
-        const double turn = (relief(x + 0.1) - relief(x)) / 0.1;
-        k *= 1.0 - 0.55 * std::clamp(turn, -0.5, 0.5);
-        const double jx = x * 0.25 + 0.5 * fbm(x * 0.1, y * 0.2 + a.unit, us + 5, 2);
-        const double f = jx - std::floor(jx);
-        const double open = hashUnit(static_cast<int>(std::floor(jx)), 3, us);
-        k *= 1.0 - 0.45 * smoothstep(0.55, 1.0, open) * smoothstep(0.05, 0.0, f);
-        // Bedding partings: thin, uneven, only faintly darker.
-        const double bed = (a.inUnit * 2.6) + 0.3 * fbm(x * 0.15, y * 0.2, us + 2, 2);
-        k *= 1.0 - 0.08 * smoothstep(0.08, 0.0, std::fabs(bed - std::round(bed)));
-        // Desert varnish running down from the rim of each cliff.
-        const double streak =
-            smoothstep(0.3, 0.75, valueNoise(x * 0.55, a.unit * 3.1, us + 3)) *
-            smoothstep(0.3 + 0.7 * clamp01(0.5 + fbm(x * 0.4, 0.5, us + 8, 2)), 0.0, a.inUnit);
-        c = mix(c, Rgb{110, 58, 44}, 0.4 * streak);
-        k *= 1.0 + 0.1 * smoothstep(0.12, 0.0, a.inUnit); // the lit lip of the ledge
-    } else {
-        const Rgb mud[] = {
-            {164, 90, 78}, {184, 112, 86}, {176, 128, 108}, {150, 84, 72}, {176, 98, 70}};
-        const double bed = a.inUnit * (2.0 + 3.0 * hashUnit(a.unit, 7, m.seed)) +
-                           0.3 * fbm(x * 0.1, y * 0.3, us + 4, 2);
-        const Rgb b0 = mud[hash3(static_cast<int>(std::floor(bed)), a.unit, m.seed) % 5];
-        const Rgb b1 = mud[hash3(static_cast<int>(std::floor(bed)) + 1, a.unit, m.seed) % 5];
-        c = mix(b0, b1, smoothstep(0.6, 1.0, bed - std::floor(bed)));
-        // Rills: shallow furrows down the soft slope, wandering, of uneven depth.
-        auto rills = [&](double u) {
-            return fbm(u * 0.9 + 0.5 * fbm(y * 0.3, u * 0.1, us + 5, 2), y * 0.12, us + 6, 2);
-        };
-        const double rs = (rills(x + 0.1) - rills(x)) / 0.1;
-        k *= 1.1 * (1.0 - 0.25 * std::clamp(rs, -1.0, 1.0));
-        k *= 1.0 - 0.25 * smoothstep(0.3, 0.0, a.inUnit); // under the overhanging ledge
-    }
-    if (a.talus > 0) { // paler, duller rubble furrowed by gullies, with fallen blocks
-        const double t = smoothstep(0, 1.2, a.talus);
-        // Spurs and gullies running down the apron, each spur lit on its left flank.
-        const double w = 0.3 * fbm(y * 0.2, 1.5, m.seed + 8, 2);
-        auto spurs = [&](double u) {
-            return valueNoise(u * 5 + w, y * 0.05, m.seed + 2) +
-                   0.35 * valueNoise(u * 16 + w, y * 0.1, m.seed + 14);
-        };
-        const double g = spurs(s), gs = (spurs(s + 0.02) - g) / 0.02;
-        const Rgb debris = mix(Rgb{190, 108, 74}, Rgb{160, 86, 64},
-                               clamp01(0.5 + fbm(s * 8, y * 0.4, m.seed + 16, 3)));
-        c = mix(c, debris, t * 0.9);
-        k = lerp(k, (1.0 - 0.045 * gs) * (1.0 + 0.1 * fbm(x * 1.5, y * 1.5, m.seed + 15, 2)), t);
-        const Cell bl = voronoi(x * 0.7, y * 1.4, m.seed + 13, 0.8);
-        const double r = 0.2 + 0.25 * hashUnit(static_cast<int>(bl.id), 1, m.seed);
-        if (hashUnit(static_cast<int>(bl.id), 2, m.seed) < 0.3 * (1 - t)) {
-            const double ex = x * 0.7 - bl.cx, ey = y * 1.4 - bl.cy;
-            const double d = std::max(std::fabs(ex) * 1.2, std::fabs(ey));
-            const double blk = smoothstep(r, r * 0.8, d);
-            const double lit = ex < -0.3 * ey ? 1.25 : 0.7; // sunlit face, shaded face
-            c = mix(c, Rgb{184, 96, 64}, blk);
-            k = lerp(k, lit, blk);
-            k *= 1.0 - 0.35 * smoothstep(r * 1.5, r, d) * (ey > r * 0.5 ? 1 : 0) * (1 - blk);
-        }
-    }
-    // A front face between two flanks: the left one in full sun, the right one in shade.
-    const double corner = 0.6 + 0.1 * fbm(y * 0.3, 0.5, m.seed + 12, 2);
-    const double shadeSide = smoothstep(corner - 0.03, corner + 0.03, s);
-    k *= (s < -corner ? 1.16 : 1.0 - 0.1 * (s + corner) / (2 * corner)) * (1.0 - 0.45 * shadeSide);
-    c = mix(c * k, Rgb{70, 74, 120}, 0.14 * shadeSide); // shade lit by the blue sky
-    return mix(c, haze_, haze);
 }
 
 // A badland knoll: a low hill of banded clay standing at the far edge of the plain, either a
@@ -382,6 +197,10 @@ QImage desertPainting(const View &v)
         clouds[i].soft = 0.7;
     }
     clouds[2].ragged = 4;
+    clouds[2].soft = 0.12;
+    clouds[2].rough = 0.6;
+    clouds[2].relief = 2.0;
+    clouds[2].crown = 0.3;
     const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
@@ -406,6 +225,19 @@ QImage desertPainting(const View &v)
         sky = mix(sky, Rgb{118, 128, 150},
                   0.5 * smoothstep(70, 140, x) * smoothstep(-10, 24, y) *
                       smoothstep(kHorizon + 2, 20, y));
+        // The storm's top, spread by the wind high up into a flat sheet that overhangs to the
+        // left: fibrous and thin at its leading edge, its underside shaded by the tower.
+        const double tip = 66 + 8 * fbm(y * 0.2, 0.5, 550, 2);
+        const double under = 7 + 5 * smoothstep(tip, 140, x) + 1.5 * fbm(x * 0.06, 1.5, 551, 3);
+        if (x > tip - 10 && y < under + 2) {
+            const double fib = fbm(x * 0.06, y * 0.25, 552, 3); // drawn out by the wind
+            const double a = smoothstep(tip - 8, tip + 16, x + 10 * fib) *
+                             smoothstep(under + 0.8, under - 0.8, y + 2.5 * fib) *
+                             (0.6 + 0.4 * smoothstep(tip, tip + 40, x));
+            const double low = clamp01((y - (under - 8)) / 8);
+            const Rgb ac = mix(Rgb{234, 234, 232}, Rgb{124, 130, 152}, smoothstep(0.15, 1.0, low));
+            sky = mix(sky, ac * (1.0 + 0.08 * fib + 0.04 * fbm(x * 0.3, y * 0.3, 553, 2)), a);
+        }
         for (const Cumulus &cu : clouds) {
             double a = 0;
             const Rgb cc = cumulusAt(cu, x, y, a);
@@ -414,19 +246,22 @@ QImage desertPainting(const View &v)
         }
         Rgb c = sky;
         bool land = false;
-        // The shower: a grey curtain slanting out of the dark cloud's belly, thick in some
-        // shafts, thin in others; some reach the ground, some dry up in mid-air.
-        const double rx = x + (y - 20) * 0.3;
-        const double curtain = smoothstep(94, 108, rx + 8 * fbm(y * 0.05, 1, 546, 2)) *
-                               smoothstep(168, 150, rx + 8 * fbm(y * 0.05, 2, 546, 2));
+        // The shower: veils of rain hanging from the dark cloud's belly and swept back by the
+        // wind as they fall, so they bend; dense in some shafts, thin in others, some reaching
+        // the ground, some drying up in mid-air.
+        const double fall = std::max(0.0, y - 22);
+        const double rx = x + 0.15 * fall + 0.012 * fall * fall;
+        const double curtain = smoothstep(92, 110, rx + 10 * fbm(y * 0.04, 1, 546, 2)) *
+                               smoothstep(170, 148, rx + 10 * fbm(y * 0.04, 2, 546, 2));
         double rain = 0;
         if (curtain > 0 && y > 18 && y < kHorizon + 8) {
-            const double shaft = clamp01(0.65 + 1.2 * fbm(rx * 0.1, 3.3, 547, 3));
+            const double shaft = smoothstep(-0.45, 0.15, fbm(rx * 0.06, 3.3, 547, 3));
             const double reach =
-                kHorizon + 6 - 24 * clamp01(0.1 - 1.5 * fbm(rx * 0.07, 5.5, 548, 2));
-            const double streaks = 0.75 + 0.25 * valueNoise(rx * 1.4, y * 0.04, 543);
-            rain = curtain * shaft * streaks * smoothstep(20, 25, y) *
-                   smoothstep(reach, reach - 12, y);
+                kHorizon + 6 - 20 * smoothstep(0.05, 0.35, fbm(rx * 0.08, 5.5, 548, 2));
+            const double veil = 0.65 + 0.35 * fbm(rx * 0.15, y * 0.03, 549, 2);
+            const double streaks = 0.8 + 0.2 * valueNoise(rx * 1.4, y * 0.04, 543);
+            rain = curtain * shaft * veil * streaks * smoothstep(20, 26, y) *
+                   smoothstep(reach, reach - 16, y);
         }
         const Rgb rainCol{96, 102, 124};
         const Rgb haze = skyAt(x, kHorizon - 4);
@@ -441,7 +276,7 @@ QImage desertPainting(const View &v)
                 land = true;
             }
         }
-        c = mix(c, rainCol, rain * 0.8);
+        c = mix(c, rainCol, rain * 0.85);
         for (const Butte &b : mid) {
             const Mesa &m = b.m;
             if (hidden || y < m.top - 1 ||
@@ -581,19 +416,45 @@ QImage desertPainting(const View &v)
             const double bank = (smoothstep(half + 1.0, half, std::fabs(off)) -
                                  smoothstep(half + 0.4, half - 0.4, std::fabs(off))) *
                                 cut * seen;
-            const Cell pb = voronoi(gx * 3.0, gz * 3.0, 521);
-            const double pr = 0.1 + 0.3 * hashUnit(static_cast<int>(pb.id), 1, 521);
-            const double thread =
-                std::fabs(fbm(off * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            // Pebbles and cobbles laid out like the plain's stones, foreshortened rather than
+            // drawn out towards the viewer; where they would be smaller than a pixel only their
+            // average tone remains.
+            const double seenP = smoothstep(1.0, 3.0, dy / 30 * v.scale);
+            auto pebbleAt = [&](double a, double b, Cell &cell) {
+                cell = voronoi(a, b, 521);
+                const int id = static_cast<int>(cell.id);
+                const double r = 0.12 + 0.3 * hashUnit(id, 1, 521);
+                return smoothstep(r, r * 0.7, cell.d1 * (1 + 0.3 * valueNoise(a * 4, b * 4, 525)));
+            };
+            auto channel = [&](double o) {
+                return std::fabs(
+                    fbm(o * 0.22 + 0.6 * fbm(gz * 0.12, 0.5, 531, 2), gz * 0.18, 522, 3));
+            };
+            const double thread = channel(off);
             const double bar = smoothstep(0.1, 0.3, thread);
+            // The bars stand a little above the threads: their edges facing left catch the sun.
+            const double barSlope = smoothstep(0.1, 0.3, channel(off + 0.3)) - bar;
+            Cell pb, ps;
+            const double pw = gx * 3.0, pzz = pz * 3.0;
+            const double round = pebbleAt(pw, pzz, pb);
+            const int pid = static_cast<int>(pb.id);
             const double pebble =
-                smoothstep(pr, pr * 0.65, pb.d1) *
-                (hashUnit(static_cast<int>(pb.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0);
+                round * (hashUnit(pid, 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0) * seenP;
+            const double pshade =
+                pebbleAt(pw - 0.15, pzz + 0.12, ps) *
+                (hashUnit(static_cast<int>(ps.id), 2, 521) < 0.6 - 0.5 * bar ? 1.0 : 0.0) *
+                (1 - pebble) * seenP;
             Rgb bed = mix(Rgb{150, 116, 92}, Rgb{226, 192, 148}, bar) *
-                      (1.0 + 0.12 * valueNoise(gx * 2.0, gz * 2.0, 519));
-            const Rgb cobble = mix(Rgb{176, 138, 112}, Rgb{132, 96, 80},
-                                   hashUnit(static_cast<int>(pb.id), 3, 521));
-            bed = mix(bed, cobble * (1.15 - 0.5 * ((gx * 3 - pb.cx) - (gz * 3 - pb.cy))), pebble);
+                      (1.0 + 0.1 * valueNoise(gx * 2.0, pz * 2.0, 519) +
+                       0.06 * valueNoise(gx * 9.0, pz * 9.0, 524)) *
+                      (1.0 + 0.6 * std::clamp(barSlope, -0.3, 0.3));
+            bed = mix(bed, bed * 0.82, (1 - seenP) * (0.6 - 0.5 * bar)); // pebbles far off
+            const double tone = hashUnit(pid, 3, 521);
+            const Rgb cobble = tone < 0.92 ? mix(Rgb{176, 138, 112}, Rgb{120, 88, 74}, tone / 0.92)
+                                           : Rgb{188, 176, 160};
+            const double facet = (pw - pb.cx) - (pzz - pb.cy);
+            bed = mix(bed * (1.0 - 0.35 * pshade),
+                      cobble * (1.1 - 0.6 * std::clamp(facet, -0.5, 0.5)), pebble);
             g = mix(g, bed, in * 0.9);
             g = g * (1.0 - 0.5 * bank * (off > 0 ? 1.0 : 0.25)) *
                 (1.0 + 0.15 * bank * (off < 0 ? 1.0 : 0.0));
