@@ -287,7 +287,7 @@ QImage paintClay(const View &out)
                                    0.1 * valueNoise(x * 2.6, y * 2.6, 387)) *
                                   std::min(1.0, crackDepth * crackDepth);
             const double wall =
-                smoothstep(-0.85 * std::min(1.0, crackDepth + 0.2), 0.35, gap + ragged);
+                crackWall(x, y, gap, 0.85 * std::min(1.0, crackDepth + 0.2), ragged, m.border, 374);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
             const Rgb floor = mix(Rgb{58, 32, 26}, Rgb{164, 128, 94}, sandFill * 0.8);
             const Rgb inner = mix(Rgb{98, 54, 42}, clay, 0.25 + 0.45 * wall) *

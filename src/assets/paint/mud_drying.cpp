@@ -208,8 +208,7 @@ QImage dryingMud(const View &out)
             // ragged.
             const double ragged =
                 0.25 * valueNoise(x * 0.9, y * 0.9, 247) + 0.12 * valueNoise(x * 2.2, y * 2.2, 248);
-            const double wall =
-                smoothstep(-1.0 * m.depth, 0.45, m.gap + ragged * m.depth * m.depth);
+            const double wall = crackWall(x, y, m.gap, m.depth, ragged, m.border, 250);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
 
             // Plates dry from their edges: some still have a damp dark heart.
