@@ -337,7 +337,18 @@ QImage paintClay(const View &out)
     light.shadowReach = 8;
     light.shadowDepth = 0.7;
     light.cavity = 0.3;
-    return shade(s, light).copy(margin, margin, out.width, out.height);
+    QImage img = shade(s, light);
+    // The hammer lies on the clay in the same low, warm evening light, its steel mirroring a
+    // sky reddened by the sunset and the red ground round it.
+    HammerLight sun;
+    sun.elevation = 26;
+    sun.shadowElevation = 22;
+    sun.sunTint = Rgb{1.08f, 0.95f, 0.82f};
+    sun.sky = Rgb{214, 192, 174};
+    sun.cloud = Rgb{122, 100, 92};
+    paintHammer(img, v, 25, 17, 72, 74, &s,
+                sun); // the head at the left edge, the handle slanting down
+    return img.copy(margin, margin, out.width, out.height);
 }
 
 } // namespace
@@ -345,7 +356,6 @@ QImage paintClay(const View &out)
 QImage crackedClay(const View &v)
 {
     QImage img = paintFine(v, 2.0, paintClay);
-    paintHammer(img, v, 25, 17, 72, 74); // the head at the left edge, the handle slanting down
     lensFalloff(img, v, 0.35);
     Finish f;
     f.desaturate = 0.18;
