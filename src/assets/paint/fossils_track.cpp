@@ -360,7 +360,7 @@ QImage crackedClay(const View &v)
     Finish f;
     f.desaturate = 0.18;
     f.grain = 4.5;
-    f.vignette = 0.2;
+    f.vignette = 0.1;
     finish(img, v, 368, f);
     return img;
 }
