@@ -82,7 +82,7 @@ std::vector<Bit> scatterBits(const View &v)
             b.colour = mix(Rgb{150, 138, 110}, Rgb{124, 112, 90}, rng.uniform());
         } else if (i < 5) { // twigs: crooked, tapering, forked
             b.kind = Bit::Twig;
-            const double r = rng.range(0.8, 1.15), len = rng.range(16, 26);
+            const double r = rng.range(1.1, 1.5), len = rng.range(16, 26);
             addRun(b, rng, x, y, a, len, 6, r, 0.3 * r, 0.4);
             const Segment &at = b.segments[2];
             const double side = rng.uniform() < 0.5 ? -1 : 1;
@@ -96,13 +96,14 @@ std::vector<Bit> scatterBits(const View &v)
             for (double &c : b.corner)
                 c = rng.range(0.55, 1.25);
             b.rise = b.r * rng.range(0.45, 0.8);
-            b.bury = rng.range(0.0, 0.6);
+            b.bury = rng.range(0.3, 0.75);
             b.colour = stones[static_cast<int>(rng.uniform() * 5) % 5] * rng.range(0.85, 1.08);
-            b.grow(x, y, 1.3 * b.r + 0.5);
+            b.grow(x, y, 2.2 * b.r + 0.5);
         }
         bits.push_back(b);
     }
-    // A few seedlings that sprouted from the damp mud, a rosette of small leaves each.
+    // A few seedlings that sprouted from the damp mud and withered as it dried, a rosette of
+    // small brown leaves each.
     Rng sprout(263);
     for (int i = 0; i < 3; ++i) {
         Bit b;
@@ -121,7 +122,7 @@ std::vector<Bit> scatterBits(const View &v)
             addRun(b, sprout, mid.bx, mid.by, a + sprout.range(-0.25, 0.25), 0.6 * len, 2,
                    0.85 * size, 0.1 * size, 0.3);
         }
-        b.colour = mix(Rgb{92, 104, 58}, Rgb{122, 124, 70}, sprout.uniform());
+        b.colour = mix(Rgb{100, 82, 58}, Rgb{136, 114, 80}, sprout.uniform());
         bits.push_back(b);
     }
     return bits;
@@ -268,8 +269,13 @@ QImage dryingMud(const View &out)
                     const int k = static_cast<int>(t);
                     const double rr = b.r * lerp(b.corner[k % 7], b.corner[(k + 1) % 7], t - k);
                     const double q = std::hypot(dx, dy) / rr;
-                    if (q >= 1)
+                    if (q >= 1) {
+                        // The mud it fell into rose round it in a low, damp collar.
+                        const double collar = smoothstep(1.7, 1.0, q) * (0.4 + b.bury);
+                        s.h(px, py) += static_cast<float>(0.1 * b.rise * collar * collar);
+                        col = col * (1.0 - 0.1 * collar);
                         continue;
+                    }
                     // Flat-topped and steep-sided, its faces worn unevenly.
                     const double face =
                         0.3 * valueNoise(dx / b.r * 1.6 + b.id * 7.0, dy / b.r * 1.6, 253);
@@ -281,8 +287,9 @@ QImage dryingMud(const View &out)
                     s.h(px, py) = static_cast<float>(std::max<double>(s.h(px, py), hp));
                     const double mottle = valueNoise(x * 2.3, y * 2.3, 254 + b.id);
                     // Mud still clings where it came out of the ground.
+                    // and a film of dried silt dulls the rest.
                     const Rgb stone = mix(b.colour * (0.9 + 0.12 * mottle), col * 0.85,
-                                          0.6 * smoothstep(0.35, 0.0, hp - top));
+                                          0.2 + 0.6 * smoothstep(0.6, 0.0, hp - top));
                     col = mix(col, stone, cover);
                     continue;
                 }
@@ -303,18 +310,24 @@ QImage dryingMud(const View &out)
                 }
                 if (q >= 1)
                     continue;
-                const double cover = smoothstep(1.0, 0.85, q);
                 const bool straw = b.kind == Bit::Straw, leaf = b.kind == Bit::Seedling;
-                const double bulge = r * (straw || leaf ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
-                const double raised = leaf ? 0.8 : (straw ? 0.2 : 0.5) * r;
-                s.h(px, py) = static_cast<float>(
-                    std::max<double>(s.h(px, py), lerp(rest, rest + raised + bulge, cover)));
+                // Dried leaves curl up at their edges; twigs lie half sunk in the mud, which
+                // hides their lower flanks.
+                const double bulge = leaf ? r * (0.25 + 0.7 * q * q)
+                                          : r * (straw ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : -0.3) * r;
+                const double hb = lerp(rest, rest + raised + bulge, smoothstep(1.0, 0.85, q));
+                const double cover = smoothstep(1.0, 0.85, q) *
+                                     (straw || leaf ? 1.0 : smoothstep(0.0, 0.2, hb - top));
+                if (cover <= 0)
+                    continue;
+                s.h(px, py) = static_cast<float>(std::max<double>(s.h(px, py), hb));
                 Rgb tint = b.colour;
                 if (leaf) {
-                    // A paler midrib, the tips yellowing.
+                    // A paler midrib, the thin tips darker and brittle.
                     tint = mix(tint * (0.9 + 0.1 * valueNoise(arc * 3.0, q * 2.0, 258)),
-                               Rgb{150, 150, 96}, 0.35 * smoothstep(0.3, 0.0, q));
-                    tint = mix(tint, Rgb{150, 132, 80}, 0.4 * smoothstep(0.25, 0.05, r));
+                               Rgb{150, 128, 92}, 0.3 * smoothstep(0.3, 0.0, q));
+                    tint = mix(tint, Rgb{84, 66, 48}, 0.4 * smoothstep(0.25, 0.05, r));
                 } else if (straw) {
                     // Darker nodes every few units, fine veins along.
                     const double node = std::abs(std::fmod(arc + 7.0 * b.id, 4.2) - 2.1);
