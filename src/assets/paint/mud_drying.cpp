@@ -159,6 +159,9 @@ QImage dryingMud(const View &out)
     const SmoothField moistF(v, 2.0, [](double x, double y) {
         return fbm(x * 0.012, y * 0.012, 236, 2) - 0.004 * (x + y - 130);
     });
+    const SmoothField filmF(v, 1.5, [](double x, double y) {
+        return fbm(x * 0.035 + 11, y * 0.035, 238, 3) + 0.3 * fbm(x * 0.2, y * 0.2, 239, 2);
+    });
     const SmoothField sandF(v, 1.0,
                             [](double x, double y) { return fbm(x * 0.04, y * 0.04, 231, 2); });
     const std::vector<Bit> bits = scatterBits(out);
@@ -172,10 +175,13 @@ QImage dryingMud(const View &out)
                                 0.03 * (unit(m.piece, 2, 232) - 0.5) * (y - m.py);
             // Some pieces dried smooth, others rough and grainy.
             const double rough = 0.4 + 1.4 * unit(m.piece, 8, 237);
-            const double tex = rough * (0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
-                                        0.012 * valueNoise(x * 3.1, y * 3.1, 233));
+            // and each its own grain: the silt settled finer or coarser from plate to plate.
+            const double fq = 0.6 + 0.9 * unit(m.piece, 9, 237);
+            const double sx = x * fq + 40 * unit(m.piece, 10, 237), sy = y * fq;
+            const double tex = rough * (0.04 * valueNoise(sx * 0.9, sy * 0.9, 216) +
+                                        0.012 * valueNoise(sx * 3.1, sy * 3.1, 233));
             const double plateTop = 3.0 + 0.3 * broad + 2.6 * m.lift;
-            double top = plateTop + tilt + tex - 0.08 * m.hair;
+            double top = plateTop + tilt + tex - 0.22 * m.hair;
             // Flakes broke off some edges, leaving a lower step.
             double chipped = 0;
             if (m.gap < 4.0) {
@@ -226,6 +232,11 @@ QImage dryingMud(const View &out)
             col = mix(col, Rgb{160, 132, 104}, 0.6 * smoothstep(0.4, 0.0, plateTone));
             col = col * (0.9 + 0.14 * unit(m.piece, 7, 235));
             col = mix(col, Rgb{108, 94, 78}, 0.8 * damp);
+            // A pale film of silt and salt left where the last water dried, in broad patches
+            // that thin out towards the plates' edges.
+            col = mix(col, Rgb{200, 192, 176},
+                      0.45 * smoothstep(0.1, 0.45, filmF.at(x, y)) * smoothstep(0.5, 4.0, m.gap1) *
+                          (1.0 - damp));
             // Curled rims dry first and go palest; fresh breaks are darker than the crust.
             col = mix(col, Rgb{204, 192, 168}, clamp01(0.3 * m.lift));
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
