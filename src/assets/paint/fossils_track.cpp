@@ -266,7 +266,7 @@ QImage paintClay(const View &out)
                      0.3 * valueNoise(x * 1.1, y * 1.1, 397)) *
                     (0.35 + 0.65 * smoothstep(-0.5, 0.4, valueNoise(x * 0.12, y * 0.12, 396)));
                 // The floor is not smooth: the sole's skin and the mud's give left it lumpy.
-                top += rim - 1.25 * depth * inside +
+                top += rim - 1.6 * depth * inside +
                        inside * 0.35 * valueNoise(x * 0.55, y * 0.55, 399) -
                        1.6 * track.clawMark(x, y);
                 // The floor kept a film of finer, darker mud, thinner in places.
