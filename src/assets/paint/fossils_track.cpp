@@ -138,7 +138,7 @@ struct Track {
             const double pads = 1.0 + bulge * std::cos(2 * M_PI * (umin * t.pads / 0.74 + 0.5));
             const double claw = umin > 0.74 ? clamp01((1.0 - umin) / 0.26) : 1.0;
             const double hw = t.halfWidth * (0.7 + 0.3 * smoothstep(0.0, 0.3, umin)) *
-                              (1.0 - 0.2 * umin) * pads * (0.06 + 0.94 * std::pow(claw, 0.9));
+                              (1.0 - 0.2 * umin) * pads * (0.3 + 0.7 * std::pow(claw, 0.7));
             const double sd = dmin - hw;
             // Deepest under the claw, shallower in the creases between the pads.
             const double crease =
@@ -199,57 +199,23 @@ QImage paintClay(const View &out)
             const MudPoint m = net.at(x, y, warpX.at(x, y), warpY.at(x, y));
             double gap = m.gap, crackDepth = m.depth;
 
-            // The footprint, and how the cracks met it: the mud the foot pushed up dried as a
-            // rim of its own, so the old cracks die out against it or turn along it, and the
-            // thin film on the print's floor split into a finer net.
+            // The footprint. The mud cracked after the foot left it, so the network runs on
+            // across the print and splits its rim; only the thin film on the print's floor,
+            // finer and wetter, broke into a finer net of its own.
             double depth = 0, sd = 1e9;
             if (track.near(x, y))
                 sd = track.distance(x, y, depth) + 0.25 * valueNoise(x * 0.35, y * 0.35, 380) +
                      0.08 * valueNoise(x * 1.2, y * 1.2, 381);
-            if (sd < 10) {
-                const double ringD = 3.4 + 1.0 * valueNoise(x * 0.15, y * 0.15, 382);
-                gap += 1.3 * std::max(0.0, ringD + 0.8 - sd);
-                const double ringW =
-                    0.9 * smoothstep(-0.25, 0.25, valueNoise(x * 0.09, y * 0.09, 383) + 0.1);
-                const double ringGap = std::abs(sd - ringD) - 0.5 * ringW;
-                if (ringW > 0.05 && ringGap < gap) {
-                    gap = ringGap;
-                    crackDepth = 0.7;
-                }
-                if (sd < -0.8) {
-                    // The floor's film split into a finer net of its own.
-                    const double fx =
-                        x / 7.0 + 0.06 * mid + 0.12 * valueNoise(x * 0.3, y * 0.3, 392);
-                    const double fy = y / 7.0 + 0.12 * valueNoise(x * 0.3 + 7, y * 0.3, 393);
-                    const BorderCell f = borderCell(fx, fy, 384, 0.9);
-                    const double fgap = f.border * 7.0 - 0.14 +
-                                        0.3 * std::max(0.0, valueNoise(x * 0.15, y * 0.15, 385)) +
-                                        2.0 * smoothstep(-2.0, -0.8, sd);
-                    if (fgap < gap) {
-                        gap = fgap;
-                        crackDepth = 0.22;
-                    }
-                } else if (sd < ringD + 0.5) {
-                    // The rim stretched as it rose: short cracks across it, fanning out from
-                    // the print, a few to each stretch.
-                    const double ax = x - track.hx - std::cos(track.heading) * 20.0;
-                    const double ay = y - track.hy - std::sin(track.heading) * 20.0;
-                    const double r = std::hypot(ax, ay);
-                    const double turn = std::atan2(ay, ax) * 30.0 / (2 * M_PI) +
-                                        0.25 * valueNoise(x * 0.3, y * 0.3, 394);
-                    const int k = static_cast<int>(std::floor(turn));
-                    if (hashUnit(k, 0, 395) < 0.5) {
-                        const double across =
-                            std::abs(turn - k - 0.5 - 0.5 * (hashUnit(k, 3, 395) - 0.5)) * 2 *
-                            M_PI * r / 30.0;
-                        const double rgap = across - 0.1 - 0.2 * hashUnit(k, 2, 395) +
-                                            2.0 * std::max(0.0, std::abs(sd - 0.55 * ringD) - 0.9 -
-                                                                    1.0 * hashUnit(k, 1, 395));
-                        if (rgap < gap) {
-                            gap = rgap;
-                            crackDepth = 0.45;
-                        }
-                    }
+            if (sd < -0.8) {
+                const double fx = x / 7.0 + 0.06 * mid + 0.12 * valueNoise(x * 0.3, y * 0.3, 392);
+                const double fy = y / 7.0 + 0.12 * valueNoise(x * 0.3 + 7, y * 0.3, 393);
+                const BorderCell f = borderCell(fx, fy, 384, 0.9);
+                const double fgap = f.border * 7.0 - 0.1 +
+                                    0.6 * std::max(0.0, valueNoise(x * 0.15, y * 0.15, 385)) +
+                                    2.0 * smoothstep(-2.0, -0.8, sd);
+                if (fgap < gap) {
+                    gap = fgap;
+                    crackDepth = 0.22;
                 }
             }
 
@@ -286,25 +252,28 @@ QImage paintClay(const View &out)
                 const double cx = std::cos(track.heading), cy = std::sin(track.heading);
                 const double fwd = ((x - track.hx) * cx + (y - track.hy) * cy) / 45.0;
                 depth *= 0.85 + 0.3 * valueNoise(x * 0.3, y * 0.3, 365);
-                // Rounded walls and floor, so the light runs across the whole print.
+                // Steep walls, then a floor that is nearly flat across each toe: the foot
+                // pressed down, it did not carve a groove.
                 const double inside =
-                    0.75 * smoothstep(0.4, -0.9, sd) + 0.25 * smoothstep(-0.8, -3.5, sd);
+                    0.85 * smoothstep(0.4, -1.0, sd) + 0.15 * smoothstep(-0.8, -2.2, sd);
                 // Mud squeezed out round the foot, most in front of the toes and on the outer
                 // side, where the weight rolled.
                 const double side = -(x - track.hx) * cy + (y - track.hy) * cx;
                 const double rim =
-                    (0.3 + 0.5 * smoothstep(0.2, 0.7, fwd) + 0.25 * smoothstep(0.0, 12.0, side)) *
+                    (0.5 + 0.7 * smoothstep(0.2, 0.7, fwd) + 0.35 * smoothstep(0.0, 12.0, side)) *
                     std::exp(-(sd - 1.6) * (sd - 1.6) / 3.5) *
                     (0.7 + 0.45 * valueNoise(x * 0.4, y * 0.4, 366) +
                      0.3 * valueNoise(x * 1.1, y * 1.1, 397)) *
                     (0.35 + 0.65 * smoothstep(-0.5, 0.4, valueNoise(x * 0.12, y * 0.12, 396)));
                 // The floor is not smooth: the sole's skin and the mud's give left it lumpy.
-                top += rim - 1.25 * depth * inside +
+                top += rim - 1.6 * depth * inside +
                        inside * 0.35 * valueNoise(x * 0.55, y * 0.55, 399) -
                        1.6 * track.clawMark(x, y);
-                // The floor kept a film of finer, darker mud.
-                clay = mix(clay, Rgb{90, 48, 38} * (1.0 + 0.1 * valueNoise(x * 0.8, y * 0.8, 369)),
-                           0.85 * smoothstep(0.1, 0.7, inside));
+                // The floor kept a film of finer, darker mud, thinner in places.
+                const double film =
+                    0.72 + 0.18 * smoothstep(-0.4, 0.4, valueNoise(x * 0.2, y * 0.2, 369));
+                clay = mix(clay, Rgb{92, 50, 40} * (0.95 + 0.15 * mid),
+                           film * smoothstep(0.0, 0.45, inside));
                 clay = mix(clay, Rgb{180, 118, 90}, 0.2 * rim);
             }
 
@@ -318,7 +287,7 @@ QImage paintClay(const View &out)
                                    0.1 * valueNoise(x * 2.6, y * 2.6, 387)) *
                                   std::min(1.0, crackDepth * crackDepth);
             const double wall =
-                smoothstep(-0.85 * std::min(1.0, crackDepth + 0.2), 0.35, gap + ragged);
+                crackWall(x, y, gap, 0.85 * std::min(1.0, crackDepth + 0.2), ragged, m.border, 374);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
             const Rgb floor = mix(Rgb{58, 32, 26}, Rgb{164, 128, 94}, sandFill * 0.8);
             const Rgb inner = mix(Rgb{98, 54, 42}, clay, 0.25 + 0.45 * wall) *
@@ -368,7 +337,18 @@ QImage paintClay(const View &out)
     light.shadowReach = 8;
     light.shadowDepth = 0.7;
     light.cavity = 0.3;
-    return shade(s, light).copy(margin, margin, out.width, out.height);
+    QImage img = shade(s, light);
+    // The hammer lies on the clay in the same low, warm evening light, its steel mirroring a
+    // sky reddened by the sunset and the red ground round it.
+    HammerLight sun;
+    sun.elevation = 26;
+    sun.shadowElevation = 22;
+    sun.sunTint = Rgb{1.08f, 0.95f, 0.82f};
+    sun.sky = Rgb{214, 192, 174};
+    sun.cloud = Rgb{122, 100, 92};
+    paintHammer(img, v, 25, 17, 72, 74, &s,
+                sun); // the head at the left edge, the handle slanting down
+    return img.copy(margin, margin, out.width, out.height);
 }
 
 } // namespace
@@ -376,12 +356,11 @@ QImage paintClay(const View &out)
 QImage crackedClay(const View &v)
 {
     QImage img = paintFine(v, 2.0, paintClay);
-    paintHammer(img, v, 25, 17, 72, 74); // the head at the left edge, the handle slanting down
     lensFalloff(img, v, 0.35);
     Finish f;
     f.desaturate = 0.18;
     f.grain = 4.5;
-    f.vignette = 0.2;
+    f.vignette = 0.1;
     finish(img, v, 368, f);
     return img;
 }

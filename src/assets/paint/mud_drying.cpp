@@ -82,7 +82,7 @@ std::vector<Bit> scatterBits(const View &v)
             b.colour = mix(Rgb{150, 138, 110}, Rgb{124, 112, 90}, rng.uniform());
         } else if (i < 5) { // twigs: crooked, tapering, forked
             b.kind = Bit::Twig;
-            const double r = rng.range(0.8, 1.15), len = rng.range(16, 26);
+            const double r = rng.range(1.1, 1.5), len = rng.range(16, 26);
             addRun(b, rng, x, y, a, len, 6, r, 0.3 * r, 0.4);
             const Segment &at = b.segments[2];
             const double side = rng.uniform() < 0.5 ? -1 : 1;
@@ -96,13 +96,14 @@ std::vector<Bit> scatterBits(const View &v)
             for (double &c : b.corner)
                 c = rng.range(0.55, 1.25);
             b.rise = b.r * rng.range(0.45, 0.8);
-            b.bury = rng.range(0.0, 0.6);
+            b.bury = rng.range(0.3, 0.75);
             b.colour = stones[static_cast<int>(rng.uniform() * 5) % 5] * rng.range(0.85, 1.08);
-            b.grow(x, y, 1.3 * b.r + 0.5);
+            b.grow(x, y, 2.2 * b.r + 0.5);
         }
         bits.push_back(b);
     }
-    // A few seedlings that sprouted from the damp mud, a rosette of small leaves each.
+    // A few seedlings that sprouted from the damp mud and withered as it dried, a rosette of
+    // small brown leaves each.
     Rng sprout(263);
     for (int i = 0; i < 3; ++i) {
         Bit b;
@@ -121,7 +122,7 @@ std::vector<Bit> scatterBits(const View &v)
             addRun(b, sprout, mid.bx, mid.by, a + sprout.range(-0.25, 0.25), 0.6 * len, 2,
                    0.85 * size, 0.1 * size, 0.3);
         }
-        b.colour = mix(Rgb{92, 104, 58}, Rgb{122, 124, 70}, sprout.uniform());
+        b.colour = mix(Rgb{100, 82, 58}, Rgb{136, 114, 80}, sprout.uniform());
         bits.push_back(b);
     }
     return bits;
@@ -158,6 +159,9 @@ QImage dryingMud(const View &out)
     const SmoothField moistF(v, 2.0, [](double x, double y) {
         return fbm(x * 0.012, y * 0.012, 236, 2) - 0.004 * (x + y - 130);
     });
+    const SmoothField filmF(v, 1.5, [](double x, double y) {
+        return fbm(x * 0.035 + 11, y * 0.035, 238, 3) + 0.3 * fbm(x * 0.2, y * 0.2, 239, 2);
+    });
     const SmoothField sandF(v, 1.0,
                             [](double x, double y) { return fbm(x * 0.04, y * 0.04, 231, 2); });
     const std::vector<Bit> bits = scatterBits(out);
@@ -171,10 +175,13 @@ QImage dryingMud(const View &out)
                                 0.03 * (unit(m.piece, 2, 232) - 0.5) * (y - m.py);
             // Some pieces dried smooth, others rough and grainy.
             const double rough = 0.4 + 1.4 * unit(m.piece, 8, 237);
-            const double tex = rough * (0.04 * valueNoise(x * 0.9, y * 0.9, 216) +
-                                        0.012 * valueNoise(x * 3.1, y * 3.1, 233));
+            // and each its own grain: the silt settled finer or coarser from plate to plate.
+            const double fq = 0.6 + 0.9 * unit(m.piece, 9, 237);
+            const double sx = x * fq + 40 * unit(m.piece, 10, 237), sy = y * fq;
+            const double tex = rough * (0.04 * valueNoise(sx * 0.9, sy * 0.9, 216) +
+                                        0.012 * valueNoise(sx * 3.1, sy * 3.1, 233));
             const double plateTop = 3.0 + 0.3 * broad + 2.6 * m.lift;
-            double top = plateTop + tilt + tex - 0.08 * m.hair;
+            double top = plateTop + tilt + tex - 0.22 * m.hair;
             // Flakes broke off some edges, leaving a lower step.
             double chipped = 0;
             if (m.gap < 4.0) {
@@ -208,8 +215,7 @@ QImage dryingMud(const View &out)
             // ragged.
             const double ragged =
                 0.25 * valueNoise(x * 0.9, y * 0.9, 247) + 0.12 * valueNoise(x * 2.2, y * 2.2, 248);
-            const double wall =
-                smoothstep(-1.0 * m.depth, 0.45, m.gap + ragged * m.depth * m.depth);
+            const double wall = crackWall(x, y, m.gap, m.depth, ragged, m.border, 250);
             s.h(px, py) = static_cast<float>(lerp(floorH, top, wall));
 
             // Plates dry from their edges: some still have a damp dark heart.
@@ -226,6 +232,11 @@ QImage dryingMud(const View &out)
             col = mix(col, Rgb{160, 132, 104}, 0.6 * smoothstep(0.4, 0.0, plateTone));
             col = col * (0.9 + 0.14 * unit(m.piece, 7, 235));
             col = mix(col, Rgb{108, 94, 78}, 0.8 * damp);
+            // A pale film of silt and salt left where the last water dried, in broad patches
+            // that thin out towards the plates' edges.
+            col = mix(col, Rgb{200, 192, 176},
+                      0.45 * smoothstep(0.1, 0.45, filmF.at(x, y)) * smoothstep(0.5, 4.0, m.gap1) *
+                          (1.0 - damp));
             // Curled rims dry first and go palest; fresh breaks are darker than the crust.
             col = mix(col, Rgb{204, 192, 168}, clamp01(0.3 * m.lift));
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
@@ -269,8 +280,13 @@ QImage dryingMud(const View &out)
                     const int k = static_cast<int>(t);
                     const double rr = b.r * lerp(b.corner[k % 7], b.corner[(k + 1) % 7], t - k);
                     const double q = std::hypot(dx, dy) / rr;
-                    if (q >= 1)
+                    if (q >= 1) {
+                        // The mud it fell into rose round it in a low, damp collar.
+                        const double collar = smoothstep(1.7, 1.0, q) * (0.4 + b.bury);
+                        s.h(px, py) += static_cast<float>(0.1 * b.rise * collar * collar);
+                        col = col * (1.0 - 0.1 * collar);
                         continue;
+                    }
                     // Flat-topped and steep-sided, its faces worn unevenly.
                     const double face =
                         0.3 * valueNoise(dx / b.r * 1.6 + b.id * 7.0, dy / b.r * 1.6, 253);
@@ -282,8 +298,9 @@ QImage dryingMud(const View &out)
                     s.h(px, py) = static_cast<float>(std::max<double>(s.h(px, py), hp));
                     const double mottle = valueNoise(x * 2.3, y * 2.3, 254 + b.id);
                     // Mud still clings where it came out of the ground.
+                    // and a film of dried silt dulls the rest.
                     const Rgb stone = mix(b.colour * (0.9 + 0.12 * mottle), col * 0.85,
-                                          0.6 * smoothstep(0.35, 0.0, hp - top));
+                                          0.2 + 0.6 * smoothstep(0.6, 0.0, hp - top));
                     col = mix(col, stone, cover);
                     continue;
                 }
@@ -304,18 +321,24 @@ QImage dryingMud(const View &out)
                 }
                 if (q >= 1)
                     continue;
-                const double cover = smoothstep(1.0, 0.85, q);
                 const bool straw = b.kind == Bit::Straw, leaf = b.kind == Bit::Seedling;
-                const double bulge = r * (straw || leaf ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
-                const double raised = leaf ? 0.8 : (straw ? 0.2 : 0.5) * r;
-                s.h(px, py) = static_cast<float>(
-                    std::max<double>(s.h(px, py), lerp(rest, rest + raised + bulge, cover)));
+                // Dried leaves curl up at their edges; twigs lie half sunk in the mud, which
+                // hides their lower flanks.
+                const double bulge = leaf ? r * (0.25 + 0.7 * q * q)
+                                          : r * (straw ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : -0.3) * r;
+                const double hb = lerp(rest, rest + raised + bulge, smoothstep(1.0, 0.85, q));
+                const double cover = smoothstep(1.0, 0.85, q) *
+                                     (straw || leaf ? 1.0 : smoothstep(0.0, 0.2, hb - top));
+                if (cover <= 0)
+                    continue;
+                s.h(px, py) = static_cast<float>(std::max<double>(s.h(px, py), hb));
                 Rgb tint = b.colour;
                 if (leaf) {
-                    // A paler midrib, the tips yellowing.
+                    // A paler midrib, the thin tips darker and brittle.
                     tint = mix(tint * (0.9 + 0.1 * valueNoise(arc * 3.0, q * 2.0, 258)),
-                               Rgb{150, 150, 96}, 0.35 * smoothstep(0.3, 0.0, q));
-                    tint = mix(tint, Rgb{150, 132, 80}, 0.4 * smoothstep(0.25, 0.05, r));
+                               Rgb{150, 128, 92}, 0.3 * smoothstep(0.3, 0.0, q));
+                    tint = mix(tint, Rgb{84, 66, 48}, 0.4 * smoothstep(0.25, 0.05, r));
                 } else if (straw) {
                     // Darker nodes every few units, fine veins along.
                     const double node = std::abs(std::fmod(arc + 7.0 * b.id, 4.2) - 2.1);

@@ -222,6 +222,18 @@ MudPoint MudNetwork::at(double x, double y, double wx, double wy) const
     return m;
 }
 
+double crackWall(double x, double y, double gap, double depth, double ragged, uint32_t border,
+                 uint32_t seed)
+{
+    const double crumbled = smoothstep(-0.35, 0.45,
+                                       valueNoise(x * 0.11, y * 0.11, seed) +
+                                           0.9 * (unitOf(border, 0, seed + 1) - 0.55));
+    const double d = std::min(1.0, depth);
+    const double slope = lerp(0.4, 1.1, crumbled) * d;
+    const double rough = ragged * lerp(0.4, 1.3, crumbled) * d;
+    return smoothstep(-slope, 0.1 + 0.35 * crumbled, gap + rough);
+}
+
 View withShadowMargin(const View &out, double reach, int &margin)
 {
     margin = static_cast<int>(reach * out.scale * M_SQRT1_2) + 2;

@@ -60,6 +60,13 @@ private:
     std::shared_ptr<SmoothField> m_crazed, m_hairX, m_hairY;
 };
 
+// How far up a crack's wall a point lies: 0 on the crack floor, 1 on the plate top. gap and
+// depth as MudPoint gives them, ragged a small noise that roughens the lip, border the crack's
+// id. Some stretches broke clean, with a near-vertical wall and a sharp lip; others crumbled
+// into a slope; the two alternate from crack to crack and along each.
+double crackWall(double x, double y, double gap, double depth, double ragged, uint32_t border,
+                 uint32_t seed);
+
 // The view widened above and to the left by what a low sun's shadows reach (reach, world units),
 // so what casts a shadow into the frame is there to cast it. margin: the pixels to crop from
 // the top and the left once it is shaded.

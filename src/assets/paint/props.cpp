@@ -113,13 +113,12 @@ struct Px {
     uint8_t part = 0; // 1 head, 2 handle
 };
 
-// Light as the scene's: from the upper left, 38 degrees above the horizon.
-const double kElevation = 38 * M_PI / 180;
-const double kLx = -std::cos(kElevation) * M_SQRT1_2, kLy = kLx, kLz = std::sin(kElevation);
 const double kAmbient = 0.38, kDiffuse = 0.72;
-// The shadow it throws on the ground is taken a little lower, as the scene's relief shadows
-// are long: it falls clear of the hammer's outline instead of hiding under it.
-const double kShadowElevation = 30 * M_PI / 180;
+
+Rgb tinted(Rgb c, Rgb k)
+{
+    return Rgb{c.r * k.r, c.g * k.g, c.b * k.b};
+}
 
 double percentile(std::vector<float> v, double q, double fallback)
 {
@@ -133,8 +132,14 @@ double percentile(std::vector<float> v, double q, double fallback)
 } // namespace
 
 void paintHammer(QImage &img, const View &v, double x, double y, double angle, double length,
-                 const Surface *ground)
+                 const Surface *ground, const HammerLight &light)
 {
+    // Light as the scene's, from the upper left.
+    const double kElevation = light.elevation * M_PI / 180;
+    const double kLx = -std::cos(kElevation) * M_SQRT1_2, kLy = kLx, kLz = std::sin(kElevation);
+    // The shadow it throws on the ground is taken a little lower, as the scene's relief shadows
+    // are long: it falls clear of the hammer's outline instead of hiding under it.
+    const double kShadowElevation = light.shadowElevation * M_PI / 180;
     if (ground && (ground->view.width != img.width() || ground->view.height != img.height()))
         ground = nullptr;
     const double rad = angle * M_PI / 180;
@@ -297,7 +302,7 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
             }
         groundTone = groundTone * (1.0 / std::max(1, n));
     }
-    const Rgb sky{200, 206, 212};
+    const Rgb sky = light.sky;
     const double flat = kAmbient + kDiffuse * kLz;
     // Half vector between the sun and the camera looking straight down.
     double hvx = kLx, hvy = kLy, hvz = kLz + 1;
@@ -391,15 +396,17 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 // The reflected view: a cloudy sky overhead, the ground at grazing angles.
                 const double rz = 2 * nz * nz - 1;
                 const double cloud = smoothstep(-0.3, 0.5, fbm(nx * 3 + hx * 4, ny * 3, 4057, 3));
-                const Rgb skyHere = mix(Rgb{126, 134, 146}, sky, cloud);
+                const Rgb skyHere = mix(light.cloud, sky, cloud);
                 const Rgb env = mix(groundTone * 0.6, skyHere, smoothstep(-0.2, 0.7, rz));
                 const double shine = lerp(30, 160, wear);
                 const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
                 const Rgb forged = mix(Rgb{52, 55, 61}, Rgb{74, 75, 78}, 0.5 + 0.5 * skin);
                 const Rgb diffuseAlbedo =
                     mix(mix(forged, Rgb{84, 86, 88}, wear), Rgb{118, 64, 36}, rust);
-                c = diffuseAlbedo * ((skyLight + kDiffuse * lam) / flat) * (1 - fres) + env * fres +
-                    Rgb{255, 250, 240} * (glint * f0 * 1.4);
+                c = (diffuseAlbedo * (skyLight / flat) +
+                     tinted(diffuseAlbedo, light.sunTint) * (kDiffuse * lam / flat)) *
+                        (1 - fres) +
+                    env * fres + tinted(Rgb{255, 250, 240}, light.sunTint) * (glint * f0 * 1.4);
                 c = c * (0.96 + 0.06 * valueNoise(hx * 20, hy * 320, 4046)); // grinding marks
                 // The bevelled edges: the one turned to the sun catches it in a bright line,
                 // the one turned away goes dark.
@@ -451,7 +458,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
                 alb = alb * (1 - 0.25 * ding);
                 const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
-                c = alb * ((skyLight + kDiffuse * lam) / flat) + Rgb{240, 230, 210} * gloss;
+                c = alb * (skyLight / flat) + tinted(alb, light.sunTint) * (kDiffuse * lam / flat) +
+                    tinted(Rgb{240, 230, 210}, light.sunTint) * gloss;
                 // Its rounded side turned from the sun goes into shade down to its edge.
                 c = c * (1 - 0.42 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead));
             }
