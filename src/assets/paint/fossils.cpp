@@ -209,8 +209,9 @@ QImage paintCoral(const View &v)
         return 0.3 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
     });
     const SmoothField burrowF(v, 0.5, [](double x, double y) {
-        const double n = fbm(x * 0.06 + 3, y * 0.06, 345, 3) + 0.4 * fbm(x * 0.2, y * 0.2, 350, 2);
-        return smoothstep(0.13, 0.03, std::fabs(n)) *
+        const double n =
+            fbm(x * 0.08 + 3, y * 0.08, 345, 3) + 0.4 * fbm(x * 0.25, y * 0.25, 350, 2);
+        return smoothstep(0.12, 0.35, n) *
                smoothstep(-0.2, 0.2, fbm(x * 0.02, y * 0.02 + 5, 351, 2));
     });
     const SmoothField wallToneF(v, 1.0, [](double x, double y) {
@@ -241,17 +242,6 @@ QImage paintCoral(const View &v)
     const SmoothField warpY(v, 0.5, [](double x, double y) {
         return 1.4 * fbm(x * 0.09 + 7, y * 0.09, 321, 3) + 0.45 * fbm(x * 0.3 + 7, y * 0.3, 355, 2);
     });
-    // One calcite vein: a thin filled fracture, nearly straight, that crosses the matrix below
-    // the colony and pinches out at both ends. Its course and width vary smoothly, so both are
-    // kept on the coarse grid and only the sharp edge is computed at every pixel.
-    const SmoothField veinD(v, 0.5, [](double x, double y) {
-        return 0.69 * (y - (1.05 * x + 84 + 1.6 * fbm(x * 0.05, 0, 318, 3) +
-                            0.5 * fbm(x * 0.2, 1, 357, 2)));
-    });
-    const SmoothField veinW(v, 0.5, [](double x, double) {
-        return 0.45 * smoothstep(-2, 9, x) * smoothstep(46, 27, x) *
-               clamp01(0.55 + 1.2 * fbm(x * 0.08, 3, 329, 2));
-    });
     const double colR = 0.5 * (col.rx + col.ry);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -259,26 +249,18 @@ QImage paintCoral(const View &v)
             const double broad = broadF.at(x, y);
             const double mid = midF.at(x, y);
             const double fine = valueNoise(x * 1.6, y * 1.6, 312);
-            // Specks of shell debris: round grains, not a grid of squares.
-            const double speck = 0.5 + 0.5 * valueNoise(x * 2.2, y * 2.2, 313);
-            // Grey micritic matrix, pitted by weathering, with specks of shell debris.
-            const Cell pc = voronoi(x * 0.2, y * 0.2, 314, 0.9);
-            const double pitR = 0.08 + 0.22 * hashUnit(static_cast<int>(pc.id), 0, 315);
-            const double pit = pc.id % 7 == 0 && fbm(x * 0.04, y * 0.04, 337, 2) > 0.15
-                                   ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid)
-                                   : 0.0;
-            // Weathering pits of other sizes: broad shallow solution hollows, and fine pin-holes
-            // gathered in patches where the rock is more porous.
+            // Grey micritic matrix: broad shallow solution hollows and, where the rock is more
+            // porous, a few pin-holes.
             const Cell bc = voronoi(x * 0.06, y * 0.06, 361, 0.9);
             const double bigR = 0.12 + 0.2 * hashUnit(static_cast<int>(bc.id), 0, 362);
             const double bigPit =
                 bc.id % 4 == 0 ? smoothstep(bigR, bigR * 0.2, bc.d1 + 0.05 * mid) : 0.0;
             const Cell pin = voronoi(x * 0.7, y * 0.7, 333, 0.9);
-            const double holeR = 0.06 + 0.2 * hashUnit(static_cast<int>(pin.id), 0, 334);
-            const double holes = pin.id % 6 == 0 && fbm(x * 0.05 + 9, y * 0.05, 363, 2) > 0.22
+            const double holeR = 0.05 + 0.15 * hashUnit(static_cast<int>(pin.id), 0, 334);
+            const double holes = pin.id % 11 == 0 && fbm(x * 0.05 + 9, y * 0.05, 363, 2) > 0.3
                                      ? smoothstep(holeR, holeR * 0.4, pin.d1)
                                      : 0.0;
-            // Rosettes of crustose lichen: round pale crusts with a darker rim, and rust stains.
+            // Rosettes of crustose lichen: round pale crusts with a darker rim.
             const Cell rc = voronoi(x * 0.07, y * 0.07, 364, 0.9);
             const double rosR = (0.2 + 0.25 * hashUnit(static_cast<int>(rc.id), 0, 365)) *
                                 (1.0 + 0.3 * valueNoise(x * 0.5, y * 0.5, 367) +
@@ -288,35 +270,69 @@ QImage paintCoral(const View &v)
                 rc.id % 3 == 0 ? smoothstep(rosR * 0.8, rosR * 0.95, rc.d1) * rosette : 0.0;
             const bool rosYellow = hashUnit(static_cast<int>(rc.id), 1, 366) < 0.4;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
-            // The weathered face of the matrix: knobbly at a few units, the burrows of worms
-            // that stirred the mud a darker grey and a little softer, and slivers of shell.
+            // The weathered face of the matrix: knobbly at a few units, mottled where burrowing
+            // worms stirred the mud, and strewn with bioclasts: bits of shell seen as thin
+            // curved sections, and the round plates of sea-lily stems.
             const double knob = knobF.at(x, y);
             const double burrow = burrowF.at(x, y);
-            const Cell fc = voronoi(x * 0.3, y * 0.3, 346, 0.9);
-            double sliver = 0;
-            if (fc.id % 9 == 0) {
-                const double fa = hashUnit(static_cast<int>(fc.id), 1, 347) * M_PI;
-                const double ux = x * 0.3 - fc.cx, uy = y * 0.3 - fc.cy;
-                const double along = (ux * std::cos(fa) + uy * std::sin(fa)) / 0.3;
-                const double across = (uy * std::cos(fa) - ux * std::sin(fa)) / 0.3;
-                const double len = 0.5 + 0.9 * hashUnit(static_cast<int>(fc.id), 2, 348);
-                sliver = smoothstep(1.0, 0.7, std::hypot(along / len, across / 0.22));
+            const Cell fc = voronoi(x * 0.14, y * 0.14, 346, 0.9);
+            double shell = 0, plate = 0, lumen = 0;
+            if (fc.id % 3 == 0) {
+                const int fid = static_cast<int>(fc.id);
+                const double ux = x - fc.cx / 0.14, uy = y - fc.cy / 0.14;
+                const double size = 0.6 + 1.4 * hashUnit(fid, 2, 348);
+                if (hashUnit(fid, 3, 387) < 0.6) {
+                    const double fa = hashUnit(fid, 1, 347) * 2 * M_PI;
+                    const double rad = 1.2 * size + 0.8;
+                    const double ox = ux + std::cos(fa) * rad, oy = uy + std::sin(fa) * rad;
+                    const double span = 0.25 + 0.4 * hashUnit(fid, 4, 388);
+                    double da = std::atan2(oy, ox) - fa;
+                    da = std::remainder(da, 2 * M_PI);
+                    const double thick = 0.16 + 0.14 * hashUnit(fid, 5, 389);
+                    shell = smoothstep(thick + 0.08, thick, std::fabs(std::hypot(ox, oy) - rad)) *
+                            smoothstep(span, span - 0.12, std::fabs(da));
+                } else {
+                    const double r0 = 0.3 + 0.25 * size;
+                    const double d = std::hypot(ux, uy);
+                    plate = smoothstep(r0 + 0.08, r0 - 0.04, d);
+                    lumen = smoothstep(0.2 * r0 + 0.06, 0.2 * r0, d);
+                }
             }
-            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit -
-                         0.5 * bigPit - 0.25 * holes + knob - 0.06 * burrow + 0.12 * sliver;
+            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.5 * bigPit -
+                         0.2 * holes + knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
-            stone = stone *
-                    (1.0 + 0.05 * rough - 0.15 * pit - 0.1 * bigPit - 0.08 * holes + 0.1 * knob);
-            stone = mix(stone, Rgb{116, 118, 120}, 0.35 * burrow);
-            stone = mix(stone, Rgb{200, 194, 180}, 0.55 * sliver);
-            stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
-                             0.08 * smoothstep(0.13, 0.06, speck));
-            const double veinWidth = veinW.at(x, y);
-            double vein = veinWidth > 0.02
-                              ? smoothstep(veinWidth + 0.25, veinWidth, std::fabs(veinD.at(x, y)))
-                              : 0.0;
+            stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit - 0.08 * holes + 0.1 * knob);
+            stone = mix(stone, Rgb{124, 124, 122}, 0.3 * burrow);
+            stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
+            stone = mix(stone, Rgb{194, 188, 174}, 0.55 * plate);
+            stone = mix(stone, Rgb{100, 97, 92}, 0.6 * lumen);
+            stone = stone * (0.97 + 0.04 * fine);
+            // A stylolite: a seam of dark clay left where the rock dissolved under load, its
+            // teeth interlocking across it. It runs across the lower left corner and dies out.
+            double seam = 0, residue = 0;
+            {
+                const double fade = smoothstep(-6, 4, x) * smoothstep(50, 34, x);
+                if (fade > 0) {
+                    const auto course = [&](double sx) {
+                        const double base = 0.8 * sx + 93 + 2.0 * fbm(sx * 0.05, 0, 318, 3);
+                        const double col = sx / 1.3 + 0.5 * valueNoise(sx * 0.2, 2, 391);
+                        const int ci = static_cast<int>(std::floor(col));
+                        const double fr = col - ci;
+                        const double t0 = hashUnit(ci, 0, 392) - 0.5;
+                        const double t1 = hashUnit(ci + 1, 0, 392) - 0.5;
+                        return base + 1.2 * fade * lerp(t0, t1, smoothstep(0.82, 1.0, fr));
+                    };
+                    const double f0 = course(x);
+                    const double slope = (course(x + 0.04) - course(x - 0.04)) / 0.08;
+                    const double d = std::fabs(y - f0) / std::sqrt(1 + slope * slope);
+                    const double width =
+                        (0.1 + 0.14 * clamp01(0.5 + valueNoise(x * 0.2, 5, 393))) * fade;
+                    seam = smoothstep(width + 0.1, width, d) * fade;
+                    residue = smoothstep(1.2, 0.0, d) * fade;
+                }
+            }
             // Distance beyond the colony's rough outline, world units: negative inside. It only
             // says where to look for corallites; the outline itself runs along their walls.
             const double out = (rhoF.at(x, y) - 1.0) * colR;
@@ -449,7 +465,7 @@ QImage paintCoral(const View &v)
                                                    ? smoothstep(0.7, 0.88, along)
                                                    : 0.0;
                             h = lerp(h, -0.03 - 0.4 * cal * vug, fillIn);
-                            Rgb spar = mix(Rgb{214, 210, 200}, Rgb{168, 165, 158}, facet);
+                            Rgb spar = mix(Rgb{196, 192, 182}, Rgb{160, 157, 150}, facet);
                             spar =
                                 mix(spar, Rgb{172, 169, 162}, smoothstep(0.06, 0.0, xt.d2 - xt.d1));
                             spar = mix(spar, Rgb{104, 99, 92}, vug);
@@ -492,7 +508,8 @@ QImage paintCoral(const View &v)
                         const double hc = 1.2 * broad + 0.2 * mid + 0.5 * knob + 0.1 + h;
                         hgt = lerp(hgt, hc, colonyMask);
                         stone = mix(stone, colc, colonyMask);
-                        vein *= 1 - colonyMask;
+                        seam *= 1 - colonyMask;
+                        residue *= 1 - colonyMask;
                     }
                 }
             }
@@ -501,12 +518,13 @@ QImage paintCoral(const View &v)
             const double ochre = ochreF.at(x, y);
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.25));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.3));
-            const double onMatrix = 1 - colonyMask * 0.45;
+            const double onMatrix = 1 - colonyMask;
             const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
             stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
             stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
-            stone = mix(stone, Rgb{196, 194, 186} * (0.95 + 0.05 * mid), vein * 0.7);
-            hgt += 0.06 * vein; // harder than the rock: it stands a hair proud
+            stone = mix(stone, Rgb{126, 123, 116}, 0.45 * residue);
+            stone = mix(stone, Rgb{78, 76, 72}, 0.8 * seam);
+            hgt -= 0.05 * seam;
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
         }
