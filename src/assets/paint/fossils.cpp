@@ -206,7 +206,7 @@ QImage paintCoral(const View &v)
         return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
     });
     const SmoothField knobF(v, 0.5, [](double x, double y) {
-        return 0.3 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
+        return 0.14 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
     });
     const SmoothField burrowF(v, 0.5, [](double x, double y) {
         const double n =
@@ -308,7 +308,10 @@ QImage paintCoral(const View &v)
             stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
             stone = mix(stone, Rgb{194, 188, 174}, 0.55 * plate);
             stone = mix(stone, Rgb{100, 97, 92}, 0.6 * lumen);
-            stone = stone * (0.97 + 0.04 * fine);
+            // The micrite's own grain, a fraction of a unit across.
+            const double grit = valueNoise(x * 3.1, y * 3.1, 394);
+            stone = stone * (0.97 + 0.04 * fine + 0.035 * grit);
+            hgt += 0.012 * grit;
             // A stylolite: a seam of dark clay left where the rock dissolved under load, its
             // teeth interlocking across it. It runs across the lower left corner and dies out.
             double seam = 0, residue = 0;
@@ -449,7 +452,12 @@ QImage paintCoral(const View &v)
                         fill = mix(fill, stone * 0.94, 0.5 * a.fillLevel);
                         fill = fill * (0.96 + 0.05 * rough +
                                        0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
-                        Rgb colc = mix(fill, skel, clamp01(std::max(1 - inside, 0.7 * septum)));
+                        // Septa stand out clearly in some corallites, hardly at all where mud
+                        // stained them.
+                        const double septShow =
+                            0.3 + 0.6 * hashUnit(static_cast<int>(a.seed), 15, 395);
+                        Rgb colc =
+                            mix(fill, skel, clamp01(std::max(1 - inside, septShow * septum)));
                         colc = mix(colc, skel * 1.03, 0.6 * knobAx);
                         colc = mix(colc, fill * 0.8, 0.5 * axial);
                         // A broken wall top shows the rock's grey, dusted.
@@ -457,17 +465,18 @@ QImage paintCoral(const View &v)
                         if (a.kind == 1) {
                             // Calcite spar filling the calice: milky, coarse crystals grown in
                             // from the walls, each face its own tone.
-                            const Cell xt = voronoi(qx * 0.5, qy * 0.5, a.seed, 0.9);
+                            const Cell xt = voronoi(qx * 0.8, qy * 0.8, a.seed, 0.9);
                             const int xid = static_cast<int>(xt.id);
                             const double facet = hashUnit(xid, 1, 325);
                             const double fillIn = smoothstep(0.05, 0.25, along);
-                            const double vug = hashUnit(static_cast<int>(a.seed), 9, 340) < 0.4
-                                                   ? smoothstep(0.7, 0.88, along)
-                                                   : 0.0;
+                            const double vug =
+                                hashUnit(static_cast<int>(a.seed), 9, 340) < 0.4
+                                    ? smoothstep(0.8, 0.9,
+                                                 along + 0.08 * valueNoise(qx * 1.5, qy * 1.5, 396))
+                                    : 0.0;
                             h = lerp(h, -0.03 - 0.4 * cal * vug, fillIn);
-                            Rgb spar = mix(Rgb{196, 192, 182}, Rgb{160, 157, 150}, facet);
-                            spar =
-                                mix(spar, Rgb{172, 169, 162}, smoothstep(0.06, 0.0, xt.d2 - xt.d1));
+                            Rgb spar = mix(Rgb{204, 200, 190}, Rgb{150, 148, 142}, facet);
+                            spar = mix(spar, spar * 0.82, smoothstep(0.06, 0.0, xt.d2 - xt.d1));
                             spar = mix(spar, Rgb{104, 99, 92}, vug);
                             colc = mix(colc, spar, fillIn);
                         } else if (a.kind == 2) {
