@@ -384,10 +384,14 @@ QImage paintCoral(const View &v)
                     const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
                     // Thick walls, each its own thickness and a little uneven along its length.
                     const double wallHalf =
-                        (outer ? 1.2 * a.wall : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
+                        (outer ? lerp(0.45, 1.2,
+                                      smoothstep(-0.3, 0.2, valueNoise(x * 0.09, y * 0.09, 373))) *
+                                     a.wall
+                               : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
                         (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
-                    // The colony ends sharply at the outer face of its outer wall, and along
-                    // parts of the margin the matrix still covers its last corallites.
+                    // The colony ends sharply at the outer face of its outer wall, thick in places
+                    // and thin in others, and along parts of the margin the matrix still covers
+                    // its last corallites.
                     colonyMask = outer ? smoothstep(-wallHalf - 0.1, -wallHalf + 0.1, edge) : 1.0;
                     colonyMask *= smoothstep(0.012, -0.012, buryF.at(x, y) - 4.0 * (1.0 - rho));
                     edge = std::fabs(edge);
@@ -447,8 +451,8 @@ QImage paintCoral(const View &v)
                                 Rgb{204, 199, 186}, clamp01(0.38 + 0.18 * wt + 0.12 * pairTone));
                         const double t = a.fillTone + 0.25 * mid;
                         Rgb fill =
-                            t < 0 ? mix(stone * 0.8, Rgb{92, 89, 84}, 0.55 * std::min(1.0, -t))
-                                  : mix(stone * 0.85, Rgb{150, 147, 140}, 0.5 * std::min(1.0, t));
+                            t < 0 ? mix(stone * 0.76, Rgb{92, 89, 84}, 0.55 * std::min(1.0, -t))
+                                  : mix(stone * 0.82, Rgb{150, 147, 140}, 0.5 * std::min(1.0, t));
                         fill = mix(fill, stone * 0.94, 0.5 * a.fillLevel);
                         fill = fill * (0.96 + 0.05 * rough +
                                        0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
