@@ -417,7 +417,9 @@ QImage paintCoral(const View &v)
                         const double ang = std::atan2(qy - a.y, qx - a.x) + a.phase;
                         const int n = 2 * a.septa;
                         const double step = 2 * M_PI / n;
-                        const double fi = ang / step;
+                        // In some corallites the septa curve a little as they run inwards.
+                        const double twist = hashUnit(static_cast<int>(a.seed), 16, 397) - 0.5;
+                        const double fi = ang / step + 0.7 * twist * along;
                         const int near = static_cast<int>(std::floor(fi + 0.5));
                         const int idx = ((near % n) + n) % n;
                         // Each septum a little off its even place, and of its own length.
@@ -435,6 +437,12 @@ QImage paintCoral(const View &v)
                                         smoothstep(wallHalf - 0.3, wallHalf + 0.1, edge);
                         if (jitter < 0.08)
                             septum = 0; // a septum lost to weathering
+                        // Others broken across somewhere along their length.
+                        if (hashUnit(static_cast<int>(a.seed), idx, 398) < 0.25) {
+                            const double gap =
+                                reach * (0.3 + 0.5 * hashUnit(static_cast<int>(a.seed), idx, 399));
+                            septum *= smoothstep(0.02, 0.07, std::fabs(along - gap));
+                        }
                         septum *= 1.0 - 0.6 * wear * smoothstep(0.2, 0.6, along);
                         h = lerp(h, std::max(h, -0.4 * cal), septum);
                         // A small knob at the axis in some, an open pit in the others.
