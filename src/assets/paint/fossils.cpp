@@ -152,7 +152,9 @@ std::vector<Corallite> growColony(const Colony &col)
         }
         c.septThick = 0.7 + 0.7 * hashUnit(id, 14, 381);
         // The outline runs along the walls: a corallite belongs to the colony or not.
-        c.inColony = g + 0.06 * (hashUnit(id, 13, 379) - 0.5) < 0.975;
+        c.inColony = g + 0.06 * (hashUnit(id, 13, 379) - 0.5) +
+                         0.12 * valueNoise(c.x * 0.06, c.y * 0.06, 400) <
+                     0.96;
         cells.push_back(c);
     }
     return cells;
