@@ -402,7 +402,10 @@ QImage paintCoral(const View &v)
                         const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 axis
                         // The weathered face cuts the colony nearly flat: wall tops level, the
                         // calices only a fraction of a unit lower, with a sharp step between.
-                        const double inside = smoothstep(wallHalf - 0.08, wallHalf + 0.14, edge);
+                        // The wall's face is ragged with the ends of its crystals.
+                        const double ragged = 0.14 * valueNoise(qx * 2.6, qy * 2.6, 401);
+                        const double inside =
+                            smoothstep(wallHalf - 0.08, wallHalf + 0.14, edge + ragged);
                         const double cal = 0.1 + 0.16 * a.depth;
                         // Pieces broken off the wall tops: small angular scars.
                         const Cell chip = voronoi(qx * 0.75, qy * 0.75, 384, 0.9);
