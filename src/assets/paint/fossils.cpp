@@ -300,7 +300,7 @@ QImage paintCoral(const View &v)
                     lumen = smoothstep(0.2 * r0 + 0.06, 0.2 * r0, d);
                 }
             }
-            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.5 * bigPit -
+            double hgt = 1.2 * broad + 0.3 * mid + 0.01 * fine + 0.03 * rough - 0.5 * bigPit -
                          0.2 * holes + knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
@@ -313,7 +313,7 @@ QImage paintCoral(const View &v)
             // The micrite's own grain, a fraction of a unit across.
             const double grit = valueNoise(x * 3.1, y * 3.1, 394);
             stone = stone * (0.97 + 0.04 * fine + 0.035 * grit);
-            hgt += 0.012 * grit;
+            hgt += 0.005 * grit;
             // A stylolite: a seam of dark clay left where the rock dissolved under load, its
             // teeth interlocking across it. It runs across the lower left corner and dies out.
             double seam = 0, residue = 0;
