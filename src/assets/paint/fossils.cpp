@@ -251,17 +251,11 @@ QImage paintCoral(const View &v)
             const double broad = broadF.at(x, y);
             const double mid = midF.at(x, y);
             const double fine = valueNoise(x * 1.6, y * 1.6, 312);
-            // Grey micritic matrix: broad shallow solution hollows and, where the rock is more
-            // porous, a few pin-holes.
+            // Grey micritic matrix with broad shallow solution hollows.
             const Cell bc = voronoi(x * 0.06, y * 0.06, 361, 0.9);
             const double bigR = 0.12 + 0.2 * hashUnit(static_cast<int>(bc.id), 0, 362);
             const double bigPit =
                 bc.id % 4 == 0 ? smoothstep(bigR, bigR * 0.2, bc.d1 + 0.05 * mid) : 0.0;
-            const Cell pin = voronoi(x * 0.7, y * 0.7, 333, 0.9);
-            const double holeR = 0.05 + 0.15 * hashUnit(static_cast<int>(pin.id), 0, 334);
-            const double holes = pin.id % 11 == 0 && fbm(x * 0.05 + 9, y * 0.05, 363, 2) > 0.3
-                                     ? smoothstep(holeR, holeR * 0.4, pin.d1)
-                                     : 0.0;
             // Rosettes of crustose lichen: round pale crusts with a darker rim.
             const Cell rc = voronoi(x * 0.07, y * 0.07, 364, 0.9);
             const double rosR = (0.2 + 0.25 * hashUnit(static_cast<int>(rc.id), 0, 365)) *
@@ -301,11 +295,11 @@ QImage paintCoral(const View &v)
                 }
             }
             double hgt = 1.2 * broad + 0.3 * mid + 0.01 * fine + 0.03 * rough - 0.5 * bigPit -
-                         0.2 * holes + knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
+                         knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
-            stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit - 0.08 * holes + 0.1 * knob);
+            stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit + 0.1 * knob);
             stone = mix(stone, Rgb{124, 124, 122}, 0.3 * burrow);
             stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
             stone = mix(stone, Rgb{194, 188, 174}, 0.55 * plate);
