@@ -473,6 +473,12 @@ QImage paintCoral(const View &v)
                         colc = mix(colc, fill * 0.8, 0.5 * axial);
                         // A broken wall top shows the rock's grey, dusted.
                         colc = mix(colc, stone * 0.92, 0.7 * chipped);
+                        // Where two corallites grew against each other a fine dark seam runs
+                        // down the middle of their shared wall, sharper along some walls.
+                        if (!outer)
+                            colc = mix(colc, fill * 0.9,
+                                       (0.25 + 0.4 * pairK) * smoothstep(0.1 + 0.06 * pairK, 0.02,
+                                                                         edge - 0.5 * ragged));
                         if (a.kind == 1) {
                             // Calcite spar filling the calice: milky, coarse crystals grown in
                             // from the walls, each face its own tone.
