@@ -29,6 +29,8 @@ struct Corallite {
     double weight = 0; // power-diagram weight, world units squared: big cells push their walls out
     double fillTone = 0;  // what filled the calice: -1 dark mud, 0 the rock's own, 1 pale spar
     double fillLevel = 0; // how far the fill rose: 0 an open calice, 1 flush with the wall tops
+    double septThick = 1; // scales the septa's width
+    bool inColony = true; // false: a site beyond the colony, where only matrix lies
     uint32_t seed = 0;
 };
 
@@ -135,6 +137,24 @@ std::vector<Corallite> growColony(const Colony &col)
                               : (f < 0.34 ? rng.range(0.4, 0.9) : rng.range(-0.35, 0.25));
         const double lv = rng.uniform();
         c.fillLevel = lv < 0.55 ? 0.0 : (lv < 0.9 ? rng.range(0.2, 0.5) : rng.range(0.55, 0.75));
+        // Septa as each corallite kept them: none left to see, worn stubs, the usual half-way
+        // blades, or full blades meeting at the axis; thicker in some, finer in others.
+        const int id = static_cast<int>(c.seed);
+        const double style = hashUnit(id, 12, 378);
+        if (style < 0.12) {
+            c.majorReach = 0;
+            c.minorReach = 0;
+        } else if (style < 0.35) {
+            c.majorReach = rng.range(0.18, 0.3);
+            c.minorReach = c.majorReach * 0.6;
+        } else if (style > 0.8) {
+            c.majorReach = 1.05;
+        }
+        c.septThick = 0.7 + 0.7 * hashUnit(id, 14, 381);
+        // The outline runs along the walls: a corallite belongs to the colony or not.
+        c.inColony = g + 0.06 * (hashUnit(id, 13, 379) - 0.5) +
+                         0.12 * valueNoise(c.x * 0.06, c.y * 0.06, 400) <
+                     0.96;
         cells.push_back(c);
     }
     return cells;
@@ -188,11 +208,12 @@ QImage paintCoral(const View &v)
         return smoothstep(0.0, 0.5, fbm(x * 0.05 + 13, y * 0.05, 326, 3));
     });
     const SmoothField knobF(v, 0.5, [](double x, double y) {
-        return 0.3 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
+        return 0.14 * fbm(x * 0.3, y * 0.3, 344, 3) + 0.15 * fbm(x * 0.08, y * 0.08, 349, 2);
     });
     const SmoothField burrowF(v, 0.5, [](double x, double y) {
-        const double n = fbm(x * 0.06 + 3, y * 0.06, 345, 3) + 0.4 * fbm(x * 0.2, y * 0.2, 350, 2);
-        return smoothstep(0.13, 0.03, std::fabs(n)) *
+        const double n =
+            fbm(x * 0.08 + 3, y * 0.08, 345, 3) + 0.4 * fbm(x * 0.25, y * 0.25, 350, 2);
+        return smoothstep(0.12, 0.35, n) *
                smoothstep(-0.2, 0.2, fbm(x * 0.02, y * 0.02 + 5, 351, 2));
     });
     const SmoothField wallToneF(v, 1.0, [](double x, double y) {
@@ -200,13 +221,13 @@ QImage paintCoral(const View &v)
                               0.6 * fbm(x * 0.25, y * 0.25, 356, 2),
                           -1.0, 1.0);
     });
-    // How well the colony's surface has kept its relief: crisp walls where high, worn flush
-    // with the mud in the calices where low.
-    const SmoothField ironF(v, 1.0, [](double x, double y) {
-        return smoothstep(0.05, 0.45, fbm(x * 0.045 + 31, y * 0.045, 375, 3));
-    });
     const SmoothField colonyShade(
         v, 1.0, [](double x, double y) { return 2.0 * fbm(x * 0.03 + 17, y * 0.03, 376, 3); });
+    // Where the matrix still covers the margin of the colony.
+    const SmoothField buryF(v, 0.5, [](double x, double y) {
+        return fbm(x * 0.05 + 11, y * 0.05, 382, 3) + 0.3 * fbm(x * 0.2, y * 0.2, 383, 2) - 0.12;
+    });
+    // How well the colony's surface has kept its walls.
     const SmoothField keepF(v, 1.0, [](double x, double y) {
         return smoothstep(-0.45, 0.0,
                           fbm(x * 0.035 + 5, y * 0.035, 341, 3) +
@@ -223,17 +244,6 @@ QImage paintCoral(const View &v)
     const SmoothField warpY(v, 0.5, [](double x, double y) {
         return 1.4 * fbm(x * 0.09 + 7, y * 0.09, 321, 3) + 0.45 * fbm(x * 0.3 + 7, y * 0.3, 355, 2);
     });
-    // One calcite vein: a thin filled fracture, nearly straight, that crosses the matrix below
-    // the colony and pinches out at both ends. Its course and width vary smoothly, so both are
-    // kept on the coarse grid and only the sharp edge is computed at every pixel.
-    const SmoothField veinD(v, 0.5, [](double x, double y) {
-        return 0.69 * (y - (1.05 * x + 84 + 1.6 * fbm(x * 0.05, 0, 318, 3) +
-                            0.5 * fbm(x * 0.2, 1, 357, 2)));
-    });
-    const SmoothField veinW(v, 0.5, [](double x, double) {
-        return 0.45 * smoothstep(-2, 9, x) * smoothstep(46, 27, x) *
-               clamp01(0.55 + 1.2 * fbm(x * 0.08, 3, 329, 2));
-    });
     const double colR = 0.5 * (col.rx + col.ry);
     for (int py = 0; py < v.height; ++py) {
         for (int px = 0; px < v.width; ++px) {
@@ -241,26 +251,12 @@ QImage paintCoral(const View &v)
             const double broad = broadF.at(x, y);
             const double mid = midF.at(x, y);
             const double fine = valueNoise(x * 1.6, y * 1.6, 312);
-            // Specks of shell debris: round grains, not a grid of squares.
-            const double speck = 0.5 + 0.5 * valueNoise(x * 2.2, y * 2.2, 313);
-            // Grey micritic matrix, pitted by weathering, with specks of shell debris.
-            const Cell pc = voronoi(x * 0.2, y * 0.2, 314, 0.9);
-            const double pitR = 0.08 + 0.22 * hashUnit(static_cast<int>(pc.id), 0, 315);
-            const double pit = pc.id % 7 == 0 && fbm(x * 0.04, y * 0.04, 337, 2) > 0.15
-                                   ? smoothstep(pitR, pitR * 0.3, pc.d1 + 0.1 * mid)
-                                   : 0.0;
-            // Weathering pits of other sizes: broad shallow solution hollows, and fine pin-holes
-            // gathered in patches where the rock is more porous.
+            // Grey micritic matrix with broad shallow solution hollows.
             const Cell bc = voronoi(x * 0.06, y * 0.06, 361, 0.9);
             const double bigR = 0.12 + 0.2 * hashUnit(static_cast<int>(bc.id), 0, 362);
             const double bigPit =
                 bc.id % 4 == 0 ? smoothstep(bigR, bigR * 0.2, bc.d1 + 0.05 * mid) : 0.0;
-            const Cell pin = voronoi(x * 0.7, y * 0.7, 333, 0.9);
-            const double holeR = 0.06 + 0.2 * hashUnit(static_cast<int>(pin.id), 0, 334);
-            const double holes = pin.id % 6 == 0 && fbm(x * 0.05 + 9, y * 0.05, 363, 2) > 0.22
-                                     ? smoothstep(holeR, holeR * 0.4, pin.d1)
-                                     : 0.0;
-            // Rosettes of crustose lichen: round pale crusts with a darker rim, and rust stains.
+            // Rosettes of crustose lichen: round pale crusts with a darker rim.
             const Cell rc = voronoi(x * 0.07, y * 0.07, 364, 0.9);
             const double rosR = (0.2 + 0.25 * hashUnit(static_cast<int>(rc.id), 0, 365)) *
                                 (1.0 + 0.3 * valueNoise(x * 0.5, y * 0.5, 367) +
@@ -270,41 +266,77 @@ QImage paintCoral(const View &v)
                 rc.id % 3 == 0 ? smoothstep(rosR * 0.8, rosR * 0.95, rc.d1) * rosette : 0.0;
             const bool rosYellow = hashUnit(static_cast<int>(rc.id), 1, 366) < 0.4;
             const double rough = valueNoise(x * 0.55, y * 0.55, 331);
-            // The weathered face of the matrix: knobbly at a few units, the burrows of worms
-            // that stirred the mud a darker grey and a little softer, and slivers of shell.
+            // The weathered face of the matrix: knobbly at a few units, mottled where burrowing
+            // worms stirred the mud, and strewn with bioclasts: bits of shell seen as thin
+            // curved sections, and the round plates of sea-lily stems.
             const double knob = knobF.at(x, y);
             const double burrow = burrowF.at(x, y);
-            const Cell fc = voronoi(x * 0.3, y * 0.3, 346, 0.9);
-            double sliver = 0;
-            if (fc.id % 9 == 0) {
-                const double fa = hashUnit(static_cast<int>(fc.id), 1, 347) * M_PI;
-                const double ux = x * 0.3 - fc.cx, uy = y * 0.3 - fc.cy;
-                const double along = (ux * std::cos(fa) + uy * std::sin(fa)) / 0.3;
-                const double across = (uy * std::cos(fa) - ux * std::sin(fa)) / 0.3;
-                const double len = 0.5 + 0.9 * hashUnit(static_cast<int>(fc.id), 2, 348);
-                sliver = smoothstep(1.0, 0.7, std::hypot(along / len, across / 0.22));
+            const Cell fc = voronoi(x * 0.14, y * 0.14, 346, 0.9);
+            double shell = 0, plate = 0, lumen = 0;
+            if (fc.id % 3 == 0) {
+                const int fid = static_cast<int>(fc.id);
+                const double ux = x - fc.cx / 0.14, uy = y - fc.cy / 0.14;
+                const double size = 0.6 + 1.4 * hashUnit(fid, 2, 348);
+                if (hashUnit(fid, 3, 387) < 0.6) {
+                    const double fa = hashUnit(fid, 1, 347) * 2 * M_PI;
+                    const double rad = 1.2 * size + 0.8;
+                    const double ox = ux + std::cos(fa) * rad, oy = uy + std::sin(fa) * rad;
+                    const double span = 0.25 + 0.4 * hashUnit(fid, 4, 388);
+                    double da = std::atan2(oy, ox) - fa;
+                    da = std::remainder(da, 2 * M_PI);
+                    const double thick = 0.16 + 0.14 * hashUnit(fid, 5, 389);
+                    shell = smoothstep(thick + 0.08, thick, std::fabs(std::hypot(ox, oy) - rad)) *
+                            smoothstep(span, span - 0.12, std::fabs(da));
+                } else {
+                    const double r0 = 0.3 + 0.25 * size;
+                    const double d = std::hypot(ux, uy);
+                    plate = smoothstep(r0 + 0.08, r0 - 0.04, d);
+                    lumen = smoothstep(0.2 * r0 + 0.06, 0.2 * r0, d);
+                }
             }
-            double hgt = 1.2 * broad + 0.45 * mid + 0.025 * fine + 0.07 * rough - 0.6 * pit -
-                         0.5 * bigPit - 0.25 * holes + knob - 0.06 * burrow + 0.12 * sliver;
+            double hgt = 1.2 * broad + 0.3 * mid + 0.01 * fine + 0.03 * rough - 0.5 * bigPit -
+                         knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
             stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
             stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
-            stone = stone *
-                    (1.0 + 0.05 * rough - 0.15 * pit - 0.1 * bigPit - 0.08 * holes + 0.1 * knob);
-            stone = mix(stone, Rgb{116, 118, 120}, 0.35 * burrow);
-            stone = mix(stone, Rgb{200, 194, 180}, 0.55 * sliver);
-            stone = stone * (0.96 + 0.04 * fine + 0.1 * smoothstep(0.86, 0.93, speck) -
-                             0.08 * smoothstep(0.13, 0.06, speck));
-            const double veinWidth = veinW.at(x, y);
-            double vein = veinWidth > 0.02
-                              ? smoothstep(veinWidth + 0.25, veinWidth, std::fabs(veinD.at(x, y)))
-                              : 0.0;
-            // Distance beyond the colony's outline, world units: negative inside.
+            stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit + 0.1 * knob);
+            stone = mix(stone, Rgb{124, 124, 122}, 0.3 * burrow);
+            stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
+            stone = mix(stone, Rgb{194, 188, 174}, 0.55 * plate);
+            stone = mix(stone, Rgb{100, 97, 92}, 0.6 * lumen);
+            // The micrite's own grain, a fraction of a unit across.
+            const double grit = valueNoise(x * 3.1, y * 3.1, 394);
+            stone = stone * (0.97 + 0.04 * fine + 0.035 * grit);
+            hgt += 0.005 * grit;
+            // A stylolite: a seam of dark clay left where the rock dissolved under load, its
+            // teeth interlocking across it. It runs across the lower left corner and dies out.
+            double seam = 0, residue = 0;
+            {
+                const double fade = smoothstep(-6, 4, x) * smoothstep(50, 34, x);
+                if (fade > 0) {
+                    const auto course = [&](double sx) {
+                        const double base = 0.8 * sx + 93 + 2.0 * fbm(sx * 0.05, 0, 318, 3);
+                        const double col = sx / 1.3 + 0.5 * valueNoise(sx * 0.2, 2, 391);
+                        const int ci = static_cast<int>(std::floor(col));
+                        const double fr = col - ci;
+                        const double t0 = hashUnit(ci, 0, 392) - 0.5;
+                        const double t1 = hashUnit(ci + 1, 0, 392) - 0.5;
+                        return base + 1.2 * fade * lerp(t0, t1, smoothstep(0.82, 1.0, fr));
+                    };
+                    const double f0 = course(x);
+                    const double slope = (course(x + 0.04) - course(x - 0.04)) / 0.08;
+                    const double d = std::fabs(y - f0) / std::sqrt(1 + slope * slope);
+                    const double width =
+                        (0.1 + 0.14 * clamp01(0.5 + valueNoise(x * 0.2, 5, 393))) * fade;
+                    seam = smoothstep(width + 0.1, width, d) * fade;
+                    residue = smoothstep(1.2, 0.0, d) * fade;
+                }
+            }
+            // Distance beyond the colony's rough outline, world units: negative inside. It only
+            // says where to look for corallites; the outline itself runs along their walls.
             const double out = (rhoF.at(x, y) - 1.0) * colR;
-            // The softer matrix weathered back a little along its contact with the colony.
-            hgt -= 0.45 * smoothstep(3.0, 0.2, out);
-            const double colonyMask = smoothstep(0.45, -0.45, out);
-            if (colonyMask > 0) {
+            double colonyMask = 0;
+            if (out < 4.0) {
                 const double rho = 1.0 + out / colR;
                 // Warped position: no wall quite straight.
                 const double qx = x + warpX.at(x, y);
@@ -312,198 +344,213 @@ QImage paintCoral(const View &v)
                 const double wear = wearF.at(x, y);
                 int best = -1;
                 double bd = 1e18;
-                // A power diagram: each corallite's weight moves its walls, so big and small
-                // cells sit side by side.
+                // A power diagram of the colony's corallites: each one's weight moves its walls,
+                // so big and small cells sit side by side.
                 grid.around(qx, qy, 1, [&](int k) {
                     const Corallite &c = cells[static_cast<size_t>(k)];
                     const double d = (c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy) - c.weight;
-                    if (d < bd) {
+                    if (c.inColony && d < bd) {
                         bd = d;
                         best = k;
                     }
                 });
-                const Corallite &a = cells[static_cast<size_t>(best)];
-                double edge = 1e9;
-                int other = best;
-                grid.around(qx, qy, 1, [&](int k) {
-                    if (k == best)
-                        return;
-                    const Corallite &b = cells[static_cast<size_t>(k)];
-                    const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
-                    const double d =
-                        ((qx - b.x) * (qx - b.x) + (qy - b.y) * (qy - b.y) - b.weight - bd) /
-                        (2 * len);
-                    if (d < edge) {
-                        edge = d;
-                        other = k;
+                if (best >= 0) {
+                    const Corallite &a = cells[static_cast<size_t>(best)];
+                    // Signed distance to the nearest wall's mid-line: negative beyond a wall
+                    // that faces the matrix.
+                    double edge = 1e9;
+                    int other = best;
+                    grid.around(qx, qy, 1, [&](int k) {
+                        if (k == best)
+                            return;
+                        const Corallite &b = cells[static_cast<size_t>(k)];
+                        const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
+                        const double d =
+                            ((qx - b.x) * (qx - b.x) + (qy - b.y) * (qy - b.y) - b.weight - bd) /
+                            (2 * len);
+                        if (d < edge) {
+                            edge = d;
+                            other = k;
+                        }
+                    });
+                    const Corallite &o = cells[static_cast<size_t>(other)];
+                    const bool outer = !o.inColony;
+                    const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
+                    const double pairK = ((pair >> 12) % 101) / 100.0;
+                    const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
+                    // Thick walls, each its own thickness and a little uneven along its length.
+                    const double wallHalf =
+                        (outer ? lerp(0.45, 1.2,
+                                      smoothstep(-0.3, 0.2, valueNoise(x * 0.09, y * 0.09, 373))) *
+                                     a.wall
+                               : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
+                        (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
+                    // The colony ends sharply at the outer face of its outer wall, thick in places
+                    // and thin in others, and along parts of the margin the matrix still covers
+                    // its last corallites.
+                    colonyMask = outer ? smoothstep(-wallHalf - 0.1, -wallHalf + 0.1, edge) : 1.0;
+                    colonyMask *= smoothstep(0.012, -0.012, buryF.at(x, y) - 4.0 * (1.0 - rho));
+                    edge = std::fabs(edge);
+                    if (colonyMask > 0) {
+                        const double dc = std::hypot(qx - a.x, qy - a.y);
+                        const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 axis
+                        // The weathered face cuts the colony nearly flat: wall tops level, the
+                        // calices only a fraction of a unit lower, with a sharp step between.
+                        // The wall's face is ragged with the ends of its crystals.
+                        const double ragged = 0.14 * valueNoise(qx * 2.6, qy * 2.6, 401);
+                        const double inside =
+                            smoothstep(wallHalf - 0.08, wallHalf + 0.14, edge + ragged);
+                        const double cal = 0.1 + 0.16 * a.depth;
+                        // Pieces broken off the wall tops: small angular scars.
+                        const Cell chip = voronoi(qx * 0.75, qy * 0.75, 384, 0.9);
+                        const double chipped =
+                            hashUnit(static_cast<int>(chip.id), 0, 385) < 0.2
+                                ? smoothstep(0.0, 0.1, chip.d2 - chip.d1) * (1 - inside)
+                                : 0.0;
+                        double h = -cal * inside * (0.8 + 0.2 * smoothstep(0.1, 0.8, along)) -
+                                   0.09 * chipped;
+
+                        // Septa: major and minor cycles of uneven length running from the wall
+                        // towards the axis, nearly level with the face, seen by their paler
+                        // calcite against the mud in the calice.
+                        const double ang = std::atan2(qy - a.y, qx - a.x) + a.phase;
+                        const int n = 2 * a.septa;
+                        const double step = 2 * M_PI / n;
+                        // In some corallites the septa curve a little as they run inwards.
+                        const double twist = hashUnit(static_cast<int>(a.seed), 16, 397) - 0.5;
+                        const double fi = ang / step + 0.7 * twist * along;
+                        const int near = static_cast<int>(std::floor(fi + 0.5));
+                        const int idx = ((near % n) + n) % n;
+                        // Each septum a little off its even place, and of its own length.
+                        const double shift =
+                            0.3 * (hashUnit(static_cast<int>(a.seed), idx, 360) - 0.5);
+                        const double lat = std::fabs(fi - near - shift) * step * dc;
+                        const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
+                        const bool major = idx % 2 == 0;
+                        const double reach =
+                            (major ? a.majorReach : a.minorReach) * (0.75 + 0.5 * jitter);
+                        const double sHalf =
+                            (major ? 0.3 : 0.18) * a.septThick * (1.2 - 0.6 * along);
+                        const double tip = smoothstep(reach + 0.03, reach - 0.08, along);
+                        double septum = smoothstep(sHalf + 0.12, sHalf * 0.6, lat) * tip *
+                                        smoothstep(wallHalf - 0.3, wallHalf + 0.1, edge);
+                        if (jitter < 0.08)
+                            septum = 0; // a septum lost to weathering
+                        // Others broken across somewhere along their length.
+                        if (hashUnit(static_cast<int>(a.seed), idx, 398) < 0.25) {
+                            const double gap =
+                                reach * (0.3 + 0.5 * hashUnit(static_cast<int>(a.seed), idx, 399));
+                            septum *= smoothstep(0.02, 0.07, std::fabs(along - gap));
+                        }
+                        septum *= 1.0 - 0.6 * wear * smoothstep(0.2, 0.6, along);
+                        h = lerp(h, std::max(h, -0.4 * cal), septum);
+                        // A small knob at the axis in some, an open pit in the others.
+                        const double knobAx = a.columella * smoothstep(0.8 * a.columella, 0.1, dc);
+                        h += 0.4 * cal * knobAx;
+                        const double axial = a.columella > 0 ? 0.0 : smoothstep(0.84, 0.94, along);
+                        h -= 0.5 * cal * axial;
+
+                        // Sparry calcite walls, a little paler and creamier than the rock; mud
+                        // the colour of the matrix, a shade darker, filled the calices.
+                        const double wt = wallToneF.at(x, y);
+                        const Rgb skel =
+                            mix(stone * (1.06 + 0.03 * a.tone + 0.05 * pairTone),
+                                Rgb{204, 199, 186}, clamp01(0.38 + 0.18 * wt + 0.12 * pairTone));
+                        const double t = a.fillTone + 0.25 * mid;
+                        Rgb fill =
+                            t < 0 ? mix(stone * 0.76, Rgb{92, 89, 84}, 0.55 * std::min(1.0, -t))
+                                  : mix(stone * 0.82, Rgb{150, 147, 140}, 0.5 * std::min(1.0, t));
+                        fill = mix(fill, stone * 0.94, 0.5 * a.fillLevel);
+                        fill = fill * (0.96 + 0.05 * rough +
+                                       0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
+                        // Septa stand out clearly in some corallites, hardly at all where mud
+                        // stained them.
+                        const double septShow =
+                            0.3 + 0.6 * hashUnit(static_cast<int>(a.seed), 15, 395);
+                        Rgb colc =
+                            mix(fill, skel, clamp01(std::max(1 - inside, septShow * septum)));
+                        colc = mix(colc, skel * 1.03, 0.6 * knobAx);
+                        colc = mix(colc, fill * 0.8, 0.5 * axial);
+                        // A broken wall top shows the rock's grey, dusted.
+                        colc = mix(colc, stone * 0.92, 0.7 * chipped);
+                        // Where two corallites grew against each other a fine dark seam runs
+                        // down the middle of their shared wall, sharper along some walls.
+                        if (!outer)
+                            colc = mix(colc, fill * 0.9,
+                                       (0.25 + 0.4 * pairK) * smoothstep(0.1 + 0.06 * pairK, 0.02,
+                                                                         edge - 0.5 * ragged));
+                        if (a.kind == 1) {
+                            // Calcite spar filling the calice: milky, coarse crystals grown in
+                            // from the walls, each face its own tone.
+                            const Cell xt = voronoi(qx * 0.8, qy * 0.8, a.seed, 0.9);
+                            const int xid = static_cast<int>(xt.id);
+                            const double facet = hashUnit(xid, 1, 325);
+                            const double fillIn = smoothstep(0.05, 0.25, along);
+                            const double vug =
+                                hashUnit(static_cast<int>(a.seed), 9, 340) < 0.4
+                                    ? smoothstep(0.8, 0.9,
+                                                 along + 0.08 * valueNoise(qx * 1.5, qy * 1.5, 396))
+                                    : 0.0;
+                            h = lerp(h, -0.03 - 0.4 * cal * vug, fillIn);
+                            Rgb spar = mix(Rgb{204, 200, 190}, Rgb{150, 148, 142}, facet);
+                            spar = mix(spar, spar * 0.82, smoothstep(0.06, 0.0, xt.d2 - xt.d1));
+                            spar = mix(spar, Rgb{104, 99, 92}, vug);
+                            colc = mix(colc, spar, fillIn);
+                        } else if (a.kind == 2) {
+                            // Broken out: one side of the calice and its wall gone, a rough
+                            // hollow with dust in it.
+                            const double side =
+                                std::cos(std::atan2(qy - a.y, qx - a.x) - a.brokenAngle);
+                            const double gone =
+                                smoothstep(-0.3, 0.0,
+                                           side + 0.3 * valueNoise(qx * 0.5, qy * 0.5, 372)) *
+                                smoothstep(0.03, 0.15, along);
+                            const Cell grit = voronoi(qx * 0.9, qy * 0.9, a.seed + 2, 0.9);
+                            const double lump = 0.1 * std::min(grit.d2 - grit.d1, 0.5);
+                            h = lerp(h, -0.55 + lump, gone);
+                            colc = mix(colc,
+                                       Rgb{124, 117, 106} *
+                                           (0.92 + 0.1 * rough +
+                                            0.12 * hashUnit(static_cast<int>(grit.id), 5, 371)),
+                                       gone);
+                        }
+                        // Worn walls: lower and taking the rock's colour.
+                        const double keep = keepF.at(x, y);
+                        const double wallness = 1 - inside;
+                        const double wallWear =
+                            (pair % 9 == 0) ? 0.06 : (pair % 4 == 0 ? 0.03 : 0.0);
+                        h -= (wallWear + 0.04 * wear) * wallness;
+                        colc = mix(colc, stone * (0.95 + 0.08 * pairTone),
+                                   (0.35 * (1 - keep) + (pair % 9 == 0 ? 0.4 : 0.0)) * wallness);
+                        colc = mix(colc, stone * 0.97, 0.25 * wear * (0.6 + 0.4 * rough));
+                        // Weathering left the skeleton granular: crystals a fraction of a unit
+                        // across, each catching the light its own way.
+                        const Cell xs = voronoi(qx * 2.2, qy * 2.2, 374, 0.9);
+                        const double crystal = hashUnit(static_cast<int>(xs.id), 0, 386) - 0.5;
+                        h += 0.02 * fine + 0.02 * crystal * (1 - inside);
+                        colc = colc * (0.98 + 0.03 * fine + 0.07 * crystal * (1 - inside));
+                        colc = colc * (0.96 + 0.04 * colonyShade.at(x, y));
+                        // Harder than the mud, the colony stands a hair proud of it.
+                        const double hc = 1.2 * broad + 0.2 * mid + 0.5 * knob + 0.1 + h;
+                        hgt = lerp(hgt, hc, colonyMask);
+                        stone = mix(stone, colc, colonyMask);
+                        seam *= 1 - colonyMask;
+                        residue *= 1 - colonyMask;
                     }
-                });
-                // The colony's outer wall closes the cells cut by the outline, though not all
-                // round: elsewhere the cut calices lie open to the matrix that fills them.
-                const double rim = std::max(0.0, -out);
-                const bool outer = rim < edge;
-                const double outerWall =
-                    smoothstep(-0.35, 0.15, valueNoise(x * 0.09, y * 0.09, 373));
-                edge = std::min(edge, rim);
-                const double dc = std::hypot(qx - a.x, qy - a.y);
-                const double along = dc < 1e-6 ? 1.0 : edge / (edge + dc); // 0 wall, 1 centre
-                const Corallite &o = cells[static_cast<size_t>(other)];
-                const uint32_t pair = hash3(std::min(best, other), std::max(best, other), 323);
-                const double pairK = ((pair >> 12) % 101) / 100.0;
-                const double pairTone = ((pair >> 4) % 11) / 10.0 - 0.5;
-                // Thick walls, each its own thickness and a little uneven along its length.
-                const double wallHalf =
-                    (outer ? 1.3 * a.wall * outerWall
-                           : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
-                    (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
-                // 0 on the wall's top, 1 down in the calice.
-                const double inside = smoothstep(wallHalf - 0.15, wallHalf + 1.2, edge);
-                const double crestT = clamp01(edge / (wallHalf + 0.4));
-                double h = 0.2 * (1 - inside) * (1 - crestT * crestT) -
-                           a.depth * inside * (0.5 + 0.5 * smoothstep(0.15, 0.85, along));
-
-                // Septa: major and minor cycles of uneven length, raised blades running from
-                // the wall towards the axis.
-                const double ang = std::atan2(qy - a.y, qx - a.x) + a.phase;
-                const int n = 2 * a.septa;
-                const double step = 2 * M_PI / n;
-                const double fi = ang / step;
-                const int near = static_cast<int>(std::floor(fi + 0.5));
-                const int idx = ((near % n) + n) % n;
-                // Each septum a little off its even place, and of its own length.
-                const double shift = 0.3 * (hashUnit(static_cast<int>(a.seed), idx, 360) - 0.5);
-                const double lat = std::fabs(fi - near - shift) * step * dc;
-                const double jitter = hashUnit(static_cast<int>(a.seed), idx, 324);
-                const bool major = idx % 2 == 0;
-                const double reach = (major ? a.majorReach : a.minorReach) * (0.75 + 0.5 * jitter);
-                const double sHalf = (major ? 0.38 : 0.24) * (1.2 - 0.6 * along);
-                const double tip = smoothstep(reach + 0.04, reach - 0.14, along);
-                double septum =
-                    smoothstep(sHalf + 0.22, sHalf * 0.4, lat) * tip *
-                    smoothstep(wallHalf - 0.3, wallHalf + 0.2, edge); // they grow out of the wall
-                if (jitter < 0.08)
-                    septum = 0; // a septum lost to weathering
-                // In some corallites weathering took the septa down to low stubs.
-                if (hashUnit(static_cast<int>(a.seed), 11, 377) < 0.15)
-                    septum *= 0.25;
-                septum *= 1.0 - 0.7 * wear * smoothstep(0.2, 0.6, along);
-                const double septTop = -a.depth * (0.12 + 0.55 * clamp01(along / reach));
-                h = lerp(h, std::max(h, septTop), septum);
-                // A small knob at the axis in some, an open pit in the others.
-                h += a.columella * smoothstep(0.8 * a.columella, 0.1, dc) * a.depth * 0.5;
-                const double axial = a.columella > 0 ? 0.0 : smoothstep(0.8, 0.92, along);
-                h -= 0.3 * a.depth * axial;
-
-                // The skeleton is paler and warmer than the rock; where it recrystallised it
-                // turned greyer, so the walls are no even net.
-                const double wt = wallToneF.at(x, y);
-                const Rgb skel =
-                    mix(stone * (1.0 + 0.04 * a.tone + 0.08 * pairTone), Rgb{200, 194, 178},
-                        clamp01(0.42 + 0.2 * wt + 0.15 * pairTone));
-                Rgb fill =
-                    mix(stone * (0.78 + 0.05 * a.tone + 0.1 * a.fillTone), Rgb{98, 95, 90}, 0.5);
-                fill = mix(fill, Rgb{94, 90, 84}, 0.35 * smoothstep(0.5, 0.95, along));
-                Rgb colc = mix(fill, skel, clamp01(std::max(1 - inside, 0.9 * septum)));
-                colc = mix(colc, skel * 1.04, 0.6 * a.columella * smoothstep(0.7, 0.2, dc));
-                colc = mix(colc, Rgb{70, 66, 60}, 0.6 * axial);
-                if (a.kind == 1) {
-                    // Calcite spar filling the calice: flat, milky, coarse crystals grown in
-                    // from the walls, each face tilted its own way; some calices were never
-                    // quite closed in the middle.
-                    const Cell xt = voronoi(qx * 0.5, qy * 0.5, a.seed, 0.9);
-                    const int xid = static_cast<int>(xt.id);
-                    const double facet = hashUnit(xid, 1, 325);
-                    const double tilt = 0.4 * (hashUnit(xid, 2, 338) - 0.5) * (qx * 0.5 - xt.cx) +
-                                        0.4 * (hashUnit(xid, 3, 339) - 0.5) * (qy * 0.5 - xt.cy);
-                    const double fillIn = smoothstep(0.05, 0.25, along);
-                    const double vug = hashUnit(static_cast<int>(a.seed), 9, 340) < 0.4
-                                           ? smoothstep(0.7, 0.88, along)
-                                           : 0.0;
-                    h = lerp(h, -0.15 + 0.15 * std::min(xt.d2 - xt.d1, 0.4) + tilt - 0.6 * vug,
-                             fillIn);
-                    Rgb spar = mix(Rgb{218, 214, 204}, Rgb{160, 158, 152}, facet);
-                    spar = mix(spar, Rgb{170, 167, 160}, smoothstep(0.08, 0.0, xt.d2 - xt.d1));
-                    spar = mix(spar, Rgb{96, 90, 82}, vug);
-                    colc = mix(colc, spar, fillIn);
-                } else if (a.kind == 2) {
-                    // Broken out: one side of the calice and its wall gone, a rough hollow
-                    // with dust in it.
-                    const double side = std::cos(std::atan2(qy - a.y, qx - a.x) - a.brokenAngle);
-                    const double gone =
-                        smoothstep(-0.4, 0.3, side + 0.3 * valueNoise(qx * 0.5, qy * 0.5, 372)) *
-                        smoothstep(0.03, 0.3, along);
-                    const Cell grit = voronoi(qx * 0.9, qy * 0.9, a.seed + 2, 0.9);
-                    const double lump = 0.25 * std::min(grit.d2 - grit.d1, 0.5) +
-                                        0.15 * valueNoise(qx * 0.4, qy * 0.4, 370);
-                    h = lerp(h, -a.depth * 1.2 + 0.3 * mid + lump, gone);
-                    colc = mix(colc,
-                               Rgb{128, 120, 108} *
-                                   (0.92 + 0.1 * rough +
-                                    0.12 * hashUnit(static_cast<int>(grit.id), 5, 371)),
-                               gone);
                 }
-                // Fine mud settled in many calices before the rock closed over them, to a level
-                // of its own in each, and higher where weathering wore the colony down.
-                const double keep = keepF.at(x, y);
-                if (a.kind != 1) {
-                    // Towards the margin the matrix still fills the calices nearly to the wall
-                    // tops.
-                    const double level =
-                        std::max({a.fillLevel, 0.45 * (1 - keep), 0.6 * smoothstep(0.9, 1.0, rho)});
-                    const double top = level < 0.01
-                                           ? -1e9
-                                           : -a.depth * 1.1 * (1 - level) + 0.04 * mid -
-                                                 0.12 * a.depth * smoothstep(0.2, 0.9, along);
-                    const double under = smoothstep(-0.02, 0.08, top - h) * (a.kind == 2 ? 0.3 : 1);
-                    h = lerp(h, top, under);
-                    const double t = a.fillTone + 0.25 * mid;
-                    Rgb sed = t < 0 ? mix(stone * 0.86, Rgb{84, 79, 72}, std::min(1.0, -t))
-                                    : mix(stone * 0.95, Rgb{186, 182, 172}, std::min(1.0, t));
-                    sed = sed * (0.97 + 0.04 * rough +
-                                 0.05 * valueNoise(qx * 0.7, qy * 0.7, a.seed & 0xFFFFu));
-                    // A wall that barely rises above the fill is stained by it: no bright thread
-                    // of skeleton along the top.
-                    const double flush = level < 0.01 ? 0.0 : smoothstep(0.3, 0.0, h - top);
-                    colc = mix(colc, sed, std::max(under, 0.75 * flush));
-                }
-                // Worn walls: lowered and taking the rock's colour.
-                const double wallness = 1 - inside;
-                const double wallWear = (pair % 9 == 0) ? 0.35 : (pair % 4 == 0 ? 0.15 : 0.0);
-                h -= (wallWear + 0.25 * wear + 0.2 * (1 - keep)) * wallness;
-                colc = mix(colc, stone * (0.95 + 0.08 * pairTone), 0.4 * (1 - keep) * wallness);
-                colc = mix(colc, stone * 0.97, 0.3 * wear * (0.6 + 0.4 * rough));
-                // The same weathering pits the colony as the matrix, and shell grit.
-                // Weathering left the skeleton granular: crystals a fraction of a unit across.
-                const double grain = valueNoise(qx * 2.3, qy * 2.3, 374);
-                h += 0.05 * fine + 0.06 * grain * (1 - 0.5 * inside) - 0.3 * pit - 0.2 * holes;
-                colc = colc * (0.97 + 0.04 * fine + 0.05 * grain * (1 - inside) - 0.1 * pit -
-                               0.06 * holes);
-                // The skeleton took up a little iron: warmer than the blue-grey mud around it,
-                // and rusty in patches; elsewhere the colony is darker, soiled or recrystallised.
-                const double iron = ironF.at(x, y);
-                colc = Rgb{colc.r * static_cast<float>(1.03 + 0.07 * iron),
-                           colc.g * static_cast<float>(1.0 + 0.01 * iron),
-                           colc.b * static_cast<float>(0.95 - 0.09 * iron)} *
-                       (0.9 + 0.1 * colonyShade.at(x, y));
-                // The colony stands proud of the matrix as a low dome with a rounded margin.
-                const double margin = smoothstep(-0.2, 1.8, rim);
-                const double hc = 1.2 * broad + 0.2 * mid + (0.5 + 1.5 * (1 - rho * rho)) * margin +
-                                  h * (0.35 + 0.65 * margin);
-                hgt = lerp(hgt, hc, colonyMask);
-                stone = mix(stone, colc, colonyMask);
-                vein *= 1 - colonyMask;
             }
             // Grey-green and ochre lichen crusts, pale lichen rosettes and rust stains.
             const double lichen = lichenF.at(x, y);
             const double ochre = ochreF.at(x, y);
             stone = mix(stone, Rgb{150, 156, 142}, lichen * 0.55 * (1 - colonyMask * 0.25));
             stone = mix(stone, Rgb{178, 150, 104}, ochre * 0.4 * (1 - colonyMask * 0.3));
-            const double onMatrix = 1 - colonyMask * 0.45;
+            const double onMatrix = 1 - colonyMask;
             const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
             stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
             stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
-            stone = mix(stone, Rgb{196, 194, 186} * (0.95 + 0.05 * mid), vein * 0.7);
-            hgt += 0.06 * vein; // harder than the rock: it stands a hair proud
+            stone = mix(stone, Rgb{126, 123, 116}, 0.45 * residue);
+            stone = mix(stone, Rgb{78, 76, 72}, 0.8 * seam);
+            hgt -= 0.05 * seam;
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
         }
