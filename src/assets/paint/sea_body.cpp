@@ -139,6 +139,17 @@ double outlineDistance(const std::vector<double> &o, double x, double y)
     return s * std::sqrt(d);
 }
 
+// How much a piece's distance understates the true one: a flattened capsule's is divided by
+// its squash, so its bounding sphere must be shrunk by the same before it can rule it out.
+double understated(const Ready &r)
+{
+    return r.p.squash;
+}
+double understated(const ReadyPlate &)
+{
+    return 1.0;
+}
+
 double plateDistance(const ReadyPlate &r, V3 q)
 {
     const V3 d = q - r.p.origin;
@@ -199,7 +210,7 @@ struct Field {
         double best = 1e9, nearest = 1e9;
         // Blends one piece in, unless its bounding sphere shows it can change nothing.
         const auto blend = [&](const auto &r, const auto &distanceTo) {
-            const double bound = length(q - r.mid) - r.reach;
+            const double bound = (length(q - r.mid) - r.reach) / understated(r);
             if (bound > best + r.p.blend && bound > nearest)
                 return;
             const double d = distanceTo(r, q);
@@ -221,6 +232,9 @@ struct Field {
                 blend(plates[static_cast<size_t>(i) - all.size()],
                       [](const ReadyPlate &r, V3 p) { return plateDistance(r, p); });
         }
+        // The skin's relief, faded out away from the surface where it cannot matter.
+        if (body.relief && best < 3 * body.reliefDepth)
+            best += body.relief(q) * smoothstep(3 * body.reliefDepth, body.reliefDepth, best);
         return std::max(best, body.floor - q.y);
     }
 };
@@ -243,8 +257,10 @@ void paintBody(QImage &img, const View &v, const Body &body,
     std::vector<double> reachOf(total);
     for (size_t i = 0; i < total; ++i) {
         centre[i] = i < all.size() ? all[i].view : plates[i - all.size()].view;
-        reachOf[i] = i < all.size() ? all[i].reach + all[i].p.blend
-                                    : plates[i - all.size()].reach + plates[i - all.size()].p.blend;
+        reachOf[i] =
+            (i < all.size() ? all[i].reach + all[i].p.blend * std::max(1.0, all[i].p.squash)
+                            : plates[i - all.size()].reach + plates[i - all.size()].p.blend) +
+            body.reliefDepth;
     }
 
     // The picture's extent of the body.
@@ -294,7 +310,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
                     tHit = t;
                     return true;
                 }
-                t += std::max(d * 0.9, eps);
+                t += std::max(d * (body.relief ? 0.8 : 0.9), eps);
             }
             return false;
         };

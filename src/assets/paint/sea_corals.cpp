@@ -290,19 +290,28 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    // Some heads are a few big rounded lobes, others a crowd of small ones.
-    const int lobes = 6 + rng.below(22);
+    // Some heads are a few big lobes, others a crowd of small ones, all grown together into
+    // one low mound rather than a pile of balls.
+    const int lobes = 4 + rng.below(9);
     const double lobeScale = std::sqrt(14.0 / lobes);
-    const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
-    const double core = rng.range(0.22, 0.3);
+    const double squash = rng.range(1.3, 2.1), rise = rng.range(0.12, 0.45);
+    const double core = rng.range(0.24, 0.32);
+    const double merge = rng.range(0.06, 0.12);
     for (int i = 0; i < lobes; ++i) {
-        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.46);
         const double rad = i == 0 ? core : rng.range(0.08, 0.24) * std::min(1.3, lobeScale);
-        const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
+        const V3 at{r * std::cos(a), rad * 0.35 + (0.4 - r) * rise, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, merge, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
+    // The skin heaves in hummocks and dips of its own, so no lobe is a smooth ball.
+    const double lumpF = rng.range(5.0, 8.0) / c.size;
+    const double depth = rng.range(0.025, 0.045) * c.size;
+    if (c.size * v.scale > 80) { // on small distant heads the hummocks would not show
+        b.reliefDepth = depth;
+        b.relief = [depth, lumpF, seed](V3 p) { return depth * solidNoise(p * lumpF, seed + 40); };
+    }
     // Each colony its own polyp size and depth of pitting.
     const double fine = rng.range(13.0, 26.0) / c.size;
     const double pitDepth = rng.range(0.5, 1.3);
