@@ -380,19 +380,22 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         int depth;
     };
     std::vector<Branch> todo;
-    // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
-    const double thick = rng.range(0.016, 0.034);
-    const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
-    const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
-    const int depthMax = thick > 0.026 ? 2 : 3;
-    const double forkChance = rng.range(0.4, 0.8);
-    const int stems = 3 + rng.below(5);
+    // Each colony its own habit: a dense thicket of antlers forking again and again, the
+    // branches thick and upright or thin and spreading. Seen small, the last forks would not
+    // show and are left out.
+    const double thick = rng.range(0.018, 0.03);
+    const double spread = rng.range(0.35, 0.8), rise = rng.range(0.05, 0.35);
+    const double reach = rng.range(0.75, 1.2) * (0.6 + 6.0 * thick);
+    const double onScreen = c.size * v.scale;
+    const int depthMax = onScreen > 70 ? 4 : (onScreen > 25 ? 3 : 2);
+    const double forkChance = rng.range(0.55, 0.85);
+    const int stems = 5 + rng.below(6);
     for (int i = 0; i < stems; ++i) {
-        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7) * (0.5 + spread);
-        todo.push_back({{rng.range(-0.14, 0.14), 0, rng.range(-0.14, 0.14)},
+        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.3, 0.8) * (0.5 + spread);
+        todo.push_back({{rng.range(-0.25, 0.25), 0, rng.range(-0.2, 0.2)},
                         normalised(V3{out * std::cos(a), 1.0, out * std::sin(a)}),
-                        thick * rng.range(0.8, 1.2),
-                        rng.range(0.2, 0.3) * reach,
+                        thick * rng.range(0.8, 1.25),
+                        rng.range(0.14, 0.22) * reach * (5.0 / (depthMax + 1)),
                         0});
     }
     double maxTip = 0;
@@ -403,25 +406,28 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const V3 bend{rng.range(-0.25, 0.25), rng.range(-0.05, 0.15), rng.range(-0.25, 0.25)};
         const V3 mid = br.p;
         const V3 end = br.p + normalised(br.d + bend * 0.6) * br.len;
-        const double rEnd = br.r * 0.74;
-        b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
+        const double rEnd = br.r * 0.82;
+        const bool forks =
+            br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance));
+        // The last length of every branch is young growth, paler than the old wood below.
+        b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, forks ? 0 : 2});
         maxTip = std::max(maxTip, end.y);
-        if (br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance))) {
+        if (forks) {
             const V3 d = normalised(end - mid);
-            const int kids = rng.chance(0.2) ? 3 : 2;
+            const int kids = rng.chance(0.25) ? 3 : 2;
             for (int k = 0; k < kids; ++k) {
-                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.6, 1.4) * spread;
+                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.5, 1.2) * spread;
                 V3 side = normalised(cross(d, V3{std::cos(a), 0.3, std::sin(a)}));
                 V3 nd = normalised(d + side * s + V3{0, rise, 0});
-                todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.8),
+                todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.82),
                                 br.len * rng.range(0.7, 0.95), br.depth + 1});
             }
         } else {
-            // The growing tip: a tapering end, paler, blunt-pointed round its axial cup.
+            // The growing tip: a tapering end, palest, blunt-pointed round its axial cup.
             b.pieces.push_back({end,
-                                end + normalised(end - mid) * (rEnd * rng.range(2.5, 4.5)),
+                                end + normalised(end - mid) * (rEnd * rng.range(2.0, 3.5)),
                                 rEnd,
-                                rEnd * 0.35,
+                                rEnd * 0.45,
                                 {0, 1, 0},
                                 1,
                                 0.0,
@@ -437,6 +443,8 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         Rgb a = mix(c.colour * 0.75, c.colour, up);
         if (q.part == 1)
             a = mix(a, c.tip, 0.75);
+        else if (q.part == 2)
+            a = mix(a, c.tip, 0.3);
         // Small corallites stud the branches: each a bump lit on its upper left, its cup a
         // dark dot; older parts lower down are duller and furred with algae.
         const double r = solidNoise(q.local * fine, seed);
