@@ -260,6 +260,21 @@ void paintBody(QImage &img, const View &v, const Body &body,
     // Centre, reach and blend of every piece and plate, in the camera's frame.
     std::vector<V3> centre(total);
     std::vector<double> reachOf(total);
+    // A round piece covers no more of the picture than a band round the line between its ends:
+    // for long thin ones (branches, twigs) far less than their bounding circle.
+    std::vector<V3> endA(total), endB(total);
+    std::vector<double> bandOf(total);
+    for (size_t i = 0; i < total; ++i) {
+        if (i < all.size()) {
+            endA[i] = bodyToView(body, all[i].p.a);
+            endB[i] = bodyToView(body, all[i].p.b);
+            // A flattened piece is pressed towards its first end, which can shift it a little
+            // off that line.
+            const Piece &p = all[i].p;
+            const double pressed = p.squash != 1.0 ? std::abs(dot(p.b - p.a, p.flat)) : 0.0;
+            bandOf[i] = std::max(p.ra, p.rb) + p.blend + body.reliefDepth + pressed;
+        }
+    }
     for (size_t i = 0; i < total; ++i) {
         centre[i] = i < all.size() ? all[i].view : plates[i - all.size()].view;
         reachOf[i] =
@@ -285,6 +300,18 @@ void paintBody(QImage &img, const View &v, const Body &body,
     const V3 sunLocal = body.pose.local(towardSun);
     const V3 rayLocal = body.pose.local(V3{0, 0, 1});
 
+    // How far a point of the picture lies outside what piece i can cover (negative inside).
+    const auto outside = [&](size_t i, double x, double y) {
+        if (i >= all.size())
+            return std::sqrt((x - centre[i].x) * (x - centre[i].x) +
+                             (y - centre[i].y) * (y - centre[i].y)) -
+                   reachOf[i];
+        const double ex = endB[i].x - endA[i].x, ey = endB[i].y - endA[i].y;
+        const double wx = x - endA[i].x, wy = y - endA[i].y;
+        const double l2 = ex * ex + ey * ey;
+        const double t = l2 > 1e-12 ? std::clamp((wx * ex + wy * ey) / l2, 0.0, 1.0) : 0.0;
+        return std::sqrt((wx - ex * t) * (wx - ex * t) + (wy - ey * t) * (wy - ey * t)) - bandOf[i];
+    };
     // The pieces that can matter anywhere in a small square of pixels, found once per square
     // so that each pixel only sorts through those: the ones whose outline may cover it, and
     // the ones near it or between it and the sun (tested on the picture's plane, which never
@@ -302,12 +329,13 @@ void paintBody(QImage &img, const View &v, const Body &body,
             const size_t at = static_cast<size_t>(r * cols + k);
             for (size_t i = 0; i < total; ++i) {
                 const double dx = centre[i].x - cx, dy = centre[i].y - cy;
-                const double d = std::hypot(dx, dy);
-                if (d < reachOf[i] + pix + cellR)
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (outside(i, cx, cy) < pix + cellR)
                     coverCell[at].push_back(static_cast<int>(i));
                 const double s = std::clamp((dx * sunX + dy * sunY) / sunL2, 0.0, 1.0);
                 if (d < reachOf[i] + 2.5 + cellR ||
-                    std::hypot(dx - sunX * s, dy - sunY * s) < reachOf[i] + 0.5 + cellR)
+                    std::sqrt((dx - sunX * s) * (dx - sunX * s) +
+                              (dy - sunY * s) * (dy - sunY * s)) < reachOf[i] + 0.5 + cellR)
                     nearCell[at].push_back(static_cast<int>(i));
             }
         }
@@ -324,10 +352,9 @@ void paintBody(QImage &img, const View &v, const Body &body,
         double z0 = 1e9, z1 = -1e9;
         for (int ii : coverCell[cellOf(wx, wy)]) {
             const size_t i = static_cast<size_t>(ii);
-            const double reach = reachOf[i] + pix;
-            const double dx = wx - centre[i].x, dy = wy - centre[i].y;
-            if (dx * dx + dy * dy > reach * reach)
+            if (outside(i, wx, wy) > pix)
                 continue;
+            const double reach = reachOf[i] + pix;
             list.push_back(static_cast<int>(i));
             z0 = std::min(z0, centre[i].z - reach);
             z1 = std::max(z1, centre[i].z + reach);

@@ -308,7 +308,7 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     // The skin heaves in hummocks and dips of its own, so no lobe is a smooth ball.
     const double lumpF = rng.range(5.0, 8.0) / c.size;
     const double depth = rng.range(0.025, 0.045) * c.size;
-    if (c.size * v.scale > 80) { // on small distant heads the hummocks would not show
+    if (c.size * v.scale > 120) { // on small distant heads the hummocks would not show
         b.reliefDepth = depth;
         b.relief = [depth, lumpF, seed](V3 p) { return depth * solidNoise(p * lumpF, seed + 40); };
     }
@@ -387,9 +387,9 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
     const double spread = rng.range(0.35, 0.8), rise = rng.range(0.05, 0.35);
     const double reach = rng.range(0.75, 1.2) * (0.6 + 6.0 * thick);
     const double onScreen = c.size * v.scale;
-    const int depthMax = onScreen > 70 ? 4 : (onScreen > 25 ? 3 : 2);
+    const int depthMax = onScreen > 100 ? 4 : (onScreen > 40 ? 3 : 2);
     const double forkChance = rng.range(0.55, 0.85);
-    const int stems = 5 + rng.below(6);
+    const int stems = onScreen > 40 ? 5 + rng.below(6) : 3 + rng.below(4);
     for (int i = 0; i < stems; ++i) {
         const double a = rng.range(0, 2 * M_PI), out = rng.range(0.3, 0.8) * (0.5 + spread);
         todo.push_back({{rng.range(-0.25, 0.25), 0, rng.range(-0.2, 0.2)},
