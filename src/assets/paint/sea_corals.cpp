@@ -587,19 +587,22 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
     // A sea whip clump: thin, flexible, gently curving rods.
     Rng rng(c.seed);
     Body b;
-    const int n = 6 + rng.below(8);
-    const double thick = rng.range(0.008, 0.016);
+    // Many slender whips of unequal length, bowing outwards as they rise and swaying in the
+    // swell, each its own way.
+    const int n = 9 + rng.below(9);
+    const double thick = rng.range(0.006, 0.011);
     for (int i = 0; i < n; ++i) {
-        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.6);
-        const double h = rng.range(0.6, 1.0);
+        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.15, 0.7);
+        const double h = rng.range(0.45, 1.0);
+        const double sway = rng.range(-0.25, 0.25);
         const V3 dir{lean * std::cos(a), 1, lean * std::sin(a)};
         std::vector<V3> pts;
         std::vector<double> radii;
         for (int k = 0; k <= 4; ++k) {
             const double t = k / 4.0;
-            pts.push_back(
-                V3{dir.x * t * h + 0.15 * t * t * lean * std::cos(a), t * h, dir.z * t * h} +
-                V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
+            pts.push_back(V3{dir.x * t * h + (0.4 * lean * std::cos(a) + sway) * t * t,
+                             t * h * (1.0 - 0.15 * t * lean), dir.z * t * h} +
+                          V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
             radii.push_back(thick * (1.0 - 0.4 * t));
         }
         b.curve(pts, radii, 0.01, 0, {0, 1, 0}, 1, 2);
