@@ -612,7 +612,7 @@ QImage seaPainting(const View &v)
     Rng rng(1414);
     fishSchool(img, v, rng, QPointF(22, 32), 7, 30, 0.4);
     fishSchool(img, v, rng, QPointF(134, 52), 4, 12, 0.25);
-    paintIchthyosaur(img, v, QPointF(108, 24), 0.62, 0.36);
+    paintIchthyosaur(img, v, QPointF(106, 26), 0.8, 0.26);
     paintPlesiosaur(img, v, QPointF(44, 52), 0.8, 0.12);
     // The shafts of light pass in front of the animals too, so they swim in the water rather
     // than over it.

@@ -450,8 +450,8 @@ QImage livingCorals(const View &v)
             break;
         }
     }
-    // Fish: a school of small blue-green damselfish over the thicket, a few orange ones, a
-    // yellow one nearer.
+    // Fish: a loose school of small blue-green damselfish over the thicket, a few orange ones,
+    // a yellow one nearer.
     QPainter p(&img);
     setWorld(p, v);
     const FishKind chromis{0.42, {96, 176, 184}, {214, 238, 230}, {170, 220, 220}, true};
@@ -465,7 +465,7 @@ QImage livingCorals(const View &v)
         double len;
     };
     std::vector<Swimmer> school;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 18; ++i) {
         const double z = rng.range(1.3, 3.2);
         const double h = rng.range(0.5, 1.2);
         school.push_back({z, 55 + rng.range(-1.0, 1.0) * kFocal / z,
@@ -496,15 +496,14 @@ QImage livingCorals(const View &v)
                           kHorizon + (kFloor - h * kFocal) / z, loners[i],
                           lengths[i] * kFocal / z});
     }
-    // A few bright ones close to the lens, their colours not yet taken by the water.
-    const FishKind royal{0.5, {74, 80, 190}, {236, 196, 70}, {230, 190, 80}, false};
-    const FishKind *close[] = {&tang, &royal, &anthias, &anthias};
-    const double closeX[] = {38, 112, 86, 94}, closeH[] = {0.75, 0.6, 0.85, 0.8};
-    for (int i = 0; i < 4; ++i) {
+    // Two bright ones close to the lens, their colours not yet taken by the water.
+    const FishKind *close[] = {&tang, &anthias};
+    const double closeX[] = {38, 94}, closeH[] = {0.75, 0.8};
+    for (int i = 0; i < 2; ++i) {
         const double z = rng.range(0.9, 1.3);
         school.push_back({z, closeX[i] + rng.range(-6.0, 6.0),
                           kHorizon + (kFloor - closeH[i] * kFocal) / z, close[i],
-                          (i == 0 ? 0.13 : 0.1) * kFocal / z});
+                          (i == 0 ? 0.11 : 0.09) * kFocal / z});
     }
     std::sort(school.begin(), school.end(),
               [](const Swimmer &a, const Swimmer &b) { return a.z > b.z; });

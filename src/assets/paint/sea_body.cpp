@@ -139,6 +139,17 @@ double outlineDistance(const std::vector<double> &o, double x, double y)
     return s * std::sqrt(d);
 }
 
+// How much a piece's distance understates the true one: a flattened capsule's is divided by
+// its squash, so its bounding sphere must be shrunk by the same before it can rule it out.
+double understated(const Ready &r)
+{
+    return r.p.squash;
+}
+double understated(const ReadyPlate &)
+{
+    return 1.0;
+}
+
 double plateDistance(const ReadyPlate &r, V3 q)
 {
     const V3 d = q - r.p.origin;
@@ -199,8 +210,13 @@ struct Field {
         double best = 1e9, nearest = 1e9;
         // Blends one piece in, unless its bounding sphere shows it can change nothing.
         const auto blend = [&](const auto &r, const auto &distanceTo) {
-            const double bound = length(q - r.mid) - r.reach;
-            if (bound > best + r.p.blend && bound > nearest)
+            // A flattened piece's distance is understated by its squash: so is its blend, which
+            // keeps the blend as wide as asked round its flanks.
+            const double k = r.p.blend / understated(r);
+            // Compared squared first, to spare a square root for every piece far away.
+            const V3 off = q - r.mid;
+            const double far = r.reach + std::max(best + k, nearest) * understated(r);
+            if (far < 0 || dot(off, off) > far * far)
                 return;
             const double d = distanceTo(r, q);
             if (d < nearest) {
@@ -208,7 +224,7 @@ struct Field {
                 if (part)
                     *part = r.p.part;
             }
-            best = smoothMin(best, d, r.p.blend);
+            best = smoothMin(best, d, k);
         };
         // The list names the round pieces first, then the plates after them.
         for (int i : list) {
@@ -221,6 +237,9 @@ struct Field {
                 blend(plates[static_cast<size_t>(i) - all.size()],
                       [](const ReadyPlate &r, V3 p) { return plateDistance(r, p); });
         }
+        // The skin's relief, faded out away from the surface where it cannot matter.
+        if (body.relief && best < 3 * body.reliefDepth)
+            best += body.relief(q) * smoothstep(3 * body.reliefDepth, body.reliefDepth, best);
         return std::max(best, body.floor - q.y);
     }
 };
@@ -241,10 +260,27 @@ void paintBody(QImage &img, const View &v, const Body &body,
     // Centre, reach and blend of every piece and plate, in the camera's frame.
     std::vector<V3> centre(total);
     std::vector<double> reachOf(total);
+    // A round piece covers no more of the picture than a band round the line between its ends:
+    // for long thin ones (branches, twigs) far less than their bounding circle.
+    std::vector<V3> endA(total), endB(total);
+    std::vector<double> bandOf(total);
+    for (size_t i = 0; i < total; ++i) {
+        if (i < all.size()) {
+            endA[i] = bodyToView(body, all[i].p.a);
+            endB[i] = bodyToView(body, all[i].p.b);
+            // A flattened piece is pressed towards its first end, which can shift it a little
+            // off that line.
+            const Piece &p = all[i].p;
+            const double pressed = p.squash != 1.0 ? std::abs(dot(p.b - p.a, p.flat)) : 0.0;
+            bandOf[i] = std::max(p.ra, p.rb) + p.blend + body.reliefDepth + pressed;
+        }
+    }
     for (size_t i = 0; i < total; ++i) {
         centre[i] = i < all.size() ? all[i].view : plates[i - all.size()].view;
-        reachOf[i] = i < all.size() ? all[i].reach + all[i].p.blend
-                                    : plates[i - all.size()].reach + plates[i - all.size()].p.blend;
+        reachOf[i] =
+            (i < all.size() ? all[i].reach + all[i].p.blend
+                            : plates[i - all.size()].reach + plates[i - all.size()].p.blend) +
+            body.reliefDepth;
     }
 
     // The picture's extent of the body.
@@ -264,15 +300,61 @@ void paintBody(QImage &img, const View &v, const Body &body,
     const V3 sunLocal = body.pose.local(towardSun);
     const V3 rayLocal = body.pose.local(V3{0, 0, 1});
 
+    // How far a point of the picture lies outside what piece i can cover (negative inside).
+    const auto outside = [&](size_t i, double x, double y) {
+        if (i >= all.size())
+            return std::sqrt((x - centre[i].x) * (x - centre[i].x) +
+                             (y - centre[i].y) * (y - centre[i].y)) -
+                   reachOf[i];
+        const double ex = endB[i].x - endA[i].x, ey = endB[i].y - endA[i].y;
+        const double wx = x - endA[i].x, wy = y - endA[i].y;
+        const double l2 = ex * ex + ey * ey;
+        const double t = l2 > 1e-12 ? std::clamp((wx * ex + wy * ey) / l2, 0.0, 1.0) : 0.0;
+        return std::sqrt((wx - ex * t) * (wx - ex * t) + (wy - ey * t) * (wy - ey * t)) - bandOf[i];
+    };
+    // The pieces that can matter anywhere in a small square of pixels, found once per square
+    // so that each pixel only sorts through those: the ones whose outline may cover it, and
+    // the ones near it or between it and the sun (tested on the picture's plane, which never
+    // finds a piece farther than it is).
+    const double cellSize = 8 * pix, cellR = cellSize * 0.7072 + pix;
+    const int cols = static_cast<int>((x1 - x0) / cellSize) + 1;
+    const int rows = static_cast<int>((y1 - y0) / cellSize) + 1;
+    std::vector<std::vector<int>> coverCell(static_cast<size_t>(cols * rows));
+    std::vector<std::vector<int>> nearCell(coverCell.size());
+    const double sunX = towardSun.x * 45, sunY = towardSun.y * 45;
+    const double sunL2 = sunX * sunX + sunY * sunY;
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < cols; ++k) {
+            const double cx = x0 + (k + 0.5) * cellSize, cy = y0 + (r + 0.5) * cellSize;
+            const size_t at = static_cast<size_t>(r * cols + k);
+            for (size_t i = 0; i < total; ++i) {
+                const double dx = centre[i].x - cx, dy = centre[i].y - cy;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (outside(i, cx, cy) < pix + cellR)
+                    coverCell[at].push_back(static_cast<int>(i));
+                const double s = std::clamp((dx * sunX + dy * sunY) / sunL2, 0.0, 1.0);
+                if (d < reachOf[i] + 2.5 + cellR ||
+                    std::sqrt((dx - sunX * s) * (dx - sunX * s) +
+                              (dy - sunY * s) * (dy - sunY * s)) < reachOf[i] + 0.5 + cellR)
+                    nearCell[at].push_back(static_cast<int>(i));
+            }
+        }
+    }
+    const auto cellOf = [&](double wx, double wy) {
+        const int k = std::clamp(static_cast<int>((wx - x0) / cellSize), 0, cols - 1);
+        const int r = std::clamp(static_cast<int>((wy - y0) / cellSize), 0, rows - 1);
+        return static_cast<size_t>(r * cols + k);
+    };
+
     std::vector<int> list, aroundList;
     forWorldRect(v, x0, y0, x1, y1, [&](int px, int py, double wx, double wy) {
         list.clear();
         double z0 = 1e9, z1 = -1e9;
-        for (size_t i = 0; i < total; ++i) {
-            const double reach = reachOf[i] + pix;
-            const double dx = wx - centre[i].x, dy = wy - centre[i].y;
-            if (dx * dx + dy * dy > reach * reach)
+        for (int ii : coverCell[cellOf(wx, wy)]) {
+            const size_t i = static_cast<size_t>(ii);
+            if (outside(i, wx, wy) > pix)
                 continue;
+            const double reach = reachOf[i] + pix;
             list.push_back(static_cast<int>(i));
             z0 = std::min(z0, centre[i].z - reach);
             z1 = std::max(z1, centre[i].z + reach);
@@ -294,7 +376,7 @@ void paintBody(QImage &img, const View &v, const Body &body,
                     tHit = t;
                     return true;
                 }
-                t += std::max(d * 0.9, eps);
+                t += std::max(d * (body.relief ? 0.8 : 0.9), eps);
             }
             return false;
         };
@@ -343,7 +425,8 @@ void paintBody(QImage &img, const View &v, const Body &body,
         // Only what lies near the point or on its way to the sun can shade it.
         std::vector<int> &around = aroundList;
         around.clear();
-        for (size_t i = 0; i < total; ++i) {
+        for (int ii : nearCell[cellOf(wx, wy)]) {
+            const size_t i = static_cast<size_t>(ii);
             const V3 d = centre[i] - q.view;
             const double s = std::clamp(dot(d, towardSun), 0.0, 45.0);
             const double reach = reachOf[i] + 2.5;

@@ -84,6 +84,10 @@ struct Body {
     std::vector<Plate> plates;
     // Nothing of the body below this height of its frame (the ground it grows from).
     double floor = -1e9;
+    // An uneven skin over the smooth union: relief(p) pushes the surface in (positive) or out
+    // (negative) by at most `reliefDepth`, so lumps and hollows cast their own shadows.
+    std::function<double(V3)> relief;
+    double reliefDepth = 0;
     Basis pose;
     V3 at;
     // Adds a chain of capsules through points with radii.

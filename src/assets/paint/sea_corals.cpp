@@ -290,19 +290,28 @@ void boulderCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &
     Body b;
     // Each head grows its own way: low and spreading or tall and hummocky, lumpier or
     // smoother, its knobs of every size.
-    // Some heads are a few big rounded lobes, others a crowd of small ones.
-    const int lobes = 6 + rng.below(22);
+    // Some heads are a few big lobes, others a crowd of small ones, all grown together into
+    // one low mound rather than a pile of balls.
+    const int lobes = 4 + rng.below(9);
     const double lobeScale = std::sqrt(14.0 / lobes);
-    const double squash = rng.range(1.05, 1.6), rise = rng.range(0.12, 0.45);
-    const double core = rng.range(0.22, 0.3);
+    const double squash = rng.range(1.3, 2.1), rise = rng.range(0.12, 0.45);
+    const double core = rng.range(0.24, 0.32);
+    const double merge = rng.range(0.06, 0.12);
     for (int i = 0; i < lobes; ++i) {
-        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.42);
+        const double a = rng.range(0, 2 * M_PI), r = i == 0 ? 0 : rng.range(0.1, 0.46);
         const double rad = i == 0 ? core : rng.range(0.08, 0.24) * std::min(1.3, lobeScale);
-        const V3 at{r * std::cos(a), rad * 0.5 + (0.4 - r) * rise, r * std::sin(a)};
-        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, 0.055, 0});
+        const V3 at{r * std::cos(a), rad * 0.35 + (0.4 - r) * rise, r * std::sin(a)};
+        b.pieces.push_back({at, at + V3{0, 0.001, 0}, rad, rad, {0, 1, 0}, squash, merge, 0});
     }
     placeAndScale(b, c, 0);
     const uint32_t seed = c.seed;
+    // The skin heaves in hummocks and dips of its own, so no lobe is a smooth ball.
+    const double lumpF = rng.range(5.0, 8.0) / c.size;
+    const double depth = rng.range(0.025, 0.045) * c.size;
+    if (c.size * v.scale > 120) { // on small distant heads the hummocks would not show
+        b.reliefDepth = depth;
+        b.relief = [depth, lumpF, seed](V3 p) { return depth * solidNoise(p * lumpF, seed + 40); };
+    }
     // Each colony its own polyp size and depth of pitting.
     const double fine = rng.range(13.0, 26.0) / c.size;
     const double pitDepth = rng.range(0.5, 1.3);
@@ -371,19 +380,22 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         int depth;
     };
     std::vector<Branch> todo;
-    // Each colony its own habit: a few thick upright fingers, or many thin spreading twigs.
-    const double thick = rng.range(0.016, 0.034);
-    const double spread = rng.range(0.2, 0.8), rise = rng.range(0.05, 0.45);
-    const double reach = rng.range(0.7, 1.3) * (0.6 + 6.0 * thick);
-    const int depthMax = thick > 0.026 ? 2 : 3;
-    const double forkChance = rng.range(0.4, 0.8);
-    const int stems = 3 + rng.below(5);
+    // Each colony its own habit: a dense thicket of antlers forking again and again, the
+    // branches thick and upright or thin and spreading. Seen small, the last forks would not
+    // show and are left out.
+    const double thick = rng.range(0.018, 0.03);
+    const double spread = rng.range(0.35, 0.8), rise = rng.range(0.05, 0.35);
+    const double reach = rng.range(0.75, 1.2) * (0.6 + 6.0 * thick);
+    const double onScreen = c.size * v.scale;
+    const int depthMax = onScreen > 100 ? 4 : (onScreen > 40 ? 3 : 2);
+    const double forkChance = rng.range(0.55, 0.85);
+    const int stems = onScreen > 40 ? 5 + rng.below(6) : 3 + rng.below(4);
     for (int i = 0; i < stems; ++i) {
-        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.25, 0.7) * (0.5 + spread);
-        todo.push_back({{rng.range(-0.14, 0.14), 0, rng.range(-0.14, 0.14)},
+        const double a = rng.range(0, 2 * M_PI), out = rng.range(0.3, 0.8) * (0.5 + spread);
+        todo.push_back({{rng.range(-0.25, 0.25), 0, rng.range(-0.2, 0.2)},
                         normalised(V3{out * std::cos(a), 1.0, out * std::sin(a)}),
-                        thick * rng.range(0.8, 1.2),
-                        rng.range(0.2, 0.3) * reach,
+                        thick * rng.range(0.8, 1.25),
+                        rng.range(0.14, 0.22) * reach * (5.0 / (depthMax + 1)),
                         0});
     }
     double maxTip = 0;
@@ -394,25 +406,28 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         const V3 bend{rng.range(-0.25, 0.25), rng.range(-0.05, 0.15), rng.range(-0.25, 0.25)};
         const V3 mid = br.p;
         const V3 end = br.p + normalised(br.d + bend * 0.6) * br.len;
-        const double rEnd = br.r * 0.74;
-        b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, 0});
+        const double rEnd = br.r * 0.82;
+        const bool forks =
+            br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance));
+        // The last length of every branch is young growth, paler than the old wood below.
+        b.pieces.push_back({br.p, end, br.r, rEnd, {0, 1, 0}, 1, 0.0, forks ? 0 : 2});
         maxTip = std::max(maxTip, end.y);
-        if (br.depth < depthMax - 1 || (br.depth < depthMax && rng.chance(forkChance))) {
+        if (forks) {
             const V3 d = normalised(end - mid);
-            const int kids = rng.chance(0.2) ? 3 : 2;
+            const int kids = rng.chance(0.25) ? 3 : 2;
             for (int k = 0; k < kids; ++k) {
-                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.6, 1.4) * spread;
+                const double a = rng.range(0, 2 * M_PI), s = rng.range(0.5, 1.2) * spread;
                 V3 side = normalised(cross(d, V3{std::cos(a), 0.3, std::sin(a)}));
                 V3 nd = normalised(d + side * s + V3{0, rise, 0});
-                todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.8),
+                todo.push_back({end, nd, rEnd * (k == 0 ? 0.95 : 0.82),
                                 br.len * rng.range(0.7, 0.95), br.depth + 1});
             }
         } else {
-            // The growing tip: a tapering end, paler, blunt-pointed round its axial cup.
+            // The growing tip: a tapering end, palest, blunt-pointed round its axial cup.
             b.pieces.push_back({end,
-                                end + normalised(end - mid) * (rEnd * rng.range(2.5, 4.5)),
+                                end + normalised(end - mid) * (rEnd * rng.range(2.0, 3.5)),
                                 rEnd,
-                                rEnd * 0.35,
+                                rEnd * 0.45,
                                 {0, 1, 0},
                                 1,
                                 0.0,
@@ -428,6 +443,8 @@ void staghorn3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wate
         Rgb a = mix(c.colour * 0.75, c.colour, up);
         if (q.part == 1)
             a = mix(a, c.tip, 0.75);
+        else if (q.part == 2)
+            a = mix(a, c.tip, 0.3);
         // Small corallites stud the branches: each a bump lit on its upper left, its cup a
         // dark dot; older parts lower down are duller and furred with algae.
         const double r = solidNoise(q.local * fine, seed);
@@ -570,19 +587,22 @@ void softCoral3(QImage &img, const View &v, const Colony3 &c, const WaterFn &wat
     // A sea whip clump: thin, flexible, gently curving rods.
     Rng rng(c.seed);
     Body b;
-    const int n = 6 + rng.below(8);
-    const double thick = rng.range(0.008, 0.016);
+    // Many slender whips of unequal length, bowing outwards as they rise and swaying in the
+    // swell, each its own way.
+    const int n = 9 + rng.below(9);
+    const double thick = rng.range(0.006, 0.011);
     for (int i = 0; i < n; ++i) {
-        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.1, 0.6);
-        const double h = rng.range(0.6, 1.0);
+        const double a = rng.range(0, 2 * M_PI), lean = rng.range(0.15, 0.7);
+        const double h = rng.range(0.45, 1.0);
+        const double sway = rng.range(-0.25, 0.25);
         const V3 dir{lean * std::cos(a), 1, lean * std::sin(a)};
         std::vector<V3> pts;
         std::vector<double> radii;
         for (int k = 0; k <= 4; ++k) {
             const double t = k / 4.0;
-            pts.push_back(
-                V3{dir.x * t * h + 0.15 * t * t * lean * std::cos(a), t * h, dir.z * t * h} +
-                V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
+            pts.push_back(V3{dir.x * t * h + (0.4 * lean * std::cos(a) + sway) * t * t,
+                             t * h * (1.0 - 0.15 * t * lean), dir.z * t * h} +
+                          V3{rng.range(-0.02, 0.02), 0, rng.range(-0.02, 0.02)});
             radii.push_back(thick * (1.0 - 0.4 * t));
         }
         b.curve(pts, radii, 0.01, 0, {0, 1, 0}, 1, 2);
