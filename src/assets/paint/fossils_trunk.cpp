@@ -551,7 +551,7 @@ QImage paintTrunk(const View &v)
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
             // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
-            double th = body * (1 - 0.5 * lap) + 0.35 * pattern * bark.height * (1 - face) +
+            double th = body * (1 - 0.5 * lap) + 0.8 * pattern * bark.height * (1 - face) +
                         wrinkle * inside - 0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
@@ -570,8 +570,12 @@ QImage paintTrunk(const View &v)
             // The film is brown-black where thick, greyer where it wore thin over the cushions.
             const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
                                 0.5 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const Rgb filmC = mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.2 * bark.tone);
-            Rgb col = mix(cast, filmC, 0.9 * film);
+            const Rgb filmC =
+                mix(Rgb{70, 62, 52}, Rgb{108, 100, 88}, thin) * (1.0 + 0.2 * bark.tone);
+            Rgb col = mix(cast, filmC, 0.8 * film);
+            // Each cushion is paler over its middle and darkens into the furrows round it, so
+            // the lattice reads in tone even where the furrows are too fine to see.
+            col = col * (0.8 + 0.3 * bark.crown * pattern + 0.2 * (1 - pattern));
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
@@ -600,7 +604,7 @@ QImage paintTrunk(const View &v)
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
-            shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
+            shine = lerp(shine, 0.0, inside); // the bark is dull: no gloss on a fossil
         }
         // The debris lies on the bed, not on the stem's cast.
         c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));
