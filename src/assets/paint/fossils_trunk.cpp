@@ -527,12 +527,18 @@ QImage paintTrunk(const View &v)
                             endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
-            const Bark bark = barkAt(u, arc, trunk.length);
+            // Crushed flat, the bark over the flanks was squeezed and dragged along the stem,
+            // each side its own way; across the snap the two pieces no longer match.
+            const double drag = (w < 0 ? -3.5 : 2.5) * r * r * r *
+                                (1 + 0.5 * valueNoise(u * 0.04, w > 0 ? 1.0 : 7.0, 569));
+            const double bu = u + drag + (crackD > 0 ? 4.2 : 0.0);
+            const double barc = arc * (1 - 0.25 * r * r) + (crackD > 0 ? 1.1 : 0.0);
+            const Bark bark = barkAt(bu, barc, trunk.length);
             // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = keptF.at(x, y) * (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = keptF.at(x, y) * (1 - 0.7 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
@@ -550,9 +556,11 @@ QImage paintTrunk(const View &v)
                 smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
+            // Crushed flat, the cushions still stand proud enough to catch the light; the cast is
+            // sandstone, grainy to the touch.
             double th = body * (1 - 0.5 * lap) + 0.8 * pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
+                        wrinkle * inside + (0.025 * sand + 0.02 * fine) * inside -
+                        0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -648,9 +656,8 @@ QImage paintTrunk(const View &v)
             // Half-way between the light (upper left, 38 degrees up) and the camera above.
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
-            // A lustre on the bright bands' facets only; flat faces stay black.
-            const double specular =
-                (0.6 * std::pow(nh, 16.0) + 0.15 * std::pow(nh, 4.0)) * gloss[i];
+            // A low, broad lustre on the bright bands only; flat faces stay black.
+            const double specular = 0.2 * std::pow(nh, 4.0) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.
