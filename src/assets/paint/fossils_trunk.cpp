@@ -282,15 +282,28 @@ QImage paintTrunk(const View &v)
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
             // Iron staining, soaked further along the more porous laminae.
             c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
-            // A joint runs down through the sandstone, its edges stained with rust.
+            // A joint runs down through the sandstone: open in places, pinched shut in others,
+            // with iron stain soaked into the rock on either side to a ragged front.
             const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
             const double jd = std::fabs(x - jx);
-            const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
-            c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-            // Open only a hair's breadth: its depths are in shadow, not painted black.
-            c = mix(c, c * 0.6, 0.7 * smoothstep(jw, jw * 0.3, jd));
-            hgt -= 0.45 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            const double jw =
+                std::max(0.0, 0.1 + 0.8 * clamp01(0.5 + valueNoise(y * 0.12, 4.4, 457) +
+                                                  0.6 * valueNoise(y * 0.6, 2.4, 570)));
+            const double reach =
+                (x > jx ? 1.5 : 1.0) *
+                (1.5 + 6.0 * clamp01(0.5 + fbm(y * 0.05, 7.7, 571, 2) + 0.4 * lam));
+            const double soak = jd + 1.2 * fbm(x * 0.35, y * 0.35, 572, 2);
+            const double stainJ = smoothstep(reach, 0.4 * reach, soak);
+            c = mix(c, Rgb{150, 108, 68}, 0.45 * stainJ);
+            // The stain's front is a darker rind where the iron came out of the water.
+            c = mix(c, Rgb{128, 86, 52},
+                    0.3 * smoothstep(0.25, 0.0, std::fabs(soak - reach * 0.75)) *
+                        clamp01(0.5 + valueNoise(y * 0.3, x * 0.1, 573)));
+            c = mix(c, Rgb{140, 98, 60}, 0.45 * smoothstep(jw + 1.0, jw, jd));
+            // Open only a little: its depths are in shadow, not painted black.
+            c = mix(c, c * 0.55, 0.7 * smoothstep(jw, jw * 0.3, jd) * smoothstep(0.1, 0.3, jw));
+            hgt -= 0.5 * smoothstep(jw + 0.25, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
             // Flecks of carbonised plant debris lying along the bedding.
             const double fx = x * 0.22, fy = y * 0.9;
             const Cell fleck = voronoi(fx, fy, 451, 0.9);
