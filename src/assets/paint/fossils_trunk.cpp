@@ -280,6 +280,13 @@ QImage paintTrunk(const View &v)
                                  0.45 * valueNoise(2.9 * x + 2.1 * y, 2.9 * y - 2.1 * x, 500);
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
+            // Close up, the sand is a mosaic of grains, each its own shade, a few dark or glassy.
+            const Cell sg = voronoi(x * 1.7, y * 1.7, 574, 0.95);
+            const double sgT = hashUnit(static_cast<int>(sg.id), 0, 575);
+            const double sgK = smoothstep(0.0, 0.12, sg.d2 - sg.d1);
+            c = c * (0.97 + 0.08 * sgT * sgK - 0.05 * (1 - sgK) - (sgT > 0.93 ? 0.25 * sgK : 0.0) +
+                     (sgT < 0.05 ? 0.12 * sgK : 0.0));
+            hgt += 0.03 * sgK * (0.5 + sgT);
             // Iron staining, soaked further along the more porous laminae.
             c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
             // A joint runs down through the sandstone: open in places, pinched shut in others,
@@ -393,8 +400,8 @@ QImage paintTrunk(const View &v)
             const double pencil = smoothstep(0.45, 0.85, hashUnit(ck, band.index, 475));
             const double glint = std::min(1.0, 0.7 * smoothstep(0.1, 0.5, facing) + 0.6 * pencil) *
                                  (0.5 + 0.5 * streak);
-            c = c + Rgb{96, 97, 100} * (glint * b * (0.6 + 0.4 * fine));
-            c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
+            c = c + Rgb{44, 44, 45} * (glint * b * (0.6 + 0.4 * fine));
+            c = c + Rgb{30, 30, 31} * (b * (0.4 + 0.6 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{54, 51, 46}, 0.12 * dust);
