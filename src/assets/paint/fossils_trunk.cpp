@@ -592,7 +592,7 @@ QImage paintTrunk(const View &v)
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
             cast = cast * (1.0 - 0.04 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (0.96 + 0.16 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
             // The film is brown-black where thick, greyer where it wore thin over the cushions.
