@@ -249,6 +249,16 @@ QImage paintTrunk(const View &v)
                                   y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495) +
                                       0.15 * valueNoise(x * 2.1, y * 2.1, 494));
     };
+    // Close up, the rock is a mosaic of grains of its own size, each its own shade, a few
+    // dark or glassy: crisp detail that a smooth noise does not give.
+    auto grains = [](double x, double y, double f, double relief, Rgb &c, double &hgt) {
+        const Cell sg = voronoi(x * f, y * f, 574, 0.95);
+        const double sgT = hashUnit(static_cast<int>(sg.id), 0, 575);
+        const double sgK = smoothstep(0.0, 0.12, sg.d2 - sg.d1);
+        c = c * (0.97 + 0.08 * sgT * sgK - 0.05 * (1 - sgK) - (sgT > 0.93 ? 0.25 * sgK : 0.0) +
+                 (sgT < 0.05 ? 0.12 * sgK : 0.0));
+        hgt += relief * sgK * (0.5 + sgT);
+    };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
         const double fine = valueNoise(x * 1.3, y * 1.3, 421);
@@ -281,12 +291,7 @@ QImage paintTrunk(const View &v)
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
             // Close up, the sand is a mosaic of grains, each its own shade, a few dark or glassy.
-            const Cell sg = voronoi(x * 1.7, y * 1.7, 574, 0.95);
-            const double sgT = hashUnit(static_cast<int>(sg.id), 0, 575);
-            const double sgK = smoothstep(0.0, 0.12, sg.d2 - sg.d1);
-            c = c * (0.97 + 0.08 * sgT * sgK - 0.05 * (1 - sgK) - (sgT > 0.93 ? 0.25 * sgK : 0.0) +
-                     (sgT < 0.05 ? 0.12 * sgK : 0.0));
-            hgt += 0.03 * sgK * (0.5 + sgT);
+            grains(x, y, 1.7, 0.03, c, hgt);
             // Iron staining, soaked further along the more porous laminae.
             c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
             // A joint runs down through the sandstone: open in places, pinched shut in others,
@@ -452,11 +457,16 @@ QImage paintTrunk(const View &v)
             hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
             c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
             c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
-            // Crumbs and clods of the soft earth, each catching the light on its own.
-            const Cell clod = voronoi(x * 0.9, y * 0.9, 503, 0.9);
-            const double clodH = smoothstep(0.85, 0.15, clod.d1);
-            hgt += 0.14 * clodH * (0.4 + hashUnit(static_cast<int>(clod.id), 0, 504));
-            c = c * (0.97 + 0.05 * clodH * hashUnit(static_cast<int>(clod.id), 1, 505));
+            // Crumbs and clods of the soft earth, angular, each tilted its own way and parted
+            // from its neighbours by a fine dark crack.
+            const Cell clod = voronoi(x * 0.8, y * 0.8, 503, 0.9);
+            const int clodId = static_cast<int>(clod.id);
+            const double clodE = smoothstep(0.0, 0.12, clod.d2 - clod.d1);
+            hgt += clodE * (0.1 * hashUnit(clodId, 0, 504) +
+                            0.3 * ((hashUnit(clodId, 2, 578) - 0.5) * (x * 0.8 - clod.cx) +
+                                   (hashUnit(clodId, 3, 579) - 0.5) * (y * 0.8 - clod.cy)));
+            c = c * (0.9 + 0.12 * hashUnit(clodId, 1, 505)) * (0.82 + 0.18 * clodE);
+            grains(x, y, 2.2, 0.02, c, hgt);
             // Washed down from the seam: a dark stain of coal dust just below it.
             // Rain washes it further down in streaks.
             const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
