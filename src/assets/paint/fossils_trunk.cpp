@@ -617,11 +617,11 @@ QImage paintTrunk(const View &v)
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            // On the film the furrows are blacker still, and the leaf scars, filled with sand,
-            // show pale on it.
+            // On the film the furrows are blacker still; the leaf scars are small dark pits
+            // where the carbon of the leaf base stayed.
             const Rgb furrowC = mix(cast * 0.72, filmC * 0.45, film);
             col = mix(col, furrowC, (0.3 + 0.5 * film) * bark.groove * pattern);
-            const Rgb scarC = mix(cast * 1.05, filmC, 0.15);
+            const Rgb scarC = mix(cast * 0.66, filmC * 0.6, film);
             col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
             col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
             col = col * (1 + 0.08 * bark.streaks * pattern);

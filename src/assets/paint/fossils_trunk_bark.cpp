@@ -109,7 +109,7 @@ Bark barkAt(double u, double arc, double length)
     const double fibre = valueNoise(u * 0.08, arc * 1.5, 461);
     bk.streaks = 0.3 * fibre;
     bk.keel = keel;
-    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
+    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.12 * bk.scar + 0.035 * keel +
                 0.02 * fibre * (1 - boss);
     bk.crown = boss * (plucked ? 0.3 : 1.0);
     bk.lower = smoothstep(-0.1, -0.5, bestA) * boss; // the part of the cushion below the scar
