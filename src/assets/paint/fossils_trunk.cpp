@@ -609,8 +609,8 @@ QImage paintTrunk(const View &v)
             const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
                                 0.5 * smoothstep(0.1, 0.3, bark.height) * pattern;
             const Rgb filmC =
-                mix(Rgb{80, 72, 62}, Rgb{116, 108, 96}, thin) * (1.0 + 0.2 * bark.tone);
-            Rgb col = mix(cast, filmC, 0.7 * film);
+                mix(Rgb{68, 61, 52}, Rgb{106, 99, 88}, thin) * (1.0 + 0.2 * bark.tone);
+            Rgb col = mix(cast, filmC, 0.8 * film);
             // Each cushion is paler over its middle and darkens into the furrows round it, so
             // the lattice reads in tone even where the furrows are too fine to see.
             col = col * (0.74 + 0.4 * bark.crown * pattern + 0.26 * (1 - pattern));
