@@ -673,7 +673,7 @@ QImage paintTrunk(const View &v)
             coalMask[i] = static_cast<float>(sm.coal);
         }
     }
-    // Sheen: glassy coal and the bark's film mirror the light where their facets face it.
+    // Sheen: the glassy coal catches the light where its facets face it.
     const int w = v.width, h = v.height;
     for (int py = 1; py + 1 < h; ++py)
         for (int px = 1; px + 1 < w; ++px) {
