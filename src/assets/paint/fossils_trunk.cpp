@@ -213,7 +213,7 @@ QImage paintTrunk(const View &v)
     // How well the bark's relief was kept: crisp in some stretches, blurred in others where
     // the stem rotted before it was buried.
     const SmoothField keptF(v, 1.0, [](double x, double y) {
-        return 0.55 + 0.45 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
+        return 0.7 + 0.3 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
     });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
         return smoothstep(0.3, 0.36,
@@ -568,7 +568,7 @@ QImage paintTrunk(const View &v)
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = keptF.at(x, y) * (1 - 0.7 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = keptF.at(x, y) * (1 - 0.5 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
