@@ -213,7 +213,7 @@ QImage paintTrunk(const View &v)
     // How well the bark's relief was kept: crisp in some stretches, blurred in others where
     // the stem rotted before it was buried.
     const SmoothField keptF(v, 1.0, [](double x, double y) {
-        return 0.55 + 0.45 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
+        return 0.7 + 0.3 * smoothstep(-0.3, 0.1, fbm(x * 0.03 + 7, y * 0.045, 560, 2));
     });
     const SmoothField veneerF(v, 0.5, [](double x, double y) {
         return smoothstep(0.3, 0.36,
@@ -249,6 +249,16 @@ QImage paintTrunk(const View &v)
                                   y + 0.6 * valueNoise(x * 0.6, y * 0.6, 495) +
                                       0.15 * valueNoise(x * 2.1, y * 2.1, 494));
     };
+    // Close up, the rock is a mosaic of grains of its own size, each its own shade, a few
+    // dark or glassy: crisp detail that a smooth noise does not give.
+    auto grains = [](double x, double y, double f, double relief, Rgb &c, double &hgt) {
+        const Cell sg = voronoi(x * f, y * f, 574, 0.95);
+        const double sgT = hashUnit(static_cast<int>(sg.id), 0, 575);
+        const double sgK = smoothstep(0.0, 0.12, sg.d2 - sg.d1);
+        c = c * (0.97 + 0.08 * sgT * sgK - 0.05 * (1 - sgK) - (sgT > 0.93 ? 0.25 * sgK : 0.0) +
+                 (sgT < 0.05 ? 0.12 * sgK : 0.0));
+        hgt += relief * sgK * (0.5 + sgT);
+    };
     auto paintAt = [&](double x, double y, int layer, double top, double bot) {
         const double broad = broadF.at(x, y), mid = midF.at(x, y), lam = lamF.at(x, y);
         const double fine = valueNoise(x * 1.3, y * 1.3, 421);
@@ -280,17 +290,32 @@ QImage paintTrunk(const View &v)
                                  0.45 * valueNoise(2.9 * x + 2.1 * y, 2.9 * y - 2.1 * x, 500);
             c = c *
                 (1.0 - 0.18 * smoothstep(0.55, 0.8, grain) + 0.1 * smoothstep(-0.6, -0.8, grain));
+            // Close up, the sand is a mosaic of grains, each its own shade, a few dark or glassy.
+            grains(x, y, 1.7, 0.03, c, hgt);
             // Iron staining, soaked further along the more porous laminae.
             c = mix(c, Rgb{158, 122, 82}, 0.4 * stainF.at(x, y) * clamp01(0.7 + 0.8 * lam));
-            // A joint runs down through the sandstone, its edges stained with rust.
+            // A joint runs down through the sandstone: open in places, pinched shut in others,
+            // with iron stain soaked into the rock on either side to a ragged front.
             const double jx = 114 + 0.12 * (y - 20) + 2.0 * fbm(y * 0.08, 2.2, 456, 3) +
                               0.5 * fbm(y * 0.5, 1.1, 458, 2);
             const double jd = std::fabs(x - jx);
-            const double jw = 0.35 + 0.45 * clamp01(0.5 + valueNoise(y * 0.2, 4.4, 457));
-            c = mix(c, Rgb{140, 104, 70}, 0.4 * smoothstep(3.5, jw, jd));
-            // Open only a hair's breadth: its depths are in shadow, not painted black.
-            c = mix(c, c * 0.6, 0.7 * smoothstep(jw, jw * 0.3, jd));
-            hgt -= 0.45 * smoothstep(jw + 0.2, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
+            const double jw =
+                std::max(0.0, 0.1 + 0.8 * clamp01(0.5 + valueNoise(y * 0.12, 4.4, 457) +
+                                                  0.6 * valueNoise(y * 0.6, 2.4, 570)));
+            const double reach =
+                (x > jx ? 1.5 : 1.0) *
+                (1.5 + 6.0 * clamp01(0.5 + fbm(y * 0.05, 7.7, 571, 2) + 0.4 * lam));
+            const double soak = jd + 1.2 * fbm(x * 0.35, y * 0.35, 572, 2);
+            const double stainJ = smoothstep(reach, 0.4 * reach, soak);
+            c = mix(c, Rgb{150, 108, 68}, 0.45 * stainJ);
+            // The stain's front is a darker rind where the iron came out of the water.
+            c = mix(c, Rgb{128, 86, 52},
+                    0.3 * smoothstep(0.25, 0.0, std::fabs(soak - reach * 0.75)) *
+                        clamp01(0.5 + valueNoise(y * 0.3, x * 0.1, 573)));
+            c = mix(c, Rgb{140, 98, 60}, 0.45 * smoothstep(jw + 1.0, jw, jd));
+            // Open only a little: its depths are in shadow, not painted black.
+            c = mix(c, c * 0.55, 0.7 * smoothstep(jw, jw * 0.3, jd) * smoothstep(0.1, 0.3, jw));
+            hgt -= 0.5 * smoothstep(jw + 0.25, jw * 0.4, jd) - 0.25 * smoothstep(jx - 1, jx + 1, x);
             // Flecks of carbonised plant debris lying along the bedding.
             const double fx = x * 0.22, fy = y * 0.9;
             const Cell fleck = voronoi(fx, fy, 451, 0.9);
@@ -380,8 +405,8 @@ QImage paintTrunk(const View &v)
             const double pencil = smoothstep(0.45, 0.85, hashUnit(ck, band.index, 475));
             const double glint = std::min(1.0, 0.7 * smoothstep(0.1, 0.5, facing) + 0.6 * pencil) *
                                  (0.5 + 0.5 * streak);
-            c = c + Rgb{96, 97, 100} * (glint * b * (0.6 + 0.4 * fine));
-            c = c + Rgb{20, 20, 21} * (b * (0.2 + 0.8 * streak) * (0.7 + 0.3 * fine));
+            c = c + Rgb{44, 44, 45} * (glint * b * (0.6 + 0.4 * fine));
+            c = c + Rgb{30, 30, 31} * (b * (0.4 + 0.6 * streak) * (0.7 + 0.3 * fine));
             // Dull bands are matte and hold a bloom of brownish coal dust.
             const double dust = (1 - b) * smoothstep(-0.2, 0.4, fbm(x * 0.12, y * 0.3, 490, 3));
             c = mix(c, Rgb{54, 51, 46}, 0.12 * dust);
@@ -432,11 +457,16 @@ QImage paintTrunk(const View &v)
             hgt = 0.3 + 0.3 * broad + swell + 0.12 * mid + 0.25 * lump + 0.04 * fine;
             c = mix(Rgb{118, 116, 106}, Rgb{96, 94, 86}, clamp01(0.5 + broad));
             c = c * (0.94 + 0.06 * fine + 0.05 * sand + 0.06 * mid + 0.06 * lump);
-            // Crumbs and clods of the soft earth, each catching the light on its own.
-            const Cell clod = voronoi(x * 0.9, y * 0.9, 503, 0.9);
-            const double clodH = smoothstep(0.85, 0.15, clod.d1);
-            hgt += 0.14 * clodH * (0.4 + hashUnit(static_cast<int>(clod.id), 0, 504));
-            c = c * (0.97 + 0.05 * clodH * hashUnit(static_cast<int>(clod.id), 1, 505));
+            // Crumbs and clods of the soft earth, angular, each tilted its own way and parted
+            // from its neighbours by a fine dark crack.
+            const Cell clod = voronoi(x * 0.8, y * 0.8, 503, 0.9);
+            const int clodId = static_cast<int>(clod.id);
+            const double clodE = smoothstep(0.0, 0.12, clod.d2 - clod.d1);
+            hgt += clodE * (0.1 * hashUnit(clodId, 0, 504) +
+                            0.3 * ((hashUnit(clodId, 2, 578) - 0.5) * (x * 0.8 - clod.cx) +
+                                   (hashUnit(clodId, 3, 579) - 0.5) * (y * 0.8 - clod.cy)));
+            c = c * (0.9 + 0.12 * hashUnit(clodId, 1, 505)) * (0.82 + 0.18 * clodE);
+            grains(x, y, 2.2, 0.02, c, hgt);
             // Washed down from the seam: a dark stain of coal dust just below it.
             // Rain washes it further down in streaks.
             const double wash = 7.0 * clamp01(0.5 + 1.5 * fbm(x * 0.22, y * 0.015, 534, 2));
@@ -527,12 +557,18 @@ QImage paintTrunk(const View &v)
                             endK * (1 - lap);
             // Round the stem as arc length; the scars crowd a little over its flanks.
             const double arc = (w < 0 ? -1 : 1) * Re * (0.5 * r + 0.5 * std::asin(r * 0.999));
-            const Bark bark = barkAt(u, arc, trunk.length);
+            // Crushed flat, the bark over the flanks was squeezed and dragged along the stem,
+            // each side its own way; across the snap the two pieces no longer match.
+            const double drag = (w < 0 ? -3.5 : 2.5) * r * r * r *
+                                (1 + 0.5 * valueNoise(u * 0.04, w > 0 ? 1.0 : 7.0, 569));
+            const double bu = u + drag + (crackD > 0 ? 4.2 : 0.0);
+            const double barc = arc * (1 - 0.25 * r * r) + (crackD > 0 ? 1.1 : 0.0);
+            const Bark bark = barkAt(bu, barc, trunk.length);
             // Where the bark flaked off, the smooth cast shows only ghosts of the scars.
             const double bare = bareF.at(x, y);
             // In places a skin of sand still clings to the cast and hides the cushions.
             const double veneer = veneerF.at(x, y) * inside;
-            const double pattern = keptF.at(x, y) * (1 - 0.4 * bare) * (1 - 0.85 * veneer) *
+            const double pattern = keptF.at(x, y) * (1 - 0.5 * bare) * (1 - 0.85 * veneer) *
                                    smoothstep(1.0, 0.82, rel) * endK * (1 - lap);
             // The snap: a narrow chink between two broken walls, the near piece standing a
             // little prouder than the far one that slid.
@@ -550,9 +586,11 @@ QImage paintTrunk(const View &v)
                 smoothstep(breakAt - 7.0, breakAt - 2.5, u + 3.0 * fbm(u * 0.2, w * 0.35, 559, 2)) *
                 inside;
             const double wrinkle = 0.12 * valueNoise(u * 0.035, w * 0.3, 471);
-            // Crushed flat: the cushions stand barely proud, the pattern is mostly in the film.
-            double th = body * (1 - 0.5 * lap) + 0.35 * pattern * bark.height * (1 - face) +
-                        wrinkle * inside - 0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
+            // Crushed flat, the cushions still stand proud enough to catch the light; the cast is
+            // sandstone, grainy to the touch.
+            double th = body * (1 - 0.5 * lap) + 0.8 * pattern * bark.height * (1 - face) +
+                        wrinkle * inside + (0.025 * sand + 0.02 * fine) * inside -
+                        0.2 * crack * crack - 0.08 * hair + 0.15 * face * rough;
             // The coaly skin of the bark: flakes with crisp edges where the rest broke away,
             // lost first from the tops of the cushions.
             const double flakeEdge = 0.45 * filmF.at(x, y) + filmZone.at(x, y) + 0.04 * fine +
@@ -564,22 +602,26 @@ QImage paintTrunk(const View &v)
             Rgb cast = mix(c * 0.9, Rgb{118, 115, 104}, 0.35);
             // Modelled in broad light: the upper flank towards the light, the lower in shade.
             cast = cast * (1.0 - 0.04 * std::clamp(w / Re, -1.0, 1.0) * std::sqrt(r));
-            cast = cast * (0.96 + 0.1 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
+            cast = cast * (0.96 + 0.16 * bark.tone * pattern + 0.05 * bark.streaks * pattern +
                            0.04 * mid + 0.05 * sand);
             const Rgb coal = mix(Rgb{40, 38, 35}, Rgb{62, 58, 52}, 0.5 + 0.5 * fine);
             // The film is brown-black where thick, greyer where it wore thin over the cushions.
             const double thin = clamp01(0.5 + 1.5 * filmF.at(x, y)) * 0.5 +
                                 0.5 * smoothstep(0.1, 0.3, bark.height) * pattern;
-            const Rgb filmC = mix(Rgb{44, 40, 35}, Rgb{82, 77, 68}, thin) * (1.0 + 0.2 * bark.tone);
-            Rgb col = mix(cast, filmC, 0.9 * film);
+            const Rgb filmC =
+                mix(Rgb{68, 61, 52}, Rgb{106, 99, 88}, thin) * (1.0 + 0.2 * bark.tone);
+            Rgb col = mix(cast, filmC, 0.8 * film);
+            // Each cushion is paler over its middle and darkens into the furrows round it, so
+            // the lattice reads in tone even where the furrows are too fine to see.
+            col = col * (0.74 + 0.4 * bark.crown * pattern + 0.26 * (1 - pattern));
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
-            // On the film the furrows are blacker still, and the leaf scars, filled with sand,
-            // show pale on it.
+            // On the film the furrows are blacker still; the leaf scars are small dark pits
+            // where the carbon of the leaf base stayed.
             const Rgb furrowC = mix(cast * 0.72, filmC * 0.45, film);
             col = mix(col, furrowC, (0.3 + 0.5 * film) * bark.groove * pattern);
-            const Rgb scarC = mix(cast * 1.05, filmC, 0.15);
+            const Rgb scarC = mix(cast * 0.66, filmC * 0.6, film);
             col = mix(col, scarC * (0.9 + 0.2 * fine), std::min(1.0, 1.1 * scarK));
             col = col * (1 + (0.05 + 0.12 * film) * bark.lower * pattern);
             col = col * (1 + 0.08 * bark.streaks * pattern);
@@ -600,7 +642,7 @@ QImage paintTrunk(const View &v)
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
             c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
-            shine = lerp(shine, 0.05 + 0.3 * film + 0.3 * scarK, inside);
+            shine = lerp(shine, 0.0, inside); // the bark is dull: no gloss on a fossil
         }
         // The debris lies on the bed, not on the stem's cast.
         c = mix(c, Rgb{50, 44, 38}, fleckK * (1 - onStem));
@@ -631,7 +673,7 @@ QImage paintTrunk(const View &v)
             coalMask[i] = static_cast<float>(sm.coal);
         }
     }
-    // Sheen: glassy coal and the bark's film mirror the light where their facets face it.
+    // Sheen: the glassy coal catches the light where its facets face it.
     const int w = v.width, h = v.height;
     for (int py = 1; py + 1 < h; ++py)
         for (int px = 1; px + 1 < w; ++px) {
@@ -644,9 +686,8 @@ QImage paintTrunk(const View &v)
             // Half-way between the light (upper left, 38 degrees up) and the camera above.
             const double hx = -0.34, hy = -0.34, hz = 0.88;
             const double nh = std::max(0.0, (-gx * hx - gy * hy + hz) * inv);
-            // A lustre on the bright bands' facets only; flat faces stay black.
-            const double specular =
-                (0.6 * std::pow(nh, 16.0) + 0.15 * std::pow(nh, 4.0)) * gloss[i];
+            // A low, broad lustre on the bright bands only; flat faces stay black.
+            const double specular = 0.2 * std::pow(nh, 4.0) * gloss[i];
             s.albedo[i] = s.albedo[i] + Rgb{124, 123, 121} * specular;
         }
     // Dust settles on the sandstone's hollows; the coal face, being steep, sheds it.

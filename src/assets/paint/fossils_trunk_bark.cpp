@@ -20,17 +20,18 @@ Bark barkAt(double u, double arc, double length)
     // cushion from its neighbours round the stem. Both the length of a cushion and the spacing
     // of the rows shrink from the base to the crown.
     const double t = clamp01(u / length);
-    const double L0 = 9.6, L1 = 7.0;
+    const double L0 = 11.5, L1 = 6.0;
     const double kL = std::log(L0 / L1) / length;
     // Cushions counted from the base; the stem was crushed unevenly, which bent the lattice.
-    const double U = (std::exp(kL * u) - 1) / (L0 * kL) +
-                     0.3 * valueNoise(u * 0.025, arc * 0.06, 445) +
-                     0.08 * valueNoise(u * 0.12, arc * 0.2, 447);
+    const double U =
+        (std::exp(kL * u) - 1) / (L0 * kL) + 0.3 * valueNoise(u * 0.025, arc * 0.06, 445) +
+        0.15 * valueNoise(u * 0.05, arc * 0.09, 576) + 0.08 * valueNoise(u * 0.12, arc * 0.2, 447);
     // The spacing round the stem drifts too, where the stem was squeezed more or less.
-    const double A = 2.9 * std::exp(std::log(2.3 / 2.9) * t) *
+    const double A = 3.0 * std::exp(std::log(2.0 / 3.0) * t) *
                      (1 + 0.14 * valueNoise(u * 0.02, arc * 0.03, 448));
     // The rows climb slowly round the stem and wander a little, as growth made them.
     const double S = arc / A + 0.09 * U + 0.55 * valueNoise(u * 0.025, arc * 0.035, 444) +
+                     0.2 * valueNoise(u * 0.06, arc * 0.07, 577) +
                      0.08 * valueNoise(u * 0.15, arc * 0.15, 449);
 
     // The cushions are long and narrow in places, squat in others.
@@ -45,9 +46,9 @@ Bark barkAt(double u, double arc, double length)
         const double off = (j & 1) ? 0.5 : 0.0;
         const int I = static_cast<int>(std::floor(U - off + 0.5));
         for (int i = I - 1; i <= I + 1; ++i) {
-            const double ju = 0.18 * (hashUnit(i, j, 450) - 0.5);
-            const double js = 0.22 * (hashUnit(i, j, 451) - 0.5);
-            const double size = 0.7 + 0.55 * hashUnit(i, j, 452);
+            const double ju = 0.28 * (hashUnit(i, j, 450) - 0.5);
+            const double js = 0.3 * (hashUnit(i, j, 451) - 0.5);
+            const double size = 0.65 + 0.7 * hashUnit(i, j, 452);
             double a = stretch * (U - (i + off) - ju), b = S - j - js;
             const double rot = 0.22 * (hashUnit(i, j, 459) - 0.5);
             const double ra = a + rot * b;
@@ -108,8 +109,9 @@ Bark barkAt(double u, double arc, double length)
     const double fibre = valueNoise(u * 0.08, arc * 1.5, 461);
     bk.streaks = 0.3 * fibre;
     bk.keel = keel;
-    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.06 * bk.scar + 0.035 * keel +
+    bk.height = 0.3 * lift * boss - 0.05 * bk.groove - 0.12 * bk.scar + 0.035 * keel +
                 0.02 * fibre * (1 - boss);
+    bk.crown = boss * (plucked ? 0.3 : 1.0);
     bk.lower = smoothstep(-0.1, -0.5, bestA) * boss; // the part of the cushion below the scar
     return bk;
 }

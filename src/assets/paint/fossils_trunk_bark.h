@@ -37,6 +37,7 @@ struct Bark {
     double keel = 0;    // 1 on the ridge running down from the leaf scar
     double streaks = 0; // -1..1, fine wrinkles and fibres of the bark
     double tone = 0;    // -1..1, each cushion kept its own shade
+    double crown = 0;   // 0 in the furrows rising to 1 over the middle of a cushion
 };
 
 // u: position along the stem from its base, arc: distance round it from the middle line, both
