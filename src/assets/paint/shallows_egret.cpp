@@ -203,17 +203,17 @@ void egretLegs(QPainter &p, double water, bool reflection)
         // The thigh, thick under the feathers and tapering to the joint.
         QPainterPath thigh;
         const QPointF d = l.ankle - l.hip, nrm = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
-        thigh.moveTo(l.hip + nrm * 0.75);
-        thigh.lineTo(l.ankle + nrm * 0.42);
-        thigh.lineTo(l.ankle - nrm * 0.42);
-        thigh.lineTo(l.hip - nrm * 0.75);
+        thigh.moveTo(l.hip + nrm * 0.8);
+        thigh.lineTo(l.ankle + nrm * 0.5);
+        thigh.lineTo(l.ankle - nrm * 0.5);
+        thigh.lineTo(l.hip - nrm * 0.8);
         thigh.closeSubpath();
         p.drawPath(thigh);
-        p.drawEllipse(l.ankle, 0.62, 0.8); // the joint
+        p.drawEllipse(l.ankle, 0.68, 0.9); // the joint
         // The shank, above and below the waterline.
         const double t = (-water - l.ankle.y()) / (l.foot.y() - l.ankle.y());
         const QPointF cut = l.ankle + (l.foot - l.ankle) * t;
-        p.setPen(QPen(c, 0.72, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(c, 0.92, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(l.ankle, cut);
         // A thin lit edge on the side facing the light.
         p.setPen(QPen(tone(QColor(120, 118, 104)), 0.2, Qt::SolidLine, Qt::RoundCap));
@@ -433,7 +433,7 @@ QTransform birdPlace(bool reflection)
     QTransform t;
     if (reflection) {
         t.translate(kFeetX, kSurfY);
-        t.scale(kBird, -kBird * 0.85);
+        t.scale(kBird, -kBird * 0.93);
         t.translate(0, kDepth);
     } else {
         t.translate(kFeetX, kFeetY);
@@ -464,6 +464,58 @@ double caustic(const BedPoint &b)
                         (0.45 + 0.55 * clamp01(0.5 + valueNoise(b.u * 0.3, b.w * 0.3, 147)));
     const double broken = smoothstep(-0.35, 0.3, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
     return line * broken * fade;
+}
+
+// The lens is focused on the bird: the bed beyond it softens with distance. Each row is
+// averaged over its own radius in pixels (a fraction weights the outermost taps), across
+// and then down the picture.
+void softenBeyond(QImage &img, const std::vector<float> &radius)
+{
+    const int w = img.width(), h = img.height();
+    const auto weight = [](float r, int k) {
+        const int whole = static_cast<int>(r);
+        return k <= whole ? 1.0f : k == whole + 1 ? r - whole : 0.0f;
+    };
+    std::vector<Rgb> across(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        const float r = radius[y];
+        const int reach = static_cast<int>(r) + 1;
+        for (int x = 0; x < w; ++x) {
+            Rgb sum{0, 0, 0};
+            float total = 0;
+            for (int k = -reach; k <= reach; ++k) {
+                const float wt = weight(r, std::abs(k));
+                if (wt <= 0)
+                    continue;
+                sum = sum + fromQRgb(line[std::clamp(x + k, 0, w - 1)]) * wt;
+                total += wt;
+            }
+            across[static_cast<size_t>(y) * w + x] = sum * (1.0 / total);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        const float r = radius[y];
+        if (r <= 0.05f) {
+            for (int x = 0; x < w; ++x)
+                line[x] = toQRgb(across[static_cast<size_t>(y) * w + x]);
+            continue;
+        }
+        const int reach = static_cast<int>(r) + 1;
+        for (int x = 0; x < w; ++x) {
+            Rgb sum{0, 0, 0};
+            float total = 0;
+            for (int k = -reach; k <= reach; ++k) {
+                const float wt = weight(r, std::abs(k));
+                if (wt <= 0)
+                    continue;
+                sum = sum + across[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x] * wt;
+                total += wt;
+            }
+            line[x] = toQRgb(sum * (1.0 / total));
+        }
+    }
 }
 
 } // namespace
@@ -562,9 +614,9 @@ QImage rippleShallows(const View &v)
                 }
             }
             mp.end();
-            const double blur = part == 0 ? 1.1 : 0.35;
+            const double blur = part == 0 ? 2.4 : 0.35;
             castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * blur)),
-                       part == 0 ? 0.62 : 0.5);
+                       part == 0 ? 0.3 : 0.4);
         }
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
@@ -634,12 +686,26 @@ QImage rippleShallows(const View &v)
             // The sun's glitter: facets turned just right throw its image at the camera.
             const double sun = std::max(0.0, ou * -0.28 + ow * -0.74 + oz * 0.61);
             // A spark smaller than a pixel only lightens it: dimmer on the small picture.
-            const double glint = std::pow(sun, 700.0) * 3.0 *
+            // The sparks sit on the wavelets' crests and crowd into the path that leads
+            // towards the sun, thinning away from it.
+            const double toSun = (-0.354 * (b.u - kFeetX) - 0.935 * (b.w - kFeetY - kReach)) /
+                                 std::hypot(b.u - kFeetX, b.w - kFeetY - kReach);
+            const double sunPath = 0.25 + 0.75 * smoothstep(0.86, 0.99, toSun);
+            const double onCrest = smoothstep(-0.3, 0.9, h0);
+            const double glint = std::pow(sun, 700.0) * 4.0 * sunPath * onCrest *
                                  smoothstep(0.2, 0.6, 1 - cloud * 0.3) *
                                  (0.4 + 0.6 * std::min(1.0, v.scale / 3));
             col = mix(col, Rgb{252, 250, 240}, std::min(1.0, glint));
             line[px] = toQRgb(col);
         }
+    }
+    {
+        // Beyond the bird the bed and its glints go soft; in front the depth of field holds.
+        std::vector<float> radius(v.height);
+        for (int py = 0; py < v.height; ++py)
+            radius[py] = static_cast<float>(0.75 * v.scale *
+                                            std::max(0.0, onBed(kFeetX, v.wy(py)).zr - 1.15));
+        softenBeyond(img, radius);
     }
     // The reflection: the whole bird upside down below its feet, broken by the wavelets.
     {
@@ -666,10 +732,20 @@ QImage rippleShallows(const View &v)
             // into slivers, each row of wavelets shifting it by its own amount.
             const double reach = 0.1 + 0.9 * smoothstep(0, 24, y - kSurfY);
             const double row = valueNoise(7.3, y * 0.9, 94);
+            // Rows above and below, to tell the image's inside from its edges.
+            const int d = std::max(1, static_cast<int>(std::lround(1.6 * v.scale)));
+            const auto *mUp =
+                reinterpret_cast<const QRgb *>(mirror.constScanLine(std::max(0, py - d)));
+            const auto *wUp =
+                reinterpret_cast<const QRgb *>(water0.constScanLine(std::max(0, py - d)));
+            const auto *mDown = reinterpret_cast<const QRgb *>(
+                mirror.constScanLine(std::min(v.height - 1, py + d)));
+            const auto *wDown = reinterpret_cast<const QRgb *>(
+                water0.constScanLine(std::min(v.height - 1, py + d)));
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
                 const double wob =
-                    (2.2 * shiftX[i] + 0.8 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 2.2 * row) *
+                    (1.3 * shiftX[i] + 0.4 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 0.6 * row) *
                     reach;
                 // Sampled between pixels, so the slivers' ends do not step.
                 const double fx = std::clamp(px + wob * v.scale, 0.0, v.width - 1.001);
@@ -682,14 +758,19 @@ QImage rippleShallows(const View &v)
                 const int in0 = (m0 ^ wline[sx]) & 0xffffff ? 255 : 0;
                 const int in1 = (m1 ^ wline[sx + 1]) & 0xffffff ? 255 : 0;
                 const double cover = blend(in0, in1) / 255.0;
+                // Inside the image the wavelets only ripple it; its edges fray into slivers.
+                const int l = std::max(0, sx - d), r = std::min(v.width - 1, sx + 1 + d);
+                const bool inside =
+                    ((mline[l] ^ wline[l]) & 0xffffff) && ((mline[r] ^ wline[r]) & 0xffffff) &&
+                    ((mUp[sx] ^ wUp[sx]) & 0xffffff) && ((mDown[sx] ^ wDown[sx]) & 0xffffff);
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.1, 0.6, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
                 // On the small picture the slivers merge: the gaps there are narrower than
                 // a pixel and only thin the image.
-                const double a =
-                    cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap * reach);
+                const double a = cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap *
+                                                  reach * (inside ? 0.2 : 1.0));
                 if (a <= 0.002)
                     continue;
                 const Rgb water = fromQRgb(line[px]);
@@ -702,7 +783,7 @@ QImage rippleShallows(const View &v)
                 // blocking the bright sky's reflection, mark the water more.
                 const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
                 const double fade = lerp(1.0, 0.8, smoothstep(0.35, 0.7, bright)) *
-                                    (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
+                                    (1 - 0.15 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
