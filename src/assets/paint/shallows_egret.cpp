@@ -235,9 +235,33 @@ void egretLegs(QPainter &p, double water, bool reflection)
 // blue of the sky that fills it, and the feathers' vanes streak the surface along the
 // body, finer towards the head. cover says where the bird is and how much of the pixel.
 void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
-                const QTransform &place)
+                const QTransform &place, bool mirrored)
 {
     const QTransform toBird = place.inverted();
+    // Where each pixel lies across the bird's run through it, down its column and along its
+    // row (0 at the first edge, 1 at the last): the sun from above and the left lights the
+    // back and the near side of the neck, the belly and the neck's far side turn away.
+    const size_t n = cover.size();
+    std::vector<float> down(n, 0.5f), along(n, 0.5f);
+    const auto runs = [&](int count, int length, size_t stride, size_t step,
+                          std::vector<float> &out) {
+        for (int k = 0; k < count; ++k) {
+            int start = -1;
+            for (int j = 0; j <= length; ++j) {
+                const bool in = j < length && cover[k * stride + j * step] > 0;
+                if (in && start < 0)
+                    start = j;
+                if (!in && start >= 0) {
+                    for (int m = start; m < j; ++m)
+                        out[k * stride + m * step] =
+                            static_cast<float>((m - start + 0.5) / (j - start));
+                    start = -1;
+                }
+            }
+        }
+    };
+    runs(v.width, v.height, 1, static_cast<size_t>(v.width), down);
+    runs(v.height, v.width, static_cast<size_t>(v.width), 1, along);
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < v.width; ++px) {
@@ -247,6 +271,19 @@ void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
             const QPointF q = toBird.map(QPointF(v.wx(px), v.wy(py)));
             Rgb c = fromQRgb(line[px]);
             const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
+            {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                const double neck = smoothstep(-39.5, -43, q.y());
+                const double t = mirrored ? 1 - down[i] : down[i];
+                const double away =
+                    lerp(smoothstep(0.55, 1.0, t), smoothstep(0.4, 1.0, along[i]), neck);
+                const double toward = lerp(smoothstep(0.35, 0.0, t), 0.0, neck);
+                c = mix(c, Rgb{c.r * 0.7f, c.g * 0.76f, c.b * 0.82f},
+                        (mirrored ? 0.35 : 0.75) * away);
+                c = Rgb{c.r * static_cast<float>(1 + 0.03 * toward),
+                        c.g * static_cast<float>(1 + 0.01 * toward),
+                        c.b * static_cast<float>(1 - 0.05 * toward)};
+            }
             // Vanes run back along the body and down the neck; two scales of streaks, and
             // the rows of feather tips as faint shaded steps.
             const double along = q.x() * 0.35 + q.y() * 0.1, across = q.y() * 2.2 - q.x() * 0.4;
@@ -284,15 +321,15 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     Skin white;
-    white.back = reflection ? Rgb{204, 210, 208} : Rgb{252, 250, 242};
-    white.belly = reflection ? Rgb{160, 172, 172} : Rgb{196, 206, 214};
+    white.back = reflection ? Rgb{222, 228, 226} : Rgb{252, 250, 242};
+    white.belly = reflection ? Rgb{184, 194, 196} : Rgb{196, 206, 214};
     white.stripes = 0;
     white.scales = 0;
     white.bounce = Rgb{70, 110, 104};
     white.radius = 2.2 * kBird * v.scale;
     const QPainterPath body = egretBody(), neck = egretNeck();
     paintPart(img, cover, v, place, body.united(neck), white, 93);
-    gradeWhite(img, cover, v, place);
+    gradeWhite(img, cover, v, place, reflection);
     // The folded wing over the body, marked only by the shade under its edge.
     QPainterPath wing;
     wing.moveTo(-6, -35.5);
@@ -733,7 +770,7 @@ QImage rippleShallows(const View &v)
             const double reach = 0.1 + 0.9 * smoothstep(0, 24, y - kSurfY);
             const double row = valueNoise(7.3, y * 0.9, 94);
             // Rows above and below, to tell the image's inside from its edges.
-            const int d = std::max(1, static_cast<int>(std::lround(1.6 * v.scale)));
+            const int d = std::max(1, static_cast<int>(std::lround(0.7 * v.scale)));
             const auto *mUp =
                 reinterpret_cast<const QRgb *>(mirror.constScanLine(std::max(0, py - d)));
             const auto *wUp =
@@ -778,7 +815,7 @@ QImage rippleShallows(const View &v)
                 Rgb refl{static_cast<float>(blend(qRed(m0), qRed(m1))),
                          static_cast<float>(blend(qGreen(m0), qGreen(m1))),
                          static_cast<float>(blend(qBlue(m0), qBlue(m1)))};
-                refl = mix(refl * 0.8, water, 0.1);
+                refl = mix(refl * 0.86, water, 0.1);
                 // The white plumage lets the bed show through its image; the dark legs,
                 // blocking the bright sky's reflection, mark the water more.
                 const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
@@ -798,7 +835,7 @@ QImage rippleShallows(const View &v)
     for (int leg = 0; leg < 2; ++leg) {
         const QPointF c = birdPlace(false).map(legsAtSurface[leg]);
         for (int k = 0; k < 3; ++k) {
-            const double rx = 0.9 + 1.25 * k + 0.3 * leg, ry = rx * 0.42;
+            const double rx = 1.0 + 1.6 * k + 0.3 * leg, ry = rx * 0.42;
             for (int side = 0; side < 2; ++side) {
                 QPainterPath ring;
                 for (int i = 0; i <= 40; ++i) {
@@ -812,9 +849,9 @@ QImage rippleShallows(const View &v)
                     else
                         ring.lineTo(q);
                 }
-                const int alpha = 110 - 30 * k;
+                const int alpha = 150 - 35 * k;
                 p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
-                              0.36 - 0.07 * k));
+                              0.42 - 0.08 * k));
                 p.drawPath(ring);
             }
         }
