@@ -89,11 +89,15 @@ struct Ripple {
 Ripple bedRipple(double u, double w)
 {
     const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
-    const double wu = u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3);
-    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
+    // A slow warp swings the crests' direction by ten degrees or so across the bed, a
+    // quicker one makes them wander.
+    const double wu =
+        u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3) + 26 * fbm(u * 0.0045, w * 0.0045, 129, 2);
+    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3) +
+                      26 * fbm(u * 0.0045 + 5, w * 0.0045, 130, 2);
     const double along = -wu * sa + ww * ca;
     // A broad warp stretches and squeezes the spacing by about a third either way.
-    const double smooth = (wu * ca + ww * sa) / kRipple + 3.6 * fbm(u * 0.009, w * 0.009, 123, 3);
+    const double smooth = (wu * ca + ww * sa) / kRipple + 5.0 * fbm(u * 0.009, w * 0.009, 123, 3);
     double phase = smooth;
     for (const Dislocation &d : dislocations())
         phase += d.turn * std::atan2(w - d.w, u - d.u);
@@ -849,7 +853,7 @@ QImage rippleShallows(const View &v)
                     else
                         ring.lineTo(q);
                 }
-                const int alpha = 150 - 35 * k;
+                const int alpha = 125 - 30 * k;
                 p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
                               0.42 - 0.08 * k));
                 p.drawPath(ring);
