@@ -419,7 +419,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
         p.setPen(QPen(grey(224, 140), 0.22));
         p.drawPath(f);
     }
-    // Breeding plumes: fine filaments from the back, curving down past the tail.
+    // Breeding plumes: fine filaments from the back, curving down past the tail, each a
+    // shaft with loose barbs that make the train lacy towards its end.
     for (int i = 0; i < 22; ++i) {
         const double x0 = rng.range(1, 12), y0 = rng.range(-39.5, -36.5);
         const double len = rng.range(0.75, 1.15);
@@ -429,8 +430,19 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
         plume.cubicTo(x0 + 8, y0 + 1.5, end.x() - 6, end.y() - 3.5 + rng.range(-0.8, 0.8), end.x(),
                       end.y());
         const int g = rng.chance(0.35) ? 206 : 246;
-        p.setPen(QPen(grey(g, 90 + rng.below(90)), rng.range(0.08, 0.16)));
+        const int alpha = 90 + rng.below(90);
+        p.setPen(QPen(grey(g, alpha), rng.range(0.1, 0.18)));
         p.drawPath(plume);
+        p.setPen(QPen(grey(g, alpha * 2 / 3), 0.09));
+        for (double t = rng.range(0.25, 0.4); t < 0.98; t += rng.range(0.05, 0.09)) {
+            const QPointF at = plume.pointAtPercent(t);
+            const double a = -plume.angleAtPercent(t) * M_PI / 180;
+            const double len = rng.range(0.5, 1.1) * (0.5 + t);
+            for (const double side : {-0.6, 0.6}) {
+                const double b = a + side + rng.range(-0.2, 0.2);
+                p.drawLine(at, at + QPointF(std::cos(b), std::sin(b)) * len);
+            }
+        }
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
@@ -456,8 +468,9 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     lower.lineTo(-7.6, -58.9);
     lower.closeSubpath();
     p.drawPath(lower);
-    p.setPen(QPen(QColor(80, 64, 30, 150), 0.1));
-    p.drawLine(QPointF(-7.8, -59.95), QPointF(-16.5, -59.8)); // the gape
+    // The gape: a dark line from the tip's shade back to below the eye.
+    p.setPen(QPen(QColor(58, 46, 24, 200), 0.28, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-6.7, -59.85), QPointF(-16.5, -59.8));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 170, 90, 200));
     p.drawEllipse(QPointF(-8.2, -60.3), 0.9, 0.55);
