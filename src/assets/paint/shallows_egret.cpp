@@ -89,11 +89,15 @@ struct Ripple {
 Ripple bedRipple(double u, double w)
 {
     const double ca = std::cos(kRippleAngle), sa = std::sin(kRippleAngle);
-    const double wu = u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3);
-    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3);
+    // A slow warp swings the crests' direction by ten degrees or so across the bed, a
+    // quicker one makes them wander.
+    const double wu =
+        u + 2.4 * fbm(u * 0.035, w * 0.035, 121, 3) + 26 * fbm(u * 0.0045, w * 0.0045, 129, 2);
+    const double ww = w + 2.4 * fbm(u * 0.035 + 7, w * 0.035, 122, 3) +
+                      26 * fbm(u * 0.0045 + 5, w * 0.0045, 130, 2);
     const double along = -wu * sa + ww * ca;
     // A broad warp stretches and squeezes the spacing by about a third either way.
-    const double smooth = (wu * ca + ww * sa) / kRipple + 3.6 * fbm(u * 0.009, w * 0.009, 123, 3);
+    const double smooth = (wu * ca + ww * sa) / kRipple + 5.0 * fbm(u * 0.009, w * 0.009, 123, 3);
     double phase = smooth;
     for (const Dislocation &d : dislocations())
         phase += d.turn * std::atan2(w - d.w, u - d.u);
@@ -203,17 +207,17 @@ void egretLegs(QPainter &p, double water, bool reflection)
         // The thigh, thick under the feathers and tapering to the joint.
         QPainterPath thigh;
         const QPointF d = l.ankle - l.hip, nrm = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
-        thigh.moveTo(l.hip + nrm * 0.75);
-        thigh.lineTo(l.ankle + nrm * 0.42);
-        thigh.lineTo(l.ankle - nrm * 0.42);
-        thigh.lineTo(l.hip - nrm * 0.75);
+        thigh.moveTo(l.hip + nrm * 0.8);
+        thigh.lineTo(l.ankle + nrm * 0.5);
+        thigh.lineTo(l.ankle - nrm * 0.5);
+        thigh.lineTo(l.hip - nrm * 0.8);
         thigh.closeSubpath();
         p.drawPath(thigh);
-        p.drawEllipse(l.ankle, 0.62, 0.8); // the joint
+        p.drawEllipse(l.ankle, 0.68, 0.9); // the joint
         // The shank, above and below the waterline.
         const double t = (-water - l.ankle.y()) / (l.foot.y() - l.ankle.y());
         const QPointF cut = l.ankle + (l.foot - l.ankle) * t;
-        p.setPen(QPen(c, 0.72, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(c, 0.92, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(l.ankle, cut);
         // A thin lit edge on the side facing the light.
         p.setPen(QPen(tone(QColor(120, 118, 104)), 0.2, Qt::SolidLine, Qt::RoundCap));
@@ -235,9 +239,33 @@ void egretLegs(QPainter &p, double water, bool reflection)
 // blue of the sky that fills it, and the feathers' vanes streak the surface along the
 // body, finer towards the head. cover says where the bird is and how much of the pixel.
 void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
-                const QTransform &place)
+                const QTransform &place, bool mirrored)
 {
     const QTransform toBird = place.inverted();
+    // Where each pixel lies across the bird's run through it, down its column and along its
+    // row (0 at the first edge, 1 at the last): the sun from above and the left lights the
+    // back and the near side of the neck, the belly and the neck's far side turn away.
+    const size_t n = cover.size();
+    std::vector<float> down(n, 0.5f), along(n, 0.5f);
+    const auto runs = [&](int count, int length, size_t stride, size_t step,
+                          std::vector<float> &out) {
+        for (int k = 0; k < count; ++k) {
+            int start = -1;
+            for (int j = 0; j <= length; ++j) {
+                const bool in = j < length && cover[k * stride + j * step] > 0;
+                if (in && start < 0)
+                    start = j;
+                if (!in && start >= 0) {
+                    for (int m = start; m < j; ++m)
+                        out[k * stride + m * step] =
+                            static_cast<float>((m - start + 0.5) / (j - start));
+                    start = -1;
+                }
+            }
+        }
+    };
+    runs(v.width, v.height, 1, static_cast<size_t>(v.width), down);
+    runs(v.height, v.width, static_cast<size_t>(v.width), 1, along);
     for (int py = 0; py < v.height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
         for (int px = 0; px < v.width; ++px) {
@@ -247,6 +275,19 @@ void gradeWhite(QImage &img, const std::vector<float> &cover, const View &v,
             const QPointF q = toBird.map(QPointF(v.wx(px), v.wy(py)));
             Rgb c = fromQRgb(line[px]);
             const double lum = (c.r * 0.3 + c.g * 0.59 + c.b * 0.11) / 255.0;
+            {
+                const size_t i = static_cast<size_t>(py) * v.width + px;
+                const double neck = smoothstep(-39.5, -43, q.y());
+                const double t = mirrored ? 1 - down[i] : down[i];
+                const double away =
+                    lerp(smoothstep(0.55, 1.0, t), smoothstep(0.4, 1.0, along[i]), neck);
+                const double toward = lerp(smoothstep(0.35, 0.0, t), 0.0, neck);
+                c = mix(c, Rgb{c.r * 0.7f, c.g * 0.76f, c.b * 0.82f},
+                        (mirrored ? 0.35 : 0.75) * away);
+                c = Rgb{c.r * static_cast<float>(1 + 0.03 * toward),
+                        c.g * static_cast<float>(1 + 0.01 * toward),
+                        c.b * static_cast<float>(1 - 0.05 * toward)};
+            }
             // Vanes run back along the body and down the neck; two scales of streaks, and
             // the rows of feather tips as faint shaded steps.
             const double along = q.x() * 0.35 + q.y() * 0.1, across = q.y() * 2.2 - q.x() * 0.4;
@@ -284,15 +325,15 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     }
     std::vector<float> cover(static_cast<size_t>(v.width) * v.height, 0.0f);
     Skin white;
-    white.back = reflection ? Rgb{204, 210, 208} : Rgb{252, 250, 242};
-    white.belly = reflection ? Rgb{160, 172, 172} : Rgb{196, 206, 214};
+    white.back = reflection ? Rgb{222, 228, 226} : Rgb{252, 250, 242};
+    white.belly = reflection ? Rgb{184, 194, 196} : Rgb{196, 206, 214};
     white.stripes = 0;
     white.scales = 0;
     white.bounce = Rgb{70, 110, 104};
     white.radius = 2.2 * kBird * v.scale;
     const QPainterPath body = egretBody(), neck = egretNeck();
     paintPart(img, cover, v, place, body.united(neck), white, 93);
-    gradeWhite(img, cover, v, place);
+    gradeWhite(img, cover, v, place, reflection);
     // The folded wing over the body, marked only by the shade under its edge.
     QPainterPath wing;
     wing.moveTo(-6, -35.5);
@@ -378,7 +419,8 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
         p.setPen(QPen(grey(224, 140), 0.22));
         p.drawPath(f);
     }
-    // Breeding plumes: fine filaments from the back, curving down past the tail.
+    // Breeding plumes: fine filaments from the back, curving down past the tail, each a
+    // shaft with loose barbs that make the train lacy towards its end.
     for (int i = 0; i < 22; ++i) {
         const double x0 = rng.range(1, 12), y0 = rng.range(-39.5, -36.5);
         const double len = rng.range(0.75, 1.15);
@@ -388,8 +430,19 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
         plume.cubicTo(x0 + 8, y0 + 1.5, end.x() - 6, end.y() - 3.5 + rng.range(-0.8, 0.8), end.x(),
                       end.y());
         const int g = rng.chance(0.35) ? 206 : 246;
-        p.setPen(QPen(grey(g, 90 + rng.below(90)), rng.range(0.08, 0.16)));
+        const int alpha = 90 + rng.below(90);
+        p.setPen(QPen(grey(g, alpha), rng.range(0.1, 0.18)));
         p.drawPath(plume);
+        p.setPen(QPen(grey(g, alpha * 2 / 3), 0.09));
+        for (double t = rng.range(0.25, 0.4); t < 0.98; t += rng.range(0.05, 0.09)) {
+            const QPointF at = plume.pointAtPercent(t);
+            const double a = -plume.angleAtPercent(t) * M_PI / 180;
+            const double len = rng.range(0.5, 1.1) * (0.5 + t);
+            for (const double side : {-0.6, 0.6}) {
+                const double b = a + side + rng.range(-0.2, 0.2);
+                p.drawLine(at, at + QPointF(std::cos(b), std::sin(b)) * len);
+            }
+        }
     }
     // The bill: a yellow dagger, the upper mandible lit, the lower in shade, a dark tip;
     // green bare skin before the eye, a yellow eye.
@@ -415,8 +468,9 @@ void paintEgret(QImage &img, const View &v, const QTransform &place, bool reflec
     lower.lineTo(-7.6, -58.9);
     lower.closeSubpath();
     p.drawPath(lower);
-    p.setPen(QPen(QColor(80, 64, 30, 150), 0.1));
-    p.drawLine(QPointF(-7.8, -59.95), QPointF(-16.5, -59.8)); // the gape
+    // The gape: a dark line from the tip's shade back to below the eye.
+    p.setPen(QPen(QColor(58, 46, 24, 200), 0.28, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-6.7, -59.85), QPointF(-16.5, -59.8));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 170, 90, 200));
     p.drawEllipse(QPointF(-8.2, -60.3), 0.9, 0.55);
@@ -433,7 +487,7 @@ QTransform birdPlace(bool reflection)
     QTransform t;
     if (reflection) {
         t.translate(kFeetX, kSurfY);
-        t.scale(kBird, -kBird * 0.85);
+        t.scale(kBird, -kBird * 0.93);
         t.translate(0, kDepth);
     } else {
         t.translate(kFeetX, kFeetY);
@@ -464,6 +518,58 @@ double caustic(const BedPoint &b)
                         (0.45 + 0.55 * clamp01(0.5 + valueNoise(b.u * 0.3, b.w * 0.3, 147)));
     const double broken = smoothstep(-0.35, 0.3, fbm(b.u * 0.09, b.w * 0.09, 144, 3));
     return line * broken * fade;
+}
+
+// The lens is focused on the bird: the bed beyond it softens with distance. Each row is
+// averaged over its own radius in pixels (a fraction weights the outermost taps), across
+// and then down the picture.
+void softenBeyond(QImage &img, const std::vector<float> &radius)
+{
+    const int w = img.width(), h = img.height();
+    const auto weight = [](float r, int k) {
+        const int whole = static_cast<int>(r);
+        return k <= whole ? 1.0f : k == whole + 1 ? r - whole : 0.0f;
+    };
+    std::vector<Rgb> across(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        const float r = radius[y];
+        const int reach = static_cast<int>(r) + 1;
+        for (int x = 0; x < w; ++x) {
+            Rgb sum{0, 0, 0};
+            float total = 0;
+            for (int k = -reach; k <= reach; ++k) {
+                const float wt = weight(r, std::abs(k));
+                if (wt <= 0)
+                    continue;
+                sum = sum + fromQRgb(line[std::clamp(x + k, 0, w - 1)]) * wt;
+                total += wt;
+            }
+            across[static_cast<size_t>(y) * w + x] = sum * (1.0 / total);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        const float r = radius[y];
+        if (r <= 0.05f) {
+            for (int x = 0; x < w; ++x)
+                line[x] = toQRgb(across[static_cast<size_t>(y) * w + x]);
+            continue;
+        }
+        const int reach = static_cast<int>(r) + 1;
+        for (int x = 0; x < w; ++x) {
+            Rgb sum{0, 0, 0};
+            float total = 0;
+            for (int k = -reach; k <= reach; ++k) {
+                const float wt = weight(r, std::abs(k));
+                if (wt <= 0)
+                    continue;
+                sum = sum + across[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x] * wt;
+                total += wt;
+            }
+            line[x] = toQRgb(sum * (1.0 / total));
+        }
+    }
 }
 
 } // namespace
@@ -562,9 +668,9 @@ QImage rippleShallows(const View &v)
                 }
             }
             mp.end();
-            const double blur = part == 0 ? 1.1 : 0.35;
+            const double blur = part == 0 ? 2.4 : 0.35;
             castShadow(under, mask, 0, 0, std::max(1, static_cast<int>(v.scale * blur)),
-                       part == 0 ? 0.62 : 0.5);
+                       part == 0 ? 0.3 : 0.4);
         }
     }
     // The water: the bed seen through the wavelets (bent, tinted, lit by caustics) and
@@ -634,12 +740,26 @@ QImage rippleShallows(const View &v)
             // The sun's glitter: facets turned just right throw its image at the camera.
             const double sun = std::max(0.0, ou * -0.28 + ow * -0.74 + oz * 0.61);
             // A spark smaller than a pixel only lightens it: dimmer on the small picture.
-            const double glint = std::pow(sun, 700.0) * 3.0 *
+            // The sparks sit on the wavelets' crests and crowd into the path that leads
+            // towards the sun, thinning away from it.
+            const double toSun = (-0.354 * (b.u - kFeetX) - 0.935 * (b.w - kFeetY - kReach)) /
+                                 std::hypot(b.u - kFeetX, b.w - kFeetY - kReach);
+            const double sunPath = 0.25 + 0.75 * smoothstep(0.86, 0.99, toSun);
+            const double onCrest = smoothstep(-0.3, 0.9, h0);
+            const double glint = std::pow(sun, 700.0) * 4.0 * sunPath * onCrest *
                                  smoothstep(0.2, 0.6, 1 - cloud * 0.3) *
                                  (0.4 + 0.6 * std::min(1.0, v.scale / 3));
             col = mix(col, Rgb{252, 250, 240}, std::min(1.0, glint));
             line[px] = toQRgb(col);
         }
+    }
+    {
+        // Beyond the bird the bed and its glints go soft; in front the depth of field holds.
+        std::vector<float> radius(v.height);
+        for (int py = 0; py < v.height; ++py)
+            radius[py] = static_cast<float>(0.75 * v.scale *
+                                            std::max(0.0, onBed(kFeetX, v.wy(py)).zr - 1.15));
+        softenBeyond(img, radius);
     }
     // The reflection: the whole bird upside down below its feet, broken by the wavelets.
     {
@@ -666,10 +786,20 @@ QImage rippleShallows(const View &v)
             // into slivers, each row of wavelets shifting it by its own amount.
             const double reach = 0.1 + 0.9 * smoothstep(0, 24, y - kSurfY);
             const double row = valueNoise(7.3, y * 0.9, 94);
+            // Rows above and below, to tell the image's inside from its edges.
+            const int d = std::max(1, static_cast<int>(std::lround(0.7 * v.scale)));
+            const auto *mUp =
+                reinterpret_cast<const QRgb *>(mirror.constScanLine(std::max(0, py - d)));
+            const auto *wUp =
+                reinterpret_cast<const QRgb *>(water0.constScanLine(std::max(0, py - d)));
+            const auto *mDown = reinterpret_cast<const QRgb *>(
+                mirror.constScanLine(std::min(v.height - 1, py + d)));
+            const auto *wDown = reinterpret_cast<const QRgb *>(
+                water0.constScanLine(std::min(v.height - 1, py + d)));
             for (int px = 0; px < v.width; ++px) {
                 const size_t i = static_cast<size_t>(py) * v.width + px;
                 const double wob =
-                    (2.2 * shiftX[i] + 0.8 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 2.2 * row) *
+                    (1.3 * shiftX[i] + 0.4 * valueNoise(v.wx(px) * 0.35, y * 1.6, 92) + 0.6 * row) *
                     reach;
                 // Sampled between pixels, so the slivers' ends do not step.
                 const double fx = std::clamp(px + wob * v.scale, 0.0, v.width - 1.001);
@@ -682,14 +812,19 @@ QImage rippleShallows(const View &v)
                 const int in0 = (m0 ^ wline[sx]) & 0xffffff ? 255 : 0;
                 const int in1 = (m1 ^ wline[sx + 1]) & 0xffffff ? 255 : 0;
                 const double cover = blend(in0, in1) / 255.0;
+                // Inside the image the wavelets only ripple it; its edges fray into slivers.
+                const int l = std::max(0, sx - d), r = std::min(v.width - 1, sx + 1 + d);
+                const bool inside =
+                    ((mline[l] ^ wline[l]) & 0xffffff) && ((mline[r] ^ wline[r]) & 0xffffff) &&
+                    ((mUp[sx] ^ wUp[sx]) & 0xffffff) && ((mDown[sx] ^ wDown[sx]) & 0xffffff);
                 // Wavelets tilted towards the camera show the sky instead: the image breaks
                 // into horizontal bands.
                 const double gap =
                     smoothstep(0.1, 0.6, valueNoise(v.wx(px) * 0.12, y * 1.1, 93) + gwAt[i]);
                 // On the small picture the slivers merge: the gaps there are narrower than
                 // a pixel and only thin the image.
-                const double a =
-                    cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap * reach);
+                const double a = cover * (1 - (0.4 + 0.4 * std::min(1.0, v.scale / 3)) * gap *
+                                                  reach * (inside ? 0.2 : 1.0));
                 if (a <= 0.002)
                     continue;
                 const Rgb water = fromQRgb(line[px]);
@@ -697,12 +832,12 @@ QImage rippleShallows(const View &v)
                 Rgb refl{static_cast<float>(blend(qRed(m0), qRed(m1))),
                          static_cast<float>(blend(qGreen(m0), qGreen(m1))),
                          static_cast<float>(blend(qBlue(m0), qBlue(m1)))};
-                refl = mix(refl * 0.8, water, 0.1);
+                refl = mix(refl * 0.86, water, 0.1);
                 // The white plumage lets the bed show through its image; the dark legs,
                 // blocking the bright sky's reflection, mark the water more.
                 const double bright = (refl.r + refl.g + refl.b) / (3 * 255.0);
                 const double fade = lerp(1.0, 0.8, smoothstep(0.35, 0.7, bright)) *
-                                    (1 - 0.35 * smoothstep(kSurfY, kSurfY + 42, y));
+                                    (1 - 0.15 * smoothstep(kSurfY, kSurfY + 42, y));
                 line[px] = toQRgb(mix(water, refl, a * fade));
             }
         }
@@ -717,7 +852,7 @@ QImage rippleShallows(const View &v)
     for (int leg = 0; leg < 2; ++leg) {
         const QPointF c = birdPlace(false).map(legsAtSurface[leg]);
         for (int k = 0; k < 3; ++k) {
-            const double rx = 0.9 + 1.25 * k + 0.3 * leg, ry = rx * 0.42;
+            const double rx = 1.0 + 1.6 * k + 0.3 * leg, ry = rx * 0.42;
             for (int side = 0; side < 2; ++side) {
                 QPainterPath ring;
                 for (int i = 0; i <= 40; ++i) {
@@ -731,9 +866,9 @@ QImage rippleShallows(const View &v)
                     else
                         ring.lineTo(q);
                 }
-                const int alpha = 110 - 30 * k;
+                const int alpha = 125 - 30 * k;
                 p.setPen(QPen(side == 0 ? QColor(238, 242, 238, alpha) : QColor(52, 68, 64, alpha),
-                              0.36 - 0.07 * k));
+                              0.42 - 0.08 * k));
                 p.drawPath(ring);
             }
         }
