@@ -530,23 +530,26 @@ void softenBeyond(QImage &img, const std::vector<float> &radius)
         const int whole = static_cast<int>(r);
         return k <= whole ? 1.0f : k == whole + 1 ? r - whole : 0.0f;
     };
+    // The weighted mean of the taps sample(-reach) ... sample(reach).
+    const auto average = [&weight](float r, const auto &sample) {
+        const int reach = static_cast<int>(r) + 1;
+        Rgb sum{0, 0, 0};
+        float total = 0;
+        for (int k = -reach; k <= reach; ++k) {
+            const float wt = weight(r, std::abs(k));
+            if (wt <= 0)
+                continue;
+            sum = sum + sample(k) * wt;
+            total += wt;
+        }
+        return sum * (1.0 / total);
+    };
     std::vector<Rgb> across(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        const float r = radius[y];
-        const int reach = static_cast<int>(r) + 1;
-        for (int x = 0; x < w; ++x) {
-            Rgb sum{0, 0, 0};
-            float total = 0;
-            for (int k = -reach; k <= reach; ++k) {
-                const float wt = weight(r, std::abs(k));
-                if (wt <= 0)
-                    continue;
-                sum = sum + fromQRgb(line[std::clamp(x + k, 0, w - 1)]) * wt;
-                total += wt;
-            }
-            across[static_cast<size_t>(y) * w + x] = sum * (1.0 / total);
-        }
+        for (int x = 0; x < w; ++x)
+            across[static_cast<size_t>(y) * w + x] = average(
+                radius[y], [&](int k) { return fromQRgb(line[std::clamp(x + k, 0, w - 1)]); });
     }
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -556,19 +559,10 @@ void softenBeyond(QImage &img, const std::vector<float> &radius)
                 line[x] = toQRgb(across[static_cast<size_t>(y) * w + x]);
             continue;
         }
-        const int reach = static_cast<int>(r) + 1;
-        for (int x = 0; x < w; ++x) {
-            Rgb sum{0, 0, 0};
-            float total = 0;
-            for (int k = -reach; k <= reach; ++k) {
-                const float wt = weight(r, std::abs(k));
-                if (wt <= 0)
-                    continue;
-                sum = sum + across[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x] * wt;
-                total += wt;
-            }
-            line[x] = toQRgb(sum * (1.0 / total));
-        }
+        for (int x = 0; x < w; ++x)
+            line[x] = toQRgb(average(r, [&](int k) {
+                return across[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+            }));
     }
 }
 
