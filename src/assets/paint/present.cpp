@@ -404,10 +404,13 @@ QImage treeFernForest(const View &v)
     // undergrowth.
     {
         Rng mid(2327);
+        // Not in one row: some stand well back in the mist, others nearly as near as the
+        // walker.
         const double xs[] = {46, 79, 93, 58};
+        const double mists[] = {0.4, 0.16, 0.3, 0.1};
         for (int i = 0; i < 4; ++i)
             swampTreeFern(img, v, mid, xs[i] + mid.range(-3, 3), ground - 4.5 + 0.6 * i,
-                          mid.range(48, 64), Tone{0.3 - 0.03 * i, haze}, varied(mid));
+                          mid.range(48, 64), Tone{mists[i], mix(airBlue, haze, 0.6)}, varied(mid));
         undergrowth(img, v, ground - 15, ground - 2, 0.6, Tone{0.2, haze}, 740);
         QPainter q(&img);
         setWorld(q, v);
@@ -594,7 +597,7 @@ QImage treeFernForest(const View &v)
                 c = mix(c, close.at(i), near);
                 const Rgb g = glow.at(i);
                 const double bright = smoothstep(150, 225, (g.r + g.g + g.b) / 3.0);
-                c = mix(c, g * 1.05, 0.35 * bright);
+                c = mix(c, g * 1.05, 0.24 * bright);
                 line[px] = toQRgb(c);
             }
         }
