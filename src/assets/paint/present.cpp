@@ -362,18 +362,21 @@ QImage treeFernForest(const View &v)
     auto varied = [&fern](Rng &r) {
         FernStyle s = fern;
         s.pinna = fern.pinna * r.range(0.8, 1.2);
-        s.lean = fern.lean * r.range(0.4, 1.6);
-        s.girth = fern.girth * r.range(0.8, 1.2);
+        s.lean = fern.lean * r.range(0.2, 2.2);
+        s.girth = fern.girth * r.range(0.6, 1.45);
         s.mantle = r.range(0.45, 0.9);
         s.swell = fern.swell * r.range(0.6, 1.4);
         return s;
     };
     // Ranks of ferns behind the clearing, paler and softer with distance: the lens is
     // focused on the walker, so the far ranks blur.
+    // The air between the ranks is bluish grey: the farther a rank, the paler and bluer it is
+    // and the flatter its contrast.
+    const Rgb airBlue{176, 196, 208};
     for (int layer = 0; layer < 3; ++layer) {
         const int count = 12 - layer * 3;
         const double foot = ground - 9 + layer * 3.5;
-        const Tone tone{0.72 - layer * 0.2, haze};
+        const Tone tone{0.7 - layer * 0.22, mix(airBlue, haze, layer * 0.45)};
         for (int i = 0; i < count; ++i) {
             double x = (i + rng.range(0.15, 0.85)) * 170.0 / count - 10;
             const double h = (30 + layer * 11) * rng.range(0.65, 1.3);
@@ -382,14 +385,16 @@ QImage treeFernForest(const View &v)
         // The undergrowth at their feet hides where the trunks meet the ground.
         undergrowth(img, v, foot - 14 - layer * 4, foot + 1.5, 0.45 + 0.2 * layer,
                     Tone{tone.haze * 0.8, haze}, 700 + layer * 10);
-        // Mist between the ranks, in banks and clearer lanes, settling in the gully's floor.
+        // Mist between the ranks, in banks and clearer lanes, lying thick in the gully's
+        // floor and thinning upwards; the farther behind, the more mist lies in front.
+        const double thick = 0.3 - layer * 0.08;
         for (int py = 0; py < v.height; ++py) {
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
-            const double low = smoothstep(ground - 45, ground - 6, v.wy(py));
+            const double low = std::pow(smoothstep(ground - 50, ground - 4, v.wy(py)), 1.4);
             for (int px = 0; px < v.width; ++px) {
-                const double k = 0.18 * (0.35 + 0.75 * low) *
-                                 (0.25 + 1.5 * fog[static_cast<size_t>(py / 2) * fogW + px / 2]);
-                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{200, 216, 192}, clamp01(k)));
+                const double bank = fog[static_cast<size_t>(py / 2) * fogW + px / 2];
+                const double k = thick * (0.12 + 0.88 * low) * (0.15 + 1.7 * bank * bank);
+                line[px] = toQRgb(mix(fromQRgb(line[px]), Rgb{192, 208, 212}, clamp01(k)));
             }
         }
         if (layer < 2)
@@ -399,10 +404,13 @@ QImage treeFernForest(const View &v)
     // undergrowth.
     {
         Rng mid(2327);
+        // Not in one row: some stand well back in the mist, others nearly as near as the
+        // walker.
         const double xs[] = {46, 79, 93, 58};
+        const double mists[] = {0.4, 0.16, 0.3, 0.1};
         for (int i = 0; i < 4; ++i)
             swampTreeFern(img, v, mid, xs[i] + mid.range(-3, 3), ground - 4.5 + 0.6 * i,
-                          mid.range(48, 64), Tone{0.3 - 0.03 * i, haze}, varied(mid));
+                          mid.range(48, 64), Tone{mists[i], mix(airBlue, haze, 0.6)}, varied(mid));
         undergrowth(img, v, ground - 15, ground - 2, 0.6, Tone{0.2, haze}, 740);
         QPainter q(&img);
         setWorld(q, v);
@@ -550,12 +558,25 @@ QImage treeFernForest(const View &v)
             const double onGround = fbm((x - 75) * z * 0.05, z * 1.2, 252, 3);
             const double upright = fbm(x * 0.12, y * 0.1, 253, 3);
             const double fleck = smoothstep(0.15, 0.45, lerp(upright, onGround, flat));
-            const double k = low * (0.82 + 0.5 * fleck);
+            const double k = low * (0.7 + 0.72 * fleck);
             const Rgb c = fromQRgb(line[px]);
             line[px] = toQRgb(Rgb{static_cast<float>(c.r * k * (1 + 0.05 * fleck)),
                                   static_cast<float>(c.g * k), static_cast<float>(c.b * k * 0.96)} *
                                   1.0 +
                               c * (1 - low));
+        }
+    }
+    // Overhead the canopy is seen against the sky: the fronds up there are lit from behind
+    // and stand darker than the bright gaps between them, the more so the higher they are.
+    for (int py = 0; py < v.height; ++py) {
+        const double up = smoothstep(42, 2, v.wy(py));
+        if (up <= 0)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < v.width; ++px) {
+            const Rgb c = fromQRgb(line[px]);
+            const double gap = smoothstep(185, 230, (c.r + c.g + c.b) / 3.0);
+            line[px] = toQRgb(c * (1.0 - 0.42 * up * (1 - gap)));
         }
     }
     // What the lens does: a touch of softness, and the bright haze glowing over the edges
@@ -576,7 +597,7 @@ QImage treeFernForest(const View &v)
                 c = mix(c, close.at(i), near);
                 const Rgb g = glow.at(i);
                 const double bright = smoothstep(150, 225, (g.r + g.g + g.b) / 3.0);
-                c = mix(c, g * 1.05, 0.35 * bright);
+                c = mix(c, g * 1.05, 0.24 * bright);
                 line[px] = toQRgb(c);
             }
         }
