@@ -205,15 +205,15 @@ QImage desertPainting(const View &v)
 {
     const Rgb white = {252, 250, 244}, grey = {164, 172, 192}, belly = {150, 156, 178};
     Cumulus clouds[] = {
-        makeCumulus(26, 13, 30, 8, 0, 541, white, grey, belly),
-        makeCumulus(68, 24, 20, 3, 0, 542, white, grey, belly),
+        makeCumulus(26, 13, 26, 7, 0, 541, white, grey, belly),
+        makeCumulus(68, 24, 16, 3, 0, 542, white, grey, belly),
         // The shower's cloud: towering, dark underneath, its crown catching the sun.
         makeCumulus(150, 23, 110, 40, 36, 545, Rgb{250, 248, 242}, Rgb{150, 158, 180},
                     Rgb{62, 66, 84}),
     };
-    for (int i = 0; i < 2; ++i) { // fair-weather clouds, frayed and thin at their edges
-        clouds[i].rough = 0.95;
-        clouds[i].soft = 0.7;
+    for (int i = 0; i < 2; ++i) { // fair-weather clouds: a domed top over a flat base
+        clouds[i].rough = 0.55;
+        clouds[i].soft = 0.35;
     }
     clouds[2].ragged = 1.5;
     clouds[2].dark = 0.45;
