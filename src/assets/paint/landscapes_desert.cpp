@@ -285,29 +285,35 @@ QImage desertPainting(const View &v)
         }
         const Rgb rainCol{96, 102, 124};
         const Rgb haze = skyAt(x, kHorizon - 4);
-        for (const Butte &b : far) {
+        // A butte over what lies behind it, its outline antialiased: the flanks by their
+        // distance to the edge, the rim by two samples a quarter pixel above and below.
+        const double px = 1.0 / v.scale;
+        auto butte = [&](const Butte &b, double fade) {
             const Mesa &m = b.m;
             if (hidden || y < m.top - 1 ||
                 std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
-                continue;
-            const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
-                c = mesaColour(b, a, x, y, 0.34, haze);
+                return;
+            double cover = 0;
+            MesaAt a;
+            for (const double oy : {-0.25, 0.25}) {
+                const MesaAt s = mesaAt(b, x, y + oy * px);
+                if (s.half <= 0)
+                    continue;
+                const double in = clamp01((s.half - std::fabs(x - m.cx)) / px + 0.5);
+                cover += 0.5 * in;
+                if (in > 0)
+                    a = s;
+            }
+            if (cover > 0) {
+                c = mix(c, mesaColour(b, a, x, y, fade, haze), cover);
                 land = true;
             }
-        }
+        };
+        for (const Butte &b : far)
+            butte(b, 0.34);
         c = mix(c, rainCol, rain * 0.85);
-        for (const Butte &b : mid) {
-            const Mesa &m = b.m;
-            if (hidden || y < m.top - 1 ||
-                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
-                continue;
-            const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
-                c = mesaColour(b, a, x, y, 0.14, haze);
-                land = true;
-            }
-        }
+        for (const Butte &b : mid)
+            butte(b, 0.14);
         // Badland knolls, far to near: banded clay furrowed by rills that run down from the
         // crest and gather lower on the flanks, lit on the left and shaded on the right.
         for (const Knoll &k : knolls) {
