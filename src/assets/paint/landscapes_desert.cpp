@@ -252,10 +252,10 @@ QImage desertPainting(const View &v)
         if (x > tip - 10 && y < under + 2) {
             const double fib = fbm(x * 0.06, y * 0.25, 552, 3); // drawn out by the wind
             const double a = smoothstep(tip - 8, tip + 16, x + 10 * fib) *
-                             smoothstep(under + 0.8, under - 0.8, y + 2.5 * fib) *
+                             smoothstep(under + 0.3, under - 0.3, y + 1.5 * fib) *
                              (0.6 + 0.4 * smoothstep(tip, tip + 40, x));
             const double low = clamp01((y - (under - 8)) / 8);
-            const Rgb ac = mix(Rgb{234, 234, 232}, Rgb{124, 130, 152}, smoothstep(0.15, 1.0, low));
+            const Rgb ac = mix(Rgb{242, 242, 240}, Rgb{168, 174, 194}, smoothstep(0.15, 1.0, low));
             sky = mix(sky, ac * (1.0 + 0.08 * fib + 0.04 * fbm(x * 0.3, y * 0.3, 553, 2)), a);
         }
         for (const Cumulus &cu : clouds) {
