@@ -36,6 +36,7 @@ struct Cumulus {
     double ragged = 0;   // how far the base hangs down in tatters below its flat line
     double relief = 1.6; // how strongly the billows are lit and shaded
     double crown = 0;    // how much brighter the sunlit top is than the belly
+    double dark = 0.7;   // how far up from the base (in heights) the underside darkens
 };
 
 // The cloud's base above x: flat for fair-weather clouds, torn and sagging under a storm.
@@ -116,8 +117,26 @@ Rgb cumulusAt(const Cumulus &c, double x, double y, double &alpha)
         return Rgb{};
     const double step = std::max(0.4, c.height * 0.06);
     const double towards = cumulusDensity(c, x - step, y - step * 1.1);
-    const double low = smoothstep(c.base - c.height * 0.7, base, y);
+    const double low = smoothstep(c.base - c.height * c.dark, base - c.height * c.dark * 0.35, y);
     double light = clamp01(0.55 + c.crown * (1 - low) + (d - towards) * c.relief);
+    // A heaped cloud is lit billow by billow: the front-most puff under the point decides
+    // which way the surface faces, so each billow has its sunlit dome and shaded foot.
+    // The puffs nearest the eye weigh most, blended so billows fold into one another softly.
+    double weight = 0, facing = 0;
+    for (const Puff &p : c.puffs) {
+        if (p.r == 0)
+            continue;
+        const double dx = (x - p.x) / p.r, dy = (y - p.y) / p.r;
+        const double q = 1 - dx * dx - dy * dy;
+        if (q <= 0)
+            continue;
+        const double w = std::exp(std::min(40.0, 8.0 * p.r * std::sqrt(q) / step)) - 1;
+        weight += w;
+        facing += w * (-0.55 * dx - 0.6 * dy + 0.58 * std::sqrt(q));
+    }
+    if (weight > 0)
+        light = clamp01(0.3 + 0.75 * facing / weight + (d - towards) * c.relief * 0.5 +
+                        c.crown * (1 - low));
     light *= 1.0 - 0.45 * low;
     Rgb col = mix(c.shade, c.lit, light);
     return mix(col, c.belly, (c.ragged > 0 ? 0.85 : 0.55) * low * (1 - 0.5 * light));
@@ -186,21 +205,22 @@ QImage desertPainting(const View &v)
 {
     const Rgb white = {252, 250, 244}, grey = {164, 172, 192}, belly = {150, 156, 178};
     Cumulus clouds[] = {
-        makeCumulus(26, 13, 30, 8, 0, 541, white, grey, belly),
-        makeCumulus(68, 24, 20, 3, 0, 542, white, grey, belly),
+        makeCumulus(26, 13, 26, 7, 0, 541, white, grey, belly),
+        makeCumulus(68, 24, 16, 3, 0, 542, white, grey, belly),
         // The shower's cloud: towering, dark underneath, its crown catching the sun.
-        makeCumulus(150, 23, 110, 40, 36, 545, Rgb{236, 234, 230}, Rgb{96, 102, 122},
-                    Rgb{60, 64, 82}),
+        makeCumulus(150, 23, 110, 40, 36, 545, Rgb{250, 248, 242}, Rgb{150, 158, 180},
+                    Rgb{62, 66, 84}),
     };
-    for (int i = 0; i < 2; ++i) { // fair-weather clouds, frayed and thin at their edges
-        clouds[i].rough = 0.95;
-        clouds[i].soft = 0.7;
+    for (int i = 0; i < 2; ++i) { // fair-weather clouds: a domed top over a flat base
+        clouds[i].rough = 0.55;
+        clouds[i].soft = 0.35;
     }
-    clouds[2].ragged = 4;
-    clouds[2].soft = 0.12;
+    clouds[2].ragged = 1.5;
+    clouds[2].dark = 0.45;
+    clouds[2].soft = 0.05;
     clouds[2].rough = 0.6;
     clouds[2].relief = 2.0;
-    clouds[2].crown = 0.3;
+    clouds[2].crown = 0.05;
     const Butte far[] = {makeButte({20, 12, 41, 45, 1.2, 521}),
                          makeButte({86, 8, 43, 47, 1.0, 522})};
     const Butte mid[] = {makeButte({44, 15, 18, 37, 0.5, 531}),
@@ -232,10 +252,10 @@ QImage desertPainting(const View &v)
         if (x > tip - 10 && y < under + 2) {
             const double fib = fbm(x * 0.06, y * 0.25, 552, 3); // drawn out by the wind
             const double a = smoothstep(tip - 8, tip + 16, x + 10 * fib) *
-                             smoothstep(under + 0.8, under - 0.8, y + 2.5 * fib) *
+                             smoothstep(under + 0.3, under - 0.3, y + 1.5 * fib) *
                              (0.6 + 0.4 * smoothstep(tip, tip + 40, x));
             const double low = clamp01((y - (under - 8)) / 8);
-            const Rgb ac = mix(Rgb{234, 234, 232}, Rgb{124, 130, 152}, smoothstep(0.15, 1.0, low));
+            const Rgb ac = mix(Rgb{242, 242, 240}, Rgb{168, 174, 194}, smoothstep(0.15, 1.0, low));
             sky = mix(sky, ac * (1.0 + 0.08 * fib + 0.04 * fbm(x * 0.3, y * 0.3, 553, 2)), a);
         }
         for (const Cumulus &cu : clouds) {
@@ -265,29 +285,35 @@ QImage desertPainting(const View &v)
         }
         const Rgb rainCol{96, 102, 124};
         const Rgb haze = skyAt(x, kHorizon - 4);
-        for (const Butte &b : far) {
+        // A butte over what lies behind it, its outline antialiased: the flanks by their
+        // distance to the edge, the rim by two samples a quarter pixel above and below.
+        const double px = 1.0 / v.scale;
+        auto butte = [&](const Butte &b, double fade) {
             const Mesa &m = b.m;
             if (hidden || y < m.top - 1 ||
                 std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
-                continue;
-            const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
-                c = mesaColour(b, a, x, y, 0.34, haze);
+                return;
+            double cover = 0;
+            MesaAt a;
+            for (const double oy : {-0.25, 0.25}) {
+                const MesaAt s = mesaAt(b, x, y + oy * px);
+                if (s.half <= 0)
+                    continue;
+                const double in = clamp01((s.half - std::fabs(x - m.cx)) / px + 0.5);
+                cover += 0.5 * in;
+                if (in > 0)
+                    a = s;
+            }
+            if (cover > 0) {
+                c = mix(c, mesaColour(b, a, x, y, fade, haze), cover);
                 land = true;
             }
-        }
+        };
+        for (const Butte &b : far)
+            butte(b, 0.34);
         c = mix(c, rainCol, rain * 0.85);
-        for (const Butte &b : mid) {
-            const Mesa &m = b.m;
-            if (hidden || y < m.top - 1 ||
-                std::fabs(x - m.cx) > m.halfTop * 1.3 + (y - m.top) * 2.4 + 3)
-                continue;
-            const MesaAt a = mesaAt(b, x, y);
-            if (a.half > 0 && std::fabs(x - m.cx) < a.half) {
-                c = mesaColour(b, a, x, y, 0.14, haze);
-                land = true;
-            }
-        }
+        for (const Butte &b : mid)
+            butte(b, 0.14);
         // Badland knolls, far to near: banded clay furrowed by rills that run down from the
         // crest and gather lower on the flanks, lit on the left and shaded on the right.
         for (const Knoll &k : knolls) {
