@@ -232,12 +232,13 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
             {2.1, 2.9, 1.9, 0.8}, 1.1, Head, {0, 1, 0}, 1.25, 3);
     b.curve({{-13, 0.3, 0}, {-21, -0.3, 0}, {-28, -0.8, 0}, {-34, -1.0, 0}}, {5.0, 2.6, 1.1, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
-    // Fore paddles longer than the hind ones, all four set low on the flanks at the shoulder
-    // and the hip and swept back and a little down; the far pair mostly behind the trunk.
-    addPaddle(b, {10, -3.6, 6.0}, 1, 0.8, -0.34, 31, 8.4, Paddle, 1.6, -0.6);
-    addPaddle(b, {9, -4.0, -4.6}, -1, 0.25, -1.2, 27, 7.6, FarPaddle, 1.6, 0.3);
-    addPaddle(b, {-11, -3.4, 5.6}, 1, 1.0, -0.3, 25, 7.0, Paddle, 1.4, -0.55);
-    addPaddle(b, {-12, -4.0, -4.2}, -1, 0.45, -1.15, 22, 6.4, FarPaddle, 1.4, 0.3);
+    // Fore paddles longer than the hind ones, set low on the flanks at the shoulder and the
+    // hip. Mid-stroke: the fore pair raised, the far one showing above the back, the hind pair
+    // trailing back and a little down, spread wider than the fore pair.
+    addPaddle(b, {10, -3.4, 6.0}, 1, 0.42, -0.2, 31, 8.4, Paddle, 1.6, -0.45);
+    addPaddle(b, {9, -2.6, -4.6}, -1, 0.7, 0.55, 27, 7.6, FarPaddle, 1.6, 0.3);
+    addPaddle(b, {-11, -3.4, 5.6}, 1, 1.28, -0.22, 25, 7.0, Paddle, 1.4, -0.5);
+    addPaddle(b, {-12, -4.0, -4.2}, -1, 0.85, -1.0, 22, 6.4, FarPaddle, 1.4, 0.3);
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
