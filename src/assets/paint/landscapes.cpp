@@ -140,7 +140,8 @@ struct Hide {
     Rgb back, belly;
     double dist; // water between the viewer and the animal, 0..1
     uint32_t seed;
-    double fine = 1; // 0 where the finest strokes and flecks would be smaller than a pixel
+    double fine = 1;      // 0 where the finest strokes and flecks would be smaller than a pixel
+    double blotch = 0.26; // how dark the blotches on the back are
 };
 
 // Each channel scaled on its own: the hue of a light or of a shadow.
@@ -170,7 +171,7 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     Rgb c = mix(h.belly * 0.9, back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
     // Darker blotches and pale flecks on the back, as many living sea animals show.
     const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
-    c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
+    c = c * (1.0 - h.blotch * spot * smoothstep(-0.2, 0.4, q.normal.y));
     const double fleck = valueNoise(p.x * 0.9 + p.y * 0.3, p.z * 0.9 + p.y * 0.5, h.seed + 4);
     c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
@@ -242,10 +243,11 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{70, 90, 94}, Rgb{204, 198, 176}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{
+        Rgb{50, 68, 76}, Rgb{218, 210, 186}, dist, 501, smoothstep(1.2, 3.0, v.scale), 0.45};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
-        Rgb c = skinAt(q, hide, 0.25);
+        Rgb c = skinAt(q, hide, 0.4);
         const V3 l = q.local * (1.0 / size);
         if (q.part == Head || q.part == Neck) {
             // Small eye high on the head, the mouth line with a few teeth showing.
