@@ -228,9 +228,9 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
              {43, 8.6, -3.6},
              {50, 7.6, -4.2},
              {54, 7.0, -4.4}},
-            {4.6, 3.3, 2.7, 2.3, 1.95, 1.75, 1.7}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
+            {4.6, 3.3, 2.7, 2.3, 1.9, 1.6, 1.45}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
     b.curve({{53.5, 7.0, -4.4}, {55.8, 7.2, -4.5}, {58.8, 6.6, -4.6}, {62, 5.9, -4.7}},
-            {2.1, 2.9, 1.9, 0.8}, 1.1, Head, {0, 1, 0}, 1.25, 3);
+            {2.3, 3.3, 2.4, 1.0}, 1.1, Head, {0, 1, 0}, 1.25, 3);
     b.curve({{-13, 0.3, 0}, {-21, -0.3, 0}, {-28, -0.8, 0}, {-34, -1.0, 0}}, {5.0, 2.6, 1.1, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
     // Fore paddles longer than the hind ones, set low on the flanks at the shoulder and the
@@ -251,20 +251,30 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
         const V3 l = q.local * (1.0 / size);
         if (q.part == Head || q.part == Neck) {
             // Small eye high on the head, the mouth line with a few teeth showing.
-            const double de = std::hypot(l.x - 56.4, l.y - 7.75);
-            const double eyeR = 0.72;
+            const double de = std::hypot(l.x - 56.4, l.y - 8.5);
+            const double eyeR = 0.85;
             const double eye = smoothstep(eyeR + px / size, eyeR - px / size, de) *
                                smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
-            c = mix(c, Rgb{22, 24, 26} + Rgb{60, 70, 64} * (0.4 * q.light), eye);
-            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 56.15, l.y - 8.05));
+            // A pale lid round an amber iris and a dark pupil, so the eye tells on the dark head.
+            const double lid = smoothstep(eyeR + 0.25 + px / size, eyeR + 0.25 - px / size, de) *
+                               smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
+            c = mix(c, Rgb{170, 164, 134} * (0.6 + 0.5 * q.light), 0.8 * lid);
+            const Rgb iris = mix(Rgb{150, 112, 50}, Rgb{70, 52, 30}, smoothstep(0.2, eyeR, de));
+            c = mix(c, iris, eye);
+            c = mix(c, Rgb{14, 14, 18}, eye * smoothstep(0.45 + px / size, 0.45 - px / size, de));
+            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 56.1, l.y - 8.8));
             c = mix(c, Rgb{210, 226, 220}, glint * eye * 0.8);
             if (l.x > 55.2) {
                 const double ym = 6.6 - (l.x - 55.2) * 0.12;
                 const double mouth =
                     smoothstep(0.22, 0.06, std::abs(l.y - ym)) * smoothstep(62.2, 61.2, l.x);
                 c = mix(c, Rgb{40, 30, 32}, 0.8 * mouth);
-                const double tooth = std::abs(std::fmod(l.x * 1.6, 1.0) - 0.5) * 2.0;
-                const double fang = smoothstep(0.5, 0.2, std::abs(l.y - ym) / (1.0 - tooth + 0.05));
+                // Long, slender, interlocking teeth: those of the upper jaw between those of
+                // the lower, overlapping the closed lips.
+                const double off = l.y - ym;
+                const double tooth =
+                    std::abs(std::fmod(l.x * 1.05 + (off > 0 ? 0.5 : 0.0), 1.0) - 0.5) * 2.0;
+                const double fang = smoothstep(0.85, 0.45, std::abs(off) / (1.0 - tooth + 0.05));
                 c = mix(c, Rgb{236, 228, 206},
                         0.7 * fang * smoothstep(61.6, 60.4, l.x) *
                             smoothstep(0.06, 0.12, std::abs(l.y - ym)));
