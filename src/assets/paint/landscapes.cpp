@@ -23,11 +23,16 @@ double swell0(double sx, double sz)
 }
 
 // Shafts of light fanning from the sun at the upper left: how much of one falls on a point.
+// They spread downwards from a point high above the surface, so they converge a little towards
+// it; broad faint ones, a few narrow bright ones, their widths and gaps all different.
 double shaftAt(double x, double y)
 {
-    const double u = x - (y + 12) * 0.42;
-    return std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
-           0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
+    const double u = (x + 28) / (y + 200) * 245; // across the shafts, constant along each one
+    const double broad = std::max(0.0, valueNoise(u * 0.06, (y + 12) * 0.004, 71));
+    const double mid = std::max(0.0, valueNoise(u * 0.17, y * 0.01, 72));
+    const double narrow = smoothstep(0.5, 0.85, valueNoise(u * 0.23, y * 0.008, 77)) *
+                          (0.4 + 0.6 * std::max(0.0, valueNoise(u * 0.05, 1.5, 78)));
+    return 0.85 * broad + 0.45 * mid + 0.8 * narrow;
 }
 
 // The water itself at a depth, before anything swims in it.
