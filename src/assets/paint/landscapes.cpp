@@ -531,7 +531,8 @@ void paintReef(QImage &img, const View &v)
                 brainCoral3(img, v, c, water);
                 break;
             case 4:
-                c.size = size * 0.7;
+                // Tube and barrel sponges, some small, some standing tall over the corals.
+                c.size = size * (sp.big > 0.5 ? 1.15 : 0.7);
                 c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
                 c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
@@ -547,7 +548,7 @@ void paintReef(QImage &img, const View &v)
                 softCoral3(img, v, c, water);
                 break;
             default:
-                if (r.rng.chance(0.25)) {
+                if (r.rng.chance(0.5)) {
                     c.size = size * 1.1;
                     staghorn3(img, v, c, water);
                 } else {
