@@ -23,11 +23,16 @@ double swell0(double sx, double sz)
 }
 
 // Shafts of light fanning from the sun at the upper left: how much of one falls on a point.
+// They spread downwards from a point high above the surface, so they converge a little towards
+// it; broad faint ones, a few narrow bright ones, their widths and gaps all different.
 double shaftAt(double x, double y)
 {
-    const double u = x - (y + 12) * 0.42;
-    return std::max(0.0, valueNoise(u * 0.07, (y + 12) * 0.004, 71)) +
-           0.6 * std::max(0.0, valueNoise(u * 0.19, y * 0.01, 72));
+    const double u = (x + 28) / (y + 200) * 245; // across the shafts, constant along each one
+    const double broad = std::max(0.0, valueNoise(u * 0.06, (y + 12) * 0.004, 71));
+    const double mid = std::max(0.0, valueNoise(u * 0.17, y * 0.01, 72));
+    const double narrow = smoothstep(0.5, 0.85, valueNoise(u * 0.23, y * 0.008, 77)) *
+                          (0.4 + 0.6 * std::max(0.0, valueNoise(u * 0.05, 1.5, 78)));
+    return 0.85 * broad + 0.45 * mid + 0.8 * narrow;
 }
 
 // The water itself at a depth, before anything swims in it.
@@ -140,7 +145,8 @@ struct Hide {
     Rgb back, belly;
     double dist; // water between the viewer and the animal, 0..1
     uint32_t seed;
-    double fine = 1; // 0 where the finest strokes and flecks would be smaller than a pixel
+    double fine = 1;      // 0 where the finest strokes and flecks would be smaller than a pixel
+    double blotch = 0.26; // how dark the blotches on the back are
 };
 
 // Each channel scaled on its own: the hue of a light or of a shadow.
@@ -170,7 +176,7 @@ Rgb skinAt(const BodyPoint &q, const Hide &h, double mottle)
     Rgb c = mix(h.belly * 0.9, back * (1.0 + mottle * n), smoothstep(-0.42, -0.05, up));
     // Darker blotches and pale flecks on the back, as many living sea animals show.
     const double spot = smoothstep(0.3, 0.55, fbm(p.x * 0.45, p.z * 0.5, h.seed + 1, 3));
-    c = c * (1.0 - 0.26 * spot * smoothstep(-0.2, 0.4, q.normal.y));
+    c = c * (1.0 - h.blotch * spot * smoothstep(-0.2, 0.4, q.normal.y));
     const double fleck = valueNoise(p.x * 0.9 + p.y * 0.3, p.z * 0.9 + p.y * 0.5, h.seed + 4);
     c = c * (1.0 + 0.12 * h.fine * smoothstep(0.35, 0.7, fleck) * smoothstep(-0.6, 0.2, up));
     if (q.part == FarPaddle)
@@ -227,41 +233,53 @@ void paintPlesiosaur(QImage &img, const View &v, QPointF at, double size, double
              {43, 8.6, -3.6},
              {50, 7.6, -4.2},
              {54, 7.0, -4.4}},
-            {4.6, 3.3, 2.7, 2.3, 1.95, 1.75, 1.7}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
+            {4.6, 3.3, 2.7, 2.3, 1.9, 1.6, 1.45}, 3.0, Neck, {0, 0, 1}, 1.0, 3);
     b.curve({{53.5, 7.0, -4.4}, {55.8, 7.2, -4.5}, {58.8, 6.6, -4.6}, {62, 5.9, -4.7}},
-            {2.1, 2.9, 1.9, 0.8}, 1.1, Head, {0, 1, 0}, 1.25, 3);
+            {2.3, 3.3, 2.4, 1.0}, 1.1, Head, {0, 1, 0}, 1.25, 3);
     b.curve({{-13, 0.3, 0}, {-21, -0.3, 0}, {-28, -0.8, 0}, {-34, -1.0, 0}}, {5.0, 2.6, 1.1, 0.25},
             2.0, Tail, {0, 1, 0}, 1.2, 3);
-    // Fore paddles longer than the hind ones, all four set low on the flanks at the shoulder
-    // and the hip and swept back and a little down; the far pair mostly behind the trunk.
-    addPaddle(b, {10, -3.6, 6.0}, 1, 0.8, -0.34, 31, 8.4, Paddle, 1.6, -0.6);
-    addPaddle(b, {9, -4.0, -4.6}, -1, 0.25, -1.2, 27, 7.6, FarPaddle, 1.6, 0.3);
-    addPaddle(b, {-11, -3.4, 5.6}, 1, 1.0, -0.3, 25, 7.0, Paddle, 1.4, -0.55);
-    addPaddle(b, {-12, -4.0, -4.2}, -1, 0.45, -1.15, 22, 6.4, FarPaddle, 1.4, 0.3);
+    // Fore paddles longer than the hind ones, set low on the flanks at the shoulder and the
+    // hip. Mid-stroke: the fore pair raised, the far one showing above the back, the hind pair
+    // trailing back and a little down, spread wider than the fore pair.
+    addPaddle(b, {10, -3.4, 6.0}, 1, 0.42, -0.2, 31, 8.4, Paddle, 1.6, -0.45);
+    addPaddle(b, {9, -2.6, -4.6}, -1, 0.7, 0.55, 27, 7.6, FarPaddle, 1.6, 0.3);
+    addPaddle(b, {-11, -3.4, 5.6}, 1, 1.28, -0.22, 25, 7.0, Paddle, 1.4, -0.5);
+    addPaddle(b, {-12, -4.0, -4.2}, -1, 0.85, -1.0, 22, 6.4, FarPaddle, 1.4, 0.3);
     scaleBody(b, size);
     b.pose = posed(0.45, -0.12, -0.04, 0.08);
     b.at = {at.x(), at.y(), 0};
-    const Hide hide{Rgb{70, 90, 94}, Rgb{204, 198, 176}, dist, 501, smoothstep(1.2, 3.0, v.scale)};
+    const Hide hide{
+        Rgb{50, 68, 76}, Rgb{218, 210, 186}, dist, 501, smoothstep(1.2, 3.0, v.scale), 0.45};
     const double px = 1.0 / v.scale;
     paintBody(img, v, b, [&](const BodyPoint &q) {
-        Rgb c = skinAt(q, hide, 0.25);
+        Rgb c = skinAt(q, hide, 0.4);
         const V3 l = q.local * (1.0 / size);
         if (q.part == Head || q.part == Neck) {
             // Small eye high on the head, the mouth line with a few teeth showing.
-            const double de = std::hypot(l.x - 56.4, l.y - 7.75);
-            const double eyeR = 0.72;
+            const double de = std::hypot(l.x - 56.4, l.y - 8.5);
+            const double eyeR = 0.85;
             const double eye = smoothstep(eyeR + px / size, eyeR - px / size, de) *
                                smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
-            c = mix(c, Rgb{22, 24, 26} + Rgb{60, 70, 64} * (0.4 * q.light), eye);
-            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 56.15, l.y - 8.05));
+            // A pale lid round an amber iris and a dark pupil, so the eye tells on the dark head.
+            const double lid = smoothstep(eyeR + 0.25 + px / size, eyeR + 0.25 - px / size, de) *
+                               smoothstep(0.4, 1.0, std::abs(l.z + 4.5));
+            c = mix(c, Rgb{170, 164, 134} * (0.6 + 0.5 * q.light), 0.8 * lid);
+            const Rgb iris = mix(Rgb{150, 112, 50}, Rgb{70, 52, 30}, smoothstep(0.2, eyeR, de));
+            c = mix(c, iris, eye);
+            c = mix(c, Rgb{14, 14, 18}, eye * smoothstep(0.45 + px / size, 0.45 - px / size, de));
+            const double glint = smoothstep(0.25, 0.05, std::hypot(l.x - 56.1, l.y - 8.8));
             c = mix(c, Rgb{210, 226, 220}, glint * eye * 0.8);
             if (l.x > 55.2) {
                 const double ym = 6.6 - (l.x - 55.2) * 0.12;
                 const double mouth =
                     smoothstep(0.22, 0.06, std::abs(l.y - ym)) * smoothstep(62.2, 61.2, l.x);
                 c = mix(c, Rgb{40, 30, 32}, 0.8 * mouth);
-                const double tooth = std::abs(std::fmod(l.x * 1.6, 1.0) - 0.5) * 2.0;
-                const double fang = smoothstep(0.5, 0.2, std::abs(l.y - ym) / (1.0 - tooth + 0.05));
+                // Long, slender, interlocking teeth: those of the upper jaw between those of
+                // the lower, overlapping the closed lips.
+                const double off = l.y - ym;
+                const double tooth =
+                    std::abs(std::fmod(l.x * 1.05 + (off > 0 ? 0.5 : 0.0), 1.0) - 0.5) * 2.0;
+                const double fang = smoothstep(0.85, 0.45, std::abs(off) / (1.0 - tooth + 0.05));
                 c = mix(c, Rgb{236, 228, 206},
                         0.7 * fang * smoothstep(61.6, 60.4, l.x) *
                             smoothstep(0.06, 0.12, std::abs(l.y - ym)));
@@ -513,7 +531,8 @@ void paintReef(QImage &img, const View &v)
                 brainCoral3(img, v, c, water);
                 break;
             case 4:
-                c.size = size * 0.7;
+                // Tube and barrel sponges, some small, some standing tall over the corals.
+                c.size = size * (sp.big > 0.5 ? 1.15 : 0.7);
                 c.colour = sponges[c.seed % 4] * (0.85 + 0.05 * static_cast<double>(c.seed % 5));
                 c.tip = c.colour * 1.08;
                 tubeSponges3(img, v, c, water);
@@ -529,7 +548,7 @@ void paintReef(QImage &img, const View &v)
                 softCoral3(img, v, c, water);
                 break;
             default:
-                if (r.rng.chance(0.25)) {
+                if (r.rng.chance(0.5)) {
                     c.size = size * 1.1;
                     staghorn3(img, v, c, water);
                 } else {
