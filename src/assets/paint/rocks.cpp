@@ -412,8 +412,12 @@ QImage shellyLimestone(const View &out)
 
 namespace {
 
-// Current ripples on the slab: gentle stoss slopes facing the upper left, steep lee faces
-// towards the lower right, crests that wander, vary in spacing and height, and fork.
+// Points where a crest ends or forks: pairs of opposite dislocations in the ripple train.
+const double kRippleForks[][2] = {{62, 52}, {86, 70}, {24, 96}, {40, 112}, {118, 20}, {132, 44}};
+
+// Current ripples on the slab: gentle stoss slopes facing the upper left, steeper lee faces
+// towards the lower right, crests that wander, vary in spacing and height, and fork. The
+// profile is one continuous wave, rounded at crest and trough, with no flat between ridges.
 double currentRipple(double x, double y, double &lee)
 {
     const double angle = 0.95, wavelength = 13.5;
@@ -422,28 +426,22 @@ double currentRipple(double x, double y, double &lee)
     const double wy = y + 9 * fbm(x * 0.018 + 5, y * 0.018, 22, 3);
     double phase = (wx * ca + wy * sa) / wavelength;
     phase += 0.35 * fbm(x * 0.012 + 3, y * 0.012, 28, 2); // uneven spacing
-    // Pairs of opposite dislocations: crests that fork or end.
-    const double forks[][2] = {{62, 52}, {86, 70}, {24, 96}, {40, 112}, {118, 20}, {132, 44}};
-    for (int i = 0; i < 6; i += 2) {
-        phase += std::atan2(y - forks[i][1], x - forks[i][0]) / (2 * M_PI);
-        phase -= std::atan2(y - forks[i + 1][1], x - forks[i + 1][0]) / (2 * M_PI);
+    // Near a fork the extra crest dies away: it tapers and flattens into the trough
+    // rather than curling round the end point.
+    double fade = 1;
+    for (int i = 0; i < 6; ++i) {
+        const double dx = x - kRippleForks[i][0], dy = y - kRippleForks[i][1];
+        const double sign = i % 2 == 0 ? 1.0 : -1.0;
+        phase += sign * std::atan2(dy, dx) / (2 * M_PI);
+        fade *= 0.3 + 0.7 * smoothstep(1.5, 11, std::hypot(dx, dy));
     }
     const double f = phase - std::floor(phase);
     const double stoss = 0.7 + 0.08 * valueNoise(x * 0.05, y * 0.05, 29);
-    double hgt;
-    if (f < stoss) {
-        hgt = std::pow(f / stoss, 1.3);
-        lee = 0;
-    } else {
-        // The lee: a steep, nearly straight avalanche face from a sharp crest, easing out
-        // into the trough.
-        const double t = (f - stoss) / (1 - stoss);
-        const double face = std::min(1.0, t / 0.85);
-        hgt = 1 - face * (1.15 - 0.15 * face);
-        lee = std::sin(M_PI * t);
-    }
+    const double g = f < stoss ? 0.5 * f / stoss : 0.5 + 0.5 * (f - stoss) / (1 - stoss);
+    const double hgt = 0.5 - 0.5 * std::cos(2 * M_PI * g);
+    lee = f < stoss ? 0 : std::sin(M_PI * (f - stoss) / (1 - stoss)) * fade;
     // Crest height varies along the crest.
-    return hgt * (0.75 + 0.35 * fbm(x * 0.04, y * 0.04, 30, 2));
+    return hgt * fade * (0.75 + 0.35 * fbm(x * 0.04, y * 0.04, 30, 2));
 }
 
 } // namespace
@@ -455,13 +453,23 @@ QImage rippledSandstone(const View &v)
         for (int px = 0; px < v.width; ++px) {
             const double x = v.wx(px), y = v.wy(py);
             double lee = 0;
-            const double prof = currentRipple(x, y, lee);
-            // Sand grains: each its own tone; a few dark heavy-mineral grains gather in the
-            // troughs, with the odd shell chip.
+            // Where the top lamina has flaked off, the layer below shows the same ripples,
+            // lower and subdued, behind a small ragged step.
+            const double flakeN =
+                fbm(x * 0.03, y * 0.03, 36, 3) + 0.05 * fbm(x * 0.2, y * 0.2, 37, 2);
+            const double flaked = smoothstep(0.4, 0.43, flakeN);
+            const double prof = currentRipple(x, y, lee) * (1 - 0.45 * flaked);
+            // Sand grains of two sizes, each its own tone and a little bump.
             const Cell g = voronoi(x * 3.0, y * 3.0, 23, 0.95);
+            const Cell big = voronoi(x * 1.4, y * 1.4, 38, 0.95);
             const double gTone = (g.id % 101) / 101.0;
             const double bump = std::sqrt(std::max(0.0, 1 - g.d1 * g.d1 * 2));
-            double hgt = prof * 2.0 + 0.03 * bump + fbm(x * 0.05, y * 0.05, 24, 3) * 0.8;
+            // Mud drapes: thin dark clay left in the troughs, in patches, smoothing the grain.
+            const double trough = smoothstep(0.35, 0.05, prof);
+            const double drape =
+                trough * smoothstep(-0.05, 0.3, fbm(x * 0.05 + 7, y * 0.05, 39, 3)) * (1 - flaked);
+            double hgt = prof * 2.0 + 0.03 * bump * (1 - drape) +
+                         fbm(x * 0.05, y * 0.05, 24, 3) * 0.8 - 0.2 * flaked + 0.08 * drape;
             // Chips of shell washed into the troughs, lying flat, each its own shape.
             const Cell chip = voronoi(x * 0.45 + 0.4 * y * 0.45, y * 0.45 * 1.6, 33, 0.9);
             const double chipK =
@@ -470,42 +478,55 @@ QImage rippledSandstone(const View &v)
                     : 0.0;
             hgt += 0.12 * chipK;
             s.h(px, py) = static_cast<float>(hgt);
+            // The rock runs from grey-buff to ochre in broad patches.
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
-            Rgb c = mix(Rgb{172, 162, 144}, Rgb{130, 122, 108}, clamp01(0.5 + broad));
-            c = mix(c, Rgb{184, 178, 162}, prof * 0.2); // crests paler, drier
+            const double ochre = smoothstep(-0.2, 0.45, fbm(x * 0.02 + 11, y * 0.02, 40, 3));
+            Rgb c = mix(Rgb{174, 166, 150}, Rgb{134, 126, 112}, clamp01(0.5 + broad));
+            c = mix(c, Rgb{178, 146, 102}, 0.55 * ochre);
+            c = mix(c, Rgb{186, 180, 164}, prof * 0.2); // crests paler, drier
+            // The fresher layer under a flake is paler and pinker than the weathered top.
+            c = mix(c, Rgb{196, 176, 148}, 0.5 * flaked);
+            c = mix(c, Rgb{108, 100, 92}, 0.6 * drape);
             // Damp patches: the troughs hold moisture longer in places.
             const double damp =
                 smoothstep(0.1, 0.5, fbm(x * 0.04, y * 0.04, 31, 3)) * smoothstep(0.5, 0.1, prof);
-            c = c * (1 - 0.22 * damp);
-            c = c * (0.9 + 0.18 * gTone);
-            // Dark heavy-mineral grains settle in the troughs, in streaks along them; the
-            // crests are swept clean. Each grain is a little bump, lit with the rest.
-            const double trough = smoothstep(0.35, 0.05, prof);
+            c = c * (1 - 0.18 * damp);
+            c = c * (0.92 + 0.14 * gTone * (1 - 0.6 * drape));
+            // Dark heavy-mineral grains settle in the troughs, in streaks along them; pale
+            // quartz and dark lithic grains of two sizes are strewn unevenly, in clusters.
             const double streak = smoothstep(-0.1, 0.4, fbm(x * 0.12, y * 0.12, 35, 2));
+            const double cluster = smoothstep(-0.3, 0.5, fbm(x * 0.09, y * 0.09, 41, 2));
             const double grainK = smoothstep(0.9, 0.35, g.d1);
-            if (g.id % 7 == 0 &&
-                hashUnit(static_cast<int>(g.id), 7, 32) < 0.85 * trough * trough * streak)
+            const double bigK = smoothstep(0.6, 0.3, big.d1 + 0.15 * valueNoise(x * 4, y * 4, 42));
+            const double pickFine = hashUnit(static_cast<int>(g.id), 7, 32);
+            const double pickBig = hashUnit(static_cast<int>(big.id), 9, 43);
+            if (g.id % 7 == 0 && pickFine < 0.85 * trough * trough * streak)
                 c = mix(c, Rgb{86, 78, 70}, 0.55 * grainK);
-            else if (g.id % 97 == 3 && trough > 0.5)
-                c = mix(c, Rgb{198, 190, 174}, 0.4 * grainK);
-            c = mix(c, Rgb{118, 112, 104}, 0.25 * lee * (0.5 + 0.5 * trough));
+            else if (pickFine > 1 - 0.05 * cluster)
+                c = mix(c, Rgb{204, 198, 184}, 0.35 * grainK);
+            if (pickBig < 0.03 * cluster)
+                c = mix(c, Rgb{96, 88, 80}, 0.5 * bigK * (1 - drape));
+            else if (pickBig > 1 - 0.02 * cluster)
+                c = mix(c, Rgb{210, 202, 186}, 0.4 * bigK * (1 - drape));
+            c = mix(c, Rgb{118, 112, 104}, 0.2 * lee * (0.5 + 0.5 * trough));
             if (chipK > 0)
                 c = mix(c, chip.id % 3 == 0 ? Rgb{146, 136, 126} : Rgb{200, 192, 176}, 0.7 * chipK);
             s.a(px, py) = c;
         }
     }
+    stain(s, 44, Rgb{150, 146, 136}, 0.18); // grey weathering patina
     Light light;
-    light.relief = 1.2;
-    light.ambient = 0.32;
-    light.diffuse = 0.85;
-    light.elevation = 30;
-    light.shadowReach = 8;
+    light.relief = 1.1;
+    light.ambient = 0.3;
+    light.diffuse = 0.88;
+    light.elevation = 24;
+    light.shadowReach = 9;
     light.shadowDepth = 0.4;
     light.cavity = 0.05;
     QImage img = shade(s, light);
     Finish fin;
     fin.vignette = 0.08;
-    fin.desaturate = 0.1;
+    fin.desaturate = 0.12;
     finish(img, v, 27, fin);
     return img;
 }
