@@ -456,9 +456,9 @@ QImage rippledSandstone(const View &v)
             // Where the top lamina has flaked off, the layer below shows the same ripples,
             // lower and subdued, behind a small ragged step.
             const double flakeN =
-                fbm(x * 0.03, y * 0.03, 36, 3) + 0.05 * fbm(x * 0.2, y * 0.2, 37, 2);
-            const double flaked = smoothstep(0.4, 0.43, flakeN);
-            const double prof = currentRipple(x, y, lee) * (1 - 0.45 * flaked);
+                fbm(x * 0.03, y * 0.03, 36, 3) + 0.05 * fbm(x * 0.15, y * 0.15, 37, 3);
+            const double flaked = smoothstep(0.42, 0.5, flakeN);
+            const double prof = currentRipple(x, y, lee) * (1 - 0.25 * flaked);
             // Sand grains of two sizes, each its own tone and a little bump.
             const Cell g = voronoi(x * 3.0, y * 3.0, 23, 0.95);
             const Cell big = voronoi(x * 1.4, y * 1.4, 38, 0.95);
