@@ -472,11 +472,12 @@ QImage rippledSandstone(const View &v)
                          fbm(x * 0.05, y * 0.05, 24, 3) * 0.8 - 0.2 * flaked + 0.08 * drape;
             // Chips of shell washed into the troughs, lying flat, each its own shape.
             const Cell chip = voronoi(x * 0.45 + 0.4 * y * 0.45, y * 0.45 * 1.6, 33, 0.9);
-            const double chipK =
-                (chip.id % 67 == 0 && prof < 0.3)
-                    ? smoothstep(0.3, 0.2, chip.d1 + 0.08 * valueNoise(x * 2, y * 2, 34))
-                    : 0.0;
-            hgt += 0.12 * chipK;
+            const double chipR = 0.1 + 0.3 * ((chip.id >> 8) % 64) / 63.0;
+            const double chipK = (chip.id % 67 == 0 && prof < 0.3)
+                                     ? smoothstep(chipR + 0.08, chipR - 0.02,
+                                                  chip.d1 + 0.08 * valueNoise(x * 2, y * 2, 34))
+                                     : 0.0;
+            hgt += (0.04 + 0.1 * ((chip.id >> 14) % 8) / 7.0) * chipK; // some half buried
             s.h(px, py) = static_cast<float>(hgt);
             // The rock runs from grey-buff to ochre in broad patches.
             const double broad = fbm(x * 0.03, y * 0.03, 25, 3);
@@ -526,7 +527,7 @@ QImage rippledSandstone(const View &v)
     QImage img = shade(s, light);
     Finish fin;
     fin.vignette = 0.08;
-    fin.desaturate = 0.12;
+    fin.desaturate = 0.16;
     finish(img, v, 27, fin);
     return img;
 }
