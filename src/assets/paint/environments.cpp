@@ -1139,7 +1139,8 @@ QImage riverBed(const View &v)
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
-                smoothstep(level + 1.1, level, hh),
+                smoothstep(level + 2.6 + 0.8 * valueNoise(x * 0.15, y * 0.15, 126), level, hh) *
+                    smoothstep(2.0, 1.3, dc),
                 0.9 * smoothstep(1.75 + 0.25 * valueNoise(x * 0.12, y * 0.12, 101), 1.2, dc));
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
