@@ -1249,9 +1249,9 @@ QImage riverBed(const View &v)
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.25 * caustic * std::exp(-depth * 0.25));
             // Absorption: red goes first, the deeper water turns olive and then blue-green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.12)),
-                         static_cast<float>(std::exp(-depth * 0.08)),
-                         static_cast<float>(std::exp(-depth * 0.13))};
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.18)),
+                         static_cast<float>(std::exp(-depth * 0.11)),
+                         static_cast<float>(std::exp(-depth * 0.17))};
             const Rgb scatter{36, 40, 30};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
