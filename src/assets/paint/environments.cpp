@@ -1139,7 +1139,8 @@ QImage riverBed(const View &v)
             // Wet: under water, on the stones just above it, and along the margin the
             // falling river has just left.
             const double wet = std::max(
-                smoothstep(level + 1.1, level, hh),
+                smoothstep(level + 2.6 + 0.8 * valueNoise(x * 0.15, y * 0.15, 126), level, hh) *
+                    smoothstep(2.0, 1.3, dc),
                 0.9 * smoothstep(1.75 + 0.25 * valueNoise(x * 0.12, y * 0.12, 101), 1.2, dc));
             wetness[static_cast<size_t>(py) * v.width + px] = static_cast<float>(wet);
             Rgb &a = s.a(px, py);
@@ -1234,15 +1235,9 @@ QImage riverBed(const View &v)
             const double crest = down * 1.1 + 2.5 * valueNoise(down * 0.08, across * 0.25, 108);
             nd += wake * 0.15 * std::cos(crest);
             na += wake * 0.1 * valueNoise(down * 0.45 + 7, across * 0.6, 109);
-            // A long, slow swell under the wavelets bends the stones below into wobbling
-            // outlines.
-            const double w0 = fbm(down * 0.07, across * 0.16, 117, 2);
-            const double swd = (fbm(down * 0.07 + 0.02, across * 0.16, 117, 2) - w0) / 0.02 * 0.07;
-            const double swa = (fbm(down * 0.07, across * 0.16 + 0.02, 117, 2) - w0) / 0.02 * 0.16;
             const double nx = nd * fx - na * fy, ny = nd * fy + na * fx;
             const double nz = 1.0 / std::sqrt(1 + nx * nx + ny * ny);
-            const double bx = 0.2 * nx + 0.6 * (swd * fx - swa * fy),
-                         by = 0.2 * ny + 0.6 * (swd * fy + swa * fx);
+            const double bx = 0.2 * nx, by = 0.2 * ny;
             // Refraction: the stones below are seen displaced by the tilted surface, and
             // through deeper water they lose their fine detail.
             const double shift = std::min(depth, 4.0) * 0.9 * v.scale;
@@ -1254,9 +1249,9 @@ QImage riverBed(const View &v)
             const double caustic = std::pow(smoothstep(0.2, 0.0, c.d2 - c.d1), 1.5);
             below = below * (1.0 + 0.25 * caustic * std::exp(-depth * 0.25));
             // Absorption: red goes first, the deeper water turns olive and then blue-green.
-            const Rgb tr{static_cast<float>(std::exp(-depth * 0.12)),
-                         static_cast<float>(std::exp(-depth * 0.08)),
-                         static_cast<float>(std::exp(-depth * 0.13))};
+            const Rgb tr{static_cast<float>(std::exp(-depth * 0.18)),
+                         static_cast<float>(std::exp(-depth * 0.11)),
+                         static_cast<float>(std::exp(-depth * 0.17))};
             const Rgb scatter{36, 40, 30};
             Rgb col{below.r * tr.r + scatter.r * (1 - tr.r),
                     below.g * tr.g + scatter.g * (1 - tr.g),
@@ -1300,7 +1295,16 @@ QImage riverBed(const View &v)
                                 smoothstep(3.0, 0.9, depth) * smoothstep(0.1, 0.5, depth) *
                                 smoothstep(0.0, 0.5, valueNoise(down * 0.6, across * 2.5, 115));
             col = mix(col, Rgb{216, 220, 214}, 0.6 * foam);
-            const double edge = smoothstep(0.0, 0.2, depth);
+            // A broad sheet of bright sky lies on the surface in long patches drawn out by
+            // the current, broken up where the wavelets tip it away.
+            const double sheet = smoothstep(-0.15, 0.35, fbm(down * 0.012, across * 0.04, 125, 2)) *
+                                 smoothstep(0.1, 0.6, depth) *
+                                 smoothstep(-0.03, 0.05, -ny - 0.3 * nx);
+            col = mix(col, Rgb{206, 214, 220}, 0.45 * sheet);
+            // The waterline: a thin bright rim where the surface climbs onto the stones.
+            const double rim = smoothstep(0.02, 0.08, depth) * smoothstep(0.25, 0.1, depth);
+            col = mix(col, Rgb{224, 228, 226}, 0.35 * rim);
+            const double edge = smoothstep(0.0, 0.1, depth);
             line[px] = toQRgb(mix(fromQRgb(line[px]), col, edge));
         }
     }
