@@ -333,7 +333,7 @@ QImage shellyLimestone(const View &out)
             const float level = mud[i] + static_cast<float>(2.4 * crust);
             if (level <= s.height[i])
                 continue;
-            const double cover = smoothstep(0.0, 0.25, level - s.height[i]);
+            const double cover = smoothstep(0.0, 0.06, level - s.height[i]);
             s.height[i] = level;
             s.albedo[i] = mix(s.albedo[i], mudColour[i] * 1.02, cover);
         }
@@ -362,12 +362,18 @@ QImage shellyLimestone(const View &out)
                                1.5 * fbm(along * 0.12, 0.9, 1119, 2) +
                                0.6 * valueNoise(along * 0.4, 0.7, 1114) +
                                0.3 * valueNoise(along * 1.5, 0.7, 1116);
-            const double width = 0.3 + std::max(0.0, 1.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.1);
+            const double width = 0.2 + std::max(0.0, 2.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.15) +
+                                 0.4 * std::max(0.0, valueNoise(along * 0.2, 2.3, 1120) - 0.2);
+            // Each lip is chipped along its own ragged run of small flakes.
+            const double chipW =
+                1.6 * std::max(0.0, valueNoise(along * 0.6, off > 0 ? 3.1 : 5.7, 1121) - 0.25);
             const double crack = smoothstep(width + 0.3, width - 0.2, std::fabs(off));
             const double lip = smoothstep(width + 1.5, width, std::fabs(off));
+            const double chipped =
+                smoothstep(width + chipW + 0.2, width + chipW - 0.2, std::fabs(off)) * (1 - crack);
             const double settled =
-                smoothstep(-width, width, off) * (0.5 + 0.4 * fbm(along * 0.02, 4.2, 1117, 2));
-            lift -= 2.2 * crack + 0.3 * lip + 0.9 * settled;
+                smoothstep(-width, width, off) * (0.9 + 0.6 * fbm(along * 0.02, 4.2, 1117, 2));
+            lift -= 2.6 * crack + 0.3 * lip + 0.5 * chipped + 0.9 * settled;
             s.height[i] += static_cast<float>(lift);
             if (std::fabs(off) < 25) {
                 const double rust =
@@ -376,9 +382,16 @@ QImage shellyLimestone(const View &out)
                     (1 - crack);
                 s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
             }
-            if (crack > 0)
-                s.albedo[i] = mix(s.albedo[i], Rgb{72, 62, 50},
-                                  crack * (0.35 + 0.5 * smoothstep(0.3, 1.0, width)));
+            // Fresh, paler stone where flakes broke off the lips.
+            if (chipped > 0)
+                s.albedo[i] = mix(s.albedo[i], Rgb{206, 190, 160}, 0.35 * chipped);
+            // Inside: rusty walls darkening into the shadowed depth.
+            if (crack > 0) {
+                const double deep = smoothstep(0.8 * width, 0.15 * width, std::fabs(off));
+                const Rgb inside = mix(Rgb{138, 96, 60}, Rgb{58, 48, 38}, deep);
+                s.albedo[i] =
+                    mix(s.albedo[i], inside, crack * (0.45 + 0.45 * smoothstep(0.3, 1.0, width)));
+            }
         }
     }
     // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
