@@ -88,7 +88,7 @@ void stain(Surface &s, uint32_t seed, Rgb tint, double strength)
 }
 
 // Crustose lichen on the exposed face: pale grey-green rosettes with a darker rim, black
-// dots, and now and then a patch of orange.
+// dots, and here and there a soft rusty stain.
 void lichen(Surface &s, uint32_t seed)
 {
     const View &v = s.view;
@@ -103,11 +103,17 @@ void lichen(Surface &s, uint32_t seed)
                 const double size = 0.08 + 0.2 * ((cell.id >> 16) & 0xff) / 255.0;
                 const double lobes = 0.05 * fbm(x * 0.6, y * 0.6, seed + 1, 2);
                 const double d = cell.d1 + lobes - size;
-                if (d < 0.02) {
+                if (pick < 0.04) {
+                    // Not lichen here but iron seeping out of the rock: a soft rusty wash with
+                    // no edge, strongest in the pores, where the water lingers.
+                    const double pore =
+                        smoothstep(0.1, 0.7, valueNoise(x * 1.7, y * 1.7, seed + 5));
+                    const double wash = smoothstep(0.2, -0.12, d) * (0.3 + 0.7 * pore);
+                    a = mix(a, Rgb{168, 114, 64}, 0.4 * wash);
+                } else if (d < 0.02) {
                     const double in = smoothstep(0.02, -0.01, d);
-                    const bool orange = pick < 0.04;
-                    const Rgb body = orange ? Rgb{196, 150, 78} : Rgb{196, 192, 172};
-                    const Rgb rim = orange ? Rgb{170, 110, 52} : Rgb{132, 126, 108};
+                    const Rgb body{196, 192, 172};
+                    const Rgb rim{132, 126, 108};
                     const double areole = valueNoise(x * 3, y * 3, seed + 2);
                     Rgb c = mix(body, rim, smoothstep(-0.04, 0.0, d) * 0.7);
                     c = c * (0.92 + 0.1 * areole);
