@@ -153,29 +153,47 @@ double footprintDepth(const std::vector<Footprint> &prints, double gx, double gy
 // two.
 struct BirdPrint {
     double x, y, ca, sa, toe[3];
+    double depth; // pressed deeper where the bird landed its weight or the sand was softer
+    double drag;  // how far the foot slid as it came down, smearing the toes backwards
 };
 
 std::vector<BirdPrint> birdPrints()
 {
     std::vector<BirdPrint> prints;
     Rng rng(7021);
-    double x = 190, y = -40, heading = 2.75;
-    for (int i = 0; i < 44; ++i) {
-        const double side = i % 2 == 0 ? 1 : -1;
-        heading += rng.range(-0.14, 0.14);
-        const double a = heading + side * rng.range(0.05, 0.25);
-        BirdPrint p{x - std::sin(heading) * side * 2.2,
-                    y + std::cos(heading) * side * 2.2,
-                    std::cos(a),
-                    std::sin(a),
-                    {}};
-        for (double &t : p.toe)
-            t = rng.range(4.6, 6.2);
-        p.toe[1] += 0.8;
-        prints.push_back(p);
-        const double stride = rng.range(9, 12.5);
-        x += std::cos(heading) * stride;
-        y += std::sin(heading) * stride * 0.8;
+    // Two birds: the first strolls, stops and turns; the second crossed its trail later in a
+    // hurry, with long strides and sliding feet.
+    struct Walk {
+        double x, y, heading, wander, strideLo, strideHi, dragMax;
+        int steps;
+    };
+    const Walk walks[] = {{190, -40, 2.75, 0.22, 6, 13.5, 0.8, 44},
+                          {-20, 30, -0.3, 0.1, 11, 16, 2.6, 16}};
+    for (const Walk &w : walks) {
+        double x = w.x, y = w.y, heading = w.heading;
+        for (int i = 0; i < w.steps; ++i) {
+            const double side = i % 2 == 0 ? 1 : -1;
+            heading += rng.range(-w.wander, w.wander);
+            const double a = heading + side * rng.range(0.0, 0.35);
+            const double gait = rng.range(1.6, 2.8);
+            BirdPrint p{x - std::sin(heading) * side * gait,
+                        y + std::cos(heading) * side * gait,
+                        std::cos(a),
+                        std::sin(a),
+                        {},
+                        rng.range(0.25, 0.75),
+                        w.dragMax * std::pow(rng.uniform(), 2.0)};
+            for (double &t : p.toe)
+                t = rng.range(4.2, 6.4);
+            p.toe[1] += 0.8;
+            // Now and then a foot scuffed and left only a blurred dent.
+            if (rng.chance(0.15))
+                p.drag += 2.5;
+            prints.push_back(p);
+            const double stride = rng.range(w.strideLo, w.strideHi);
+            x += std::cos(heading) * stride;
+            y += std::sin(heading) * stride * 0.8;
+        }
     }
     return prints;
 }
@@ -185,9 +203,14 @@ double birdPrintDepth(const std::vector<BirdPrint> &prints, double gx, double gy
     double depth = 0;
     for (const BirdPrint &p : prints) {
         const double dx = gx - p.x, dy = gy - p.y;
-        if (dx * dx + dy * dy > 56)
+        const double reach = 7.5 + p.drag;
+        if (dx * dx + dy * dy > reach * reach)
             continue;
-        const double u = dx * p.ca + dy * p.sa, v = -dx * p.sa + dy * p.ca;
+        double u = dx * p.ca + dy * p.sa;
+        const double v = -dx * p.sa + dy * p.ca;
+        // A sliding foot smears each toe back towards the heel.
+        if (p.drag > 0 && u < 0)
+            u = std::min(0.0, u + p.drag);
         double dent = 0;
         for (int t = 0; t < 3; ++t) {
             const double a = (t - 1) * 0.6;
@@ -202,7 +225,8 @@ double birdPrintDepth(const std::vector<BirdPrint> &prints, double gx, double gy
         const double r = std::hypot(u, v), ang = std::atan2(v, u);
         if (u > 0 && std::fabs(ang) < 0.6)
             dent = std::max(dent, 0.3 * smoothstep(4.5, 2.0, r));
-        depth -= 0.45 * dent;
+        // Smeared prints are shallower and softer.
+        depth -= 0.6 * p.depth * dent / (1 + 0.25 * p.drag);
     }
     return depth;
 }
@@ -515,14 +539,21 @@ QImage shellBeach(const View &out)
     std::vector<Cluster> clusters;
     for (int i = 0; i < 16; ++i)
         clusters.push_back({rng.range(-130, 280), rng.range(-110, 150), rng.range(5, 15)});
+    // A long shell pointing away from the camera would read as standing on its tip: the
+    // waves leave them lying along the beach more often than not, so keep them within about
+    // 50 degrees of the picture's rows.
+    auto lieAcross = [&](BeachShell &sh) {
+        sh.angle = rng.range(-0.9, 0.9) + (rng.chance(0.5) ? M_PI : 0.0);
+        sh.tiltX = sh.tiltY = 0;
+    };
     auto makeShell = [&](double x, double y, double size) {
         BeachShell sh;
         const double pick = rng.uniform();
-        sh.kind = pick < 0.36   ? BeachShellKind::Cockle
-                  : pick < 0.62 ? BeachShellKind::Scallop
-                  : pick < 0.76 ? BeachShellKind::Mussel
-                  : pick < 0.82 ? BeachShellKind::Razor
-                  : pick < 0.93 ? BeachShellKind::Periwinkle
+        sh.kind = pick < 0.38   ? BeachShellKind::Cockle
+                  : pick < 0.52 ? BeachShellKind::Scallop
+                  : pick < 0.70 ? BeachShellKind::Mussel
+                  : pick < 0.80 ? BeachShellKind::Razor
+                  : pick < 0.92 ? BeachShellKind::Periwinkle
                                 : BeachShellKind::Turret;
         sh.size = sh.kind == BeachShellKind::Periwinkle ? size * 0.6 : size;
         sh.x = x;
@@ -550,11 +581,13 @@ QImage shellBeach(const View &out)
             break;
         case BeachShellKind::Mussel:
             pal = mussels[rng.below(3)];
+            lieAcross(sh);
             break;
         case BeachShellKind::Razor:
             pal = razors[rng.below(2)];
             sh.inside = false;
             sh.size *= 1.4;
+            lieAcross(sh);
             break;
         default:
             pal = spirals[rng.below(3)];
@@ -625,7 +658,7 @@ QImage shellBeach(const View &out)
         if (y < shoreline(x) + 8)
             continue;
         // Sizes from small pieces to large valves, the small ones by far the most common.
-        double size = 5 + 17 * std::pow(rng.uniform(), 1.8);
+        double size = 3.5 + 10 * std::pow(rng.uniform(), 1.8);
         if (strand && rng.chance(0.25))
             size *= 0.65;
         // In a drift the shells pile on each other; elsewhere they lie apart.
@@ -647,7 +680,7 @@ QImage shellBeach(const View &out)
         const double y = near ? rng.range(20, 140) : rng.range(-120, 140);
         if (y < shoreline(x) + 30 || crowded(x, y, 26, 0.45))
             continue;
-        BeachShell sh = makeShell(x, y, near ? rng.range(22, 28) : rng.range(18, 24));
+        BeachShell sh = makeShell(x, y, near ? rng.range(11, 14.5) : rng.range(10, 13));
         if (sh.kind == BeachShellKind::Periwinkle || sh.kind == BeachShellKind::Turret)
             continue;
         sh.brokenAt = 2;

@@ -108,7 +108,7 @@ void stampBeachShell(Surface &s, const BeachShell &sh, double sandLevel, const G
     const double cc = std::cos(sh.breakAngle), sc = std::sin(sh.breakAngle);
     const bool bivalve = sh.kind != BeachShellKind::Turret && sh.kind != BeachShellKind::Periwinkle;
     // Sunk this far below the sand surface (a valve lying hollow side up rests on its rim).
-    const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.09);
+    const double sink = sh.burial * sh.size * (sh.inside ? 0.0 : 0.13);
     const double holdSand = hashUnit(static_cast<int>(sh.seed), 5, 7103) < 0.6
                                 ? 0.2 + 0.5 * hashUnit(static_cast<int>(sh.seed), 6, 7103)
                                 : 0.0;

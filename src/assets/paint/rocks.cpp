@@ -88,7 +88,7 @@ void stain(Surface &s, uint32_t seed, Rgb tint, double strength)
 }
 
 // Crustose lichen on the exposed face: pale grey-green rosettes with a darker rim, black
-// dots, and now and then a patch of orange.
+// dots, and here and there a soft rusty stain.
 void lichen(Surface &s, uint32_t seed)
 {
     const View &v = s.view;
@@ -103,11 +103,17 @@ void lichen(Surface &s, uint32_t seed)
                 const double size = 0.08 + 0.2 * ((cell.id >> 16) & 0xff) / 255.0;
                 const double lobes = 0.05 * fbm(x * 0.6, y * 0.6, seed + 1, 2);
                 const double d = cell.d1 + lobes - size;
-                if (d < 0.02) {
+                if (pick < 0.04) {
+                    // Not lichen here but iron seeping out of the rock: a soft rusty wash with
+                    // no edge, strongest in the pores, where the water lingers.
+                    const double pore =
+                        smoothstep(0.1, 0.7, valueNoise(x * 1.7, y * 1.7, seed + 5));
+                    const double wash = smoothstep(0.2, -0.12, d) * (0.3 + 0.7 * pore);
+                    a = mix(a, Rgb{168, 114, 64}, 0.4 * wash);
+                } else if (d < 0.02) {
                     const double in = smoothstep(0.02, -0.01, d);
-                    const bool orange = pick < 0.04;
-                    const Rgb body = orange ? Rgb{196, 150, 78} : Rgb{196, 192, 172};
-                    const Rgb rim = orange ? Rgb{170, 110, 52} : Rgb{132, 126, 108};
+                    const Rgb body{196, 192, 172};
+                    const Rgb rim{132, 126, 108};
                     const double areole = valueNoise(x * 3, y * 3, seed + 2);
                     Rgb c = mix(body, rim, smoothstep(-0.04, 0.0, d) * 0.7);
                     c = c * (0.92 + 0.1 * areole);
@@ -333,7 +339,7 @@ QImage shellyLimestone(const View &out)
             const float level = mud[i] + static_cast<float>(2.4 * crust);
             if (level <= s.height[i])
                 continue;
-            const double cover = smoothstep(0.0, 0.25, level - s.height[i]);
+            const double cover = smoothstep(0.0, 0.06, level - s.height[i]);
             s.height[i] = level;
             s.albedo[i] = mix(s.albedo[i], mudColour[i] * 1.02, cover);
         }
@@ -362,12 +368,18 @@ QImage shellyLimestone(const View &out)
                                1.5 * fbm(along * 0.12, 0.9, 1119, 2) +
                                0.6 * valueNoise(along * 0.4, 0.7, 1114) +
                                0.3 * valueNoise(along * 1.5, 0.7, 1116);
-            const double width = 0.3 + std::max(0.0, 1.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.1);
+            const double width = 0.2 + std::max(0.0, 2.2 * fbm(along * 0.03, 1.1, 1115, 3) + 0.15) +
+                                 0.4 * std::max(0.0, valueNoise(along * 0.2, 2.3, 1120) - 0.2);
+            // Each lip is chipped along its own ragged run of small flakes.
+            const double chipW =
+                1.6 * std::max(0.0, valueNoise(along * 0.6, off > 0 ? 3.1 : 5.7, 1121) - 0.25);
             const double crack = smoothstep(width + 0.3, width - 0.2, std::fabs(off));
             const double lip = smoothstep(width + 1.5, width, std::fabs(off));
+            const double chipped =
+                smoothstep(width + chipW + 0.2, width + chipW - 0.2, std::fabs(off)) * (1 - crack);
             const double settled =
-                smoothstep(-width, width, off) * (0.5 + 0.4 * fbm(along * 0.02, 4.2, 1117, 2));
-            lift -= 2.2 * crack + 0.3 * lip + 0.9 * settled;
+                smoothstep(-width, width, off) * (0.9 + 0.6 * fbm(along * 0.02, 4.2, 1117, 2));
+            lift -= 2.6 * crack + 0.3 * lip + 0.5 * chipped + 0.9 * settled;
             s.height[i] += static_cast<float>(lift);
             if (std::fabs(off) < 25) {
                 const double rust =
@@ -376,9 +388,16 @@ QImage shellyLimestone(const View &out)
                     (1 - crack);
                 s.albedo[i] = mix(s.albedo[i], Rgb{164, 120, 76}, 0.3 * rust);
             }
-            if (crack > 0)
-                s.albedo[i] = mix(s.albedo[i], Rgb{72, 62, 50},
-                                  crack * (0.35 + 0.5 * smoothstep(0.3, 1.0, width)));
+            // Fresh, paler stone where flakes broke off the lips.
+            if (chipped > 0)
+                s.albedo[i] = mix(s.albedo[i], Rgb{206, 190, 160}, 0.35 * chipped);
+            // Inside: rusty walls darkening into the shadowed depth.
+            if (crack > 0) {
+                const double deep = smoothstep(0.8 * width, 0.15 * width, std::fabs(off));
+                const Rgb inside = mix(Rgb{138, 96, 60}, Rgb{58, 48, 38}, deep);
+                s.albedo[i] =
+                    mix(s.albedo[i], inside, crack * (0.45 + 0.45 * smoothstep(0.3, 1.0, width)));
+            }
         }
     }
     // Soften the steps where a valve's edge meets the cement: no edge is sharper than the
