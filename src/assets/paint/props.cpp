@@ -60,9 +60,15 @@ const Knot kHandleHalfWidth[] = {{0.0, 0.03},   {0.1, 0.031},   {0.3, 0.034}, {0
 const double kHandleFlat = 0.8; // thickness over width of its section
 const double kHandleRest = 0.048 * kHandleFlat;
 
+// Height across a section, 1 on the axis. The rounded pick keeps a smooth superellipse; the
+// squarer poll and eye are forged flats: a plane flank meeting a narrow chamfer at a crease,
+// so the flank, the chamfer and the edge beyond each catch the light on their own.
 double section(double a, double p)
 {
-    return std::pow(std::max(0.0, 1 - std::pow(std::fabs(a), p)), 1 / p);
+    const double round = std::pow(std::max(0.0, 1 - std::pow(std::fabs(a), p)), 1 / p);
+    const double chamfer = 0.17, edge = 0.38;
+    const double faceted = 1 - (1 - edge) * clamp01((std::fabs(a) - (1 - chamfer)) / chamfer);
+    return lerp(round, faceted, smoothstep(2.4, 4.0, p));
 }
 
 // Height of the head's upper surface; `a` gets the position across the flank (-1..1).
