@@ -406,7 +406,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const Rgb env = mix(groundTone * 0.6, skyHere, smoothstep(-0.2, 0.7, rz));
                 const double shine = lerp(30, 160, wear);
                 const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
-                const Rgb forged = mix(Rgb{52, 55, 61}, Rgb{74, 75, 78}, 0.5 + 0.5 * skin);
+                const Rgb forged =
+                    mix(Rgb{34, 37, 44}, Rgb{70, 68, 66}, smoothstep(-0.5, 0.6, skin));
                 const Rgb diffuseAlbedo =
                     mix(mix(forged, Rgb{84, 86, 88}, wear), Rgb{118, 64, 36}, rust);
                 c = (diffuseAlbedo * (skyLight / flat) +
@@ -423,10 +424,11 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 c = c * (1 - 0.6 * rim * smoothstep(0.0, 0.5, -facing));
                 // The flank mirrors the bright sky more towards its sunward side.
                 c = mix(c, sky,
-                        (0.04 + 0.2 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust));
+                        (0.02 + 0.11 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust) *
+                            (0.4 + 0.6 * wear));
                 // and a broad soft band of brighter cloud slides along it.
                 const double band = smoothstep(-0.2, 0.7, valueNoise(hx * 5 + 3, hy * 2, 4068));
-                c = mix(c, sky, 0.14 * band * (1 - rust) * sun);
+                c = mix(c, sky, 0.08 * band * (1 - rust) * sun);
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
