@@ -465,11 +465,16 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 alb = mix(alb, Rgb{100, 80, 62}, 0.5 * dirt);
                 const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
                 alb = alb * (1 - 0.25 * ding);
-                const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
+                // Old varnish: a narrow bright streak along the rounded side, broken where it is
+                // worn.
+                const double varnish = 0.55 + 0.45 * valueNoise(hx * 40, hy * 9, 4069);
+                const double gloss = (std::pow(nh, 70) * 0.55 + std::pow(nh, 12) * 0.08) * varnish *
+                                     (1 - 0.6 * grime) * (1 - 0.7 * dirt) * sun;
                 c = alb * (skyLight / flat) + tinted(alb, light.sunTint) * (kDiffuse * lam / flat) +
                     tinted(Rgb{240, 230, 210}, light.sunTint) * gloss;
                 // Its rounded side turned from the sun goes into shade down to its edge.
-                c = c * (1 - 0.42 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead));
+                c = c * (1 - 0.5 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead)) *
+                    (1 - 0.22 * smoothstep(0.75, 1.0, std::fabs(p.across)));
             }
             // Dust of the ground it lies on, thicker low down its flanks, and a few grains
             // of grit stuck to it.
