@@ -60,9 +60,15 @@ const Knot kHandleHalfWidth[] = {{0.0, 0.03},   {0.1, 0.031},   {0.3, 0.034}, {0
 const double kHandleFlat = 0.8; // thickness over width of its section
 const double kHandleRest = 0.048 * kHandleFlat;
 
+// Height across a section, 1 on the axis. The rounded pick keeps a smooth superellipse; the
+// squarer poll and eye are forged flats: a plane flank meeting a narrow chamfer at a crease,
+// so the flank, the chamfer and the edge beyond each catch the light on their own.
 double section(double a, double p)
 {
-    return std::pow(std::max(0.0, 1 - std::pow(std::fabs(a), p)), 1 / p);
+    const double round = std::pow(std::max(0.0, 1 - std::pow(std::fabs(a), p)), 1 / p);
+    const double chamfer = 0.17, edge = 0.38;
+    const double faceted = 1 - (1 - edge) * clamp01((std::fabs(a) - (1 - chamfer)) / chamfer);
+    return lerp(round, faceted, smoothstep(2.4, 4.0, p));
 }
 
 // Height of the head's upper surface; `a` gets the position across the flank (-1..1).
@@ -400,7 +406,8 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 const Rgb env = mix(groundTone * 0.6, skyHere, smoothstep(-0.2, 0.7, rz));
                 const double shine = lerp(30, 160, wear);
                 const double glint = std::pow(nh, shine) * (shine + 2) / 40 * sun;
-                const Rgb forged = mix(Rgb{52, 55, 61}, Rgb{74, 75, 78}, 0.5 + 0.5 * skin);
+                const Rgb forged =
+                    mix(Rgb{34, 37, 44}, Rgb{70, 68, 66}, smoothstep(-0.5, 0.6, skin));
                 const Rgb diffuseAlbedo =
                     mix(mix(forged, Rgb{84, 86, 88}, wear), Rgb{118, 64, 36}, rust);
                 c = (diffuseAlbedo * (skyLight / flat) +
@@ -417,10 +424,11 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 c = c * (1 - 0.6 * rim * smoothstep(0.0, 0.5, -facing));
                 // The flank mirrors the bright sky more towards its sunward side.
                 c = mix(c, sky,
-                        (0.04 + 0.2 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust));
+                        (0.02 + 0.11 * smoothstep(-0.6, 1.0, p.across * sunSide)) * (1 - rust) *
+                            (0.4 + 0.6 * wear));
                 // and a broad soft band of brighter cloud slides along it.
                 const double band = smoothstep(-0.2, 0.7, valueNoise(hx * 5 + 3, hy * 2, 4068));
-                c = mix(c, sky, 0.14 * band * (1 - rust) * sun);
+                c = mix(c, sky, 0.08 * band * (1 - rust) * sun);
             } else {
                 // Straight-grained hickory: streaks along the handle wander and pinch,
                 // with fine fibres, a darker heart and the grip worn dark by hands.
@@ -457,11 +465,16 @@ void paintHammer(QImage &img, const View &v, double x, double y, double angle, d
                 alb = mix(alb, Rgb{100, 80, 62}, 0.5 * dirt);
                 const double ding = smoothstep(0.72, 0.9, valueNoise(hx * 90, hy * 60, 4051));
                 alb = alb * (1 - 0.25 * ding);
-                const double gloss = std::pow(nh, 24) * 0.22 * (1 - 0.7 * grime) * (1 - dirt) * sun;
+                // Old varnish: a narrow bright streak along the rounded side, broken where it is
+                // worn.
+                const double varnish = 0.55 + 0.45 * valueNoise(hx * 40, hy * 9, 4069);
+                const double gloss = (std::pow(nh, 70) * 0.55 + std::pow(nh, 12) * 0.08) * varnish *
+                                     (1 - 0.6 * grime) * (1 - 0.7 * dirt) * sun;
                 c = alb * (skyLight / flat) + tinted(alb, light.sunTint) * (kDiffuse * lam / flat) +
                     tinted(Rgb{240, 230, 210}, light.sunTint) * gloss;
                 // Its rounded side turned from the sun goes into shade down to its edge.
-                c = c * (1 - 0.42 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead));
+                c = c * (1 - 0.5 * smoothstep(-0.1, 0.9, -p.across * sunAlongHead)) *
+                    (1 - 0.22 * smoothstep(0.75, 1.0, std::fabs(p.across)));
             }
             // Dust of the ground it lies on, thicker low down its flanks, and a few grains
             // of grit stuck to it.
