@@ -613,7 +613,7 @@ QImage paintTrunk(const View &v)
             Rgb col = mix(cast, filmC, 0.8 * film);
             // Each cushion is paler over its middle and darkens into the furrows round it, so
             // the lattice reads in tone even where the furrows are too fine to see.
-            col = col * (0.74 + 0.4 * bark.crown * pattern + 0.26 * (1 - pattern));
+            col = col * (0.66 + 0.52 * bark.crown * pattern + 0.34 * (1 - pattern));
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);

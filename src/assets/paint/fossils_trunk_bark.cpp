@@ -20,14 +20,14 @@ Bark barkAt(double u, double arc, double length)
     // cushion from its neighbours round the stem. Both the length of a cushion and the spacing
     // of the rows shrink from the base to the crown.
     const double t = clamp01(u / length);
-    const double L0 = 11.5, L1 = 6.0;
+    const double L0 = 14.5, L1 = 7.5;
     const double kL = std::log(L0 / L1) / length;
     // Cushions counted from the base; the stem was crushed unevenly, which bent the lattice.
     const double U =
         (std::exp(kL * u) - 1) / (L0 * kL) + 0.3 * valueNoise(u * 0.025, arc * 0.06, 445) +
         0.15 * valueNoise(u * 0.05, arc * 0.09, 576) + 0.08 * valueNoise(u * 0.12, arc * 0.2, 447);
     // The spacing round the stem drifts too, where the stem was squeezed more or less.
-    const double A = 3.0 * std::exp(std::log(2.0 / 3.0) * t) *
+    const double A = 4.0 * std::exp(std::log(2.0 / 3.0) * t) *
                      (1 + 0.14 * valueNoise(u * 0.02, arc * 0.03, 448));
     // The rows climb slowly round the stem and wander a little, as growth made them.
     const double S = arc / A + 0.09 * U + 0.55 * valueNoise(u * 0.025, arc * 0.035, 444) +
