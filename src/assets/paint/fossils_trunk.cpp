@@ -34,8 +34,8 @@ struct Trunk {
                               // where pieces came away with the counterpart.
                               return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
                                      1.2 * fbm(u * 0.1, 2.6, 552, 2) +
-                                     0.45 * fbm(u * 0.35, 6.1, 446, 2) -
-                                     1.8 * smoothstep(0.05, 0.15, fbm(u * 0.08, 4.4, 551, 2));
+                                     0.15 * fbm(u * 0.35, 6.1, 446, 2) -
+                                     1.0 * smoothstep(0.0, 0.25, fbm(u * 0.08, 4.4, 551, 2));
                           }};
     const Curve edgeLower{-60, 220, 0.1, [](double u) {
                               return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
@@ -527,7 +527,7 @@ QImage paintTrunk(const View &v)
         const double rel = std::fabs(w) / Re;
         // The margin is no clean outline: sand laps over it in tongues, the cast fades into it.
         const double relS = std::fabs(rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537));
-        const double relE = relS + 0.05 * valueNoise(u * 1.1, w * 1.1, 538);
+        const double relE = relS + 0.02 * valueNoise(u * 1.1, w * 1.1, 538);
         // At the left the stem dips into the bed and the sandstone closes over it.
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
@@ -545,8 +545,7 @@ QImage paintTrunk(const View &v)
                 (1.0 * std::pow(round, 1.3) +
                  (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
                  // The upper side is where the rock split: a low broken step, not a flank.
-                 0.35 * smoothstep(1.1, 0.4, relS) * (w < 0 ? 0.6 : 1.0) +
-                 (w < 0 ? 0.14 * smoothstep(1.0, 0.94, relE) : 0.0));
+                 0.35 * smoothstep(1.1, 0.4, relS) * (0.3 + 0.7 * smoothstep(-0.6, 0.0, w / Re)));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
                 (w < 0 ? 0.5 : 1.0) *
