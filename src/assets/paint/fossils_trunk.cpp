@@ -515,7 +515,7 @@ QImage paintTrunk(const View &v)
         const double crackD = u - trunk.crack.at(w);
         // It snapped across when the bed was compacted: the far piece slid away a little and
         // sand filled the gap.
-        const double gap = 1.8 + 0.8 * valueNoise(w * 0.2, 3.3, 439);
+        const double gap = 0.7 + 0.4 * valueNoise(w * 0.2, 3.3, 439);
         const double gapK = smoothstep(-0.1, 0.2, crackD) * smoothstep(gap, gap - 0.3, crackD);
         if (crackD > 0) {
             u -= 1.4;
@@ -640,7 +640,7 @@ QImage paintTrunk(const View &v)
             onStem = inside;
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
-            c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
+            c = mix(c, c * 0.45, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.0, inside); // the bark is dull: no gloss on a fossil
         }
         // The debris lies on the bed, not on the stem's cast.

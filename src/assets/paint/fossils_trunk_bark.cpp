@@ -96,8 +96,10 @@ Bark barkAt(double u, double arc, double length)
     const double scarSize = 0.55 + 0.75 * hashUnit(i, j, 464);
     const double sa = (bestA - 0.02 - 0.08 * (hashUnit(i, j, 465) - 0.5)) / (0.3 * scarSize);
     const double sb = bestB / ((0.5 + 0.1 * hashUnit(i, j, 462)) * scarSize);
-    const double se = std::fabs(sa) + std::fabs(sb) * (1 - 0.25 * std::fabs(sa));
-    const double scarKept = hashUnit(i, j, 466) < 0.15 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
+    // Its outline differs from cushion to cushion: a sharp lozenge on some, an oval on others.
+    const double q = 1.0 + 1.3 * hashUnit(i, j, 468);
+    const double se = std::pow(std::pow(std::fabs(sa), q) + std::pow(std::fabs(sb), q), 1.0 / q);
+    const double scarKept = hashUnit(i, j, 466) < 0.3 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
     bk.scar =
         plucked ? 0.0
                 : smoothstep(1.0, 0.7, se) * (rubbed ? 0.35 : 1.0) * scarKept * (1 - 0.8 * smooth);
