@@ -184,7 +184,7 @@ QImage paintTrunk(const View &v)
         // Laminae of uneven thickness: a few crisp, most faint and fading along the bed.
         const double sets = std::sin(yy * 1.1 + 3.0 * fbm(yy * 0.15, 0.7, 482, 2));
         return 0.35 * sets * (0.4 + 0.6 * clamp01(0.5 + fbm(x * 0.03, yy * 0.1, 483, 2))) +
-               0.6 * fbm(yy * 0.6, x * 0.01, 414, 2);
+               0.45 * fbm(yy * 0.6, x * 0.05, 414, 2);
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
