@@ -34,8 +34,8 @@ struct Trunk {
                               // where pieces came away with the counterpart.
                               return 0.9 * fbm(u * 0.04, 8.1, 432, 3) +
                                      1.2 * fbm(u * 0.1, 2.6, 552, 2) +
-                                     0.45 * fbm(u * 0.35, 6.1, 446, 2) -
-                                     1.8 * smoothstep(0.05, 0.15, fbm(u * 0.08, 4.4, 551, 2));
+                                     0.15 * fbm(u * 0.35, 6.1, 446, 2) -
+                                     1.0 * smoothstep(0.0, 0.25, fbm(u * 0.08, 4.4, 551, 2));
                           }};
     const Curve edgeLower{-60, 220, 0.1, [](double u) {
                               return 0.9 * fbm(u * 0.04, 3.3, 432, 3) +
@@ -184,7 +184,7 @@ QImage paintTrunk(const View &v)
         // Laminae of uneven thickness: a few crisp, most faint and fading along the bed.
         const double sets = std::sin(yy * 1.1 + 3.0 * fbm(yy * 0.15, 0.7, 482, 2));
         return 0.35 * sets * (0.4 + 0.6 * clamp01(0.5 + fbm(x * 0.03, yy * 0.1, 483, 2))) +
-               0.6 * fbm(yy * 0.6, x * 0.01, 414, 2);
+               0.45 * fbm(yy * 0.6, x * 0.05, 414, 2);
     });
     const SmoothField topF(v, 0.5, [](double x, double) {
         // The seam dips gently to the right and thins that way.
@@ -515,7 +515,7 @@ QImage paintTrunk(const View &v)
         const double crackD = u - trunk.crack.at(w);
         // It snapped across when the bed was compacted: the far piece slid away a little and
         // sand filled the gap.
-        const double gap = 1.8 + 0.8 * valueNoise(w * 0.2, 3.3, 439);
+        const double gap = 0.7 + 0.4 * valueNoise(w * 0.2, 3.3, 439);
         const double gapK = smoothstep(-0.1, 0.2, crackD) * smoothstep(gap, gap - 0.3, crackD);
         if (crackD > 0) {
             u -= 1.4;
@@ -527,7 +527,7 @@ QImage paintTrunk(const View &v)
         const double rel = std::fabs(w) / Re;
         // The margin is no clean outline: sand laps over it in tongues, the cast fades into it.
         const double relS = std::fabs(rel + 0.08 * valueNoise(u * 0.3, w * 0.3, 537));
-        const double relE = relS + 0.05 * valueNoise(u * 1.1, w * 1.1, 538);
+        const double relE = relS + 0.02 * valueNoise(u * 1.1, w * 1.1, 538);
         // At the left the stem dips into the bed and the sandstone closes over it.
         const double plunge = trunk.plunge.at(w);
         if (layer == 0 && rel < 1.5 && u > plunge - 2 && u < breakAt + 4) {
@@ -545,8 +545,7 @@ QImage paintTrunk(const View &v)
                 (1.0 * std::pow(round, 1.3) +
                  (0.25 - 0.15 * smoothstep(-0.5, 0.5, w / Re)) * smoothstep(1.4, 0.7, relS) +
                  // The upper side is where the rock split: a low broken step, not a flank.
-                 0.35 * smoothstep(1.1, 0.4, relS) * (w < 0 ? 0.6 : 1.0) +
-                 (w < 0 ? 0.14 * smoothstep(1.0, 0.94, relE) : 0.0));
+                 0.35 * smoothstep(1.1, 0.4, relS) * (0.3 + 0.7 * smoothstep(-0.6, 0.0, w / Re)));
             // Sand lapped over the edges in places: the stem sinks into its bed.
             const double lap =
                 (w < 0 ? 0.5 : 1.0) *
@@ -613,7 +612,7 @@ QImage paintTrunk(const View &v)
             Rgb col = mix(cast, filmC, 0.8 * film);
             // Each cushion is paler over its middle and darkens into the furrows round it, so
             // the lattice reads in tone even where the furrows are too fine to see.
-            col = col * (0.74 + 0.4 * bark.crown * pattern + 0.26 * (1 - pattern));
+            col = col * (0.66 + 0.52 * bark.crown * pattern + 0.34 * (1 - pattern));
             // Carbon lingers in the furrows between the cushions and on the small leaf scars;
             // the cushions' lower slopes were rubbed paler.
             const double scarK = bark.scar * pattern * (1 - 0.5 * bark.worn);
@@ -641,7 +640,7 @@ QImage paintTrunk(const View &v)
             onStem = inside;
             hgt += th * (1 - gapK) + gapK * (0.75 * body + 0.1 * rough);
             // The sand in the gap lies in the shadow of the pieces on either side.
-            c = mix(c, c * 0.92, gapK * smoothstep(1.0, 0.7, rel));
+            c = mix(c, c * 0.45, gapK * smoothstep(1.0, 0.7, rel));
             shine = lerp(shine, 0.0, inside); // the bark is dull: no gloss on a fossil
         }
         // The debris lies on the bed, not on the stem's cast.

@@ -20,14 +20,14 @@ Bark barkAt(double u, double arc, double length)
     // cushion from its neighbours round the stem. Both the length of a cushion and the spacing
     // of the rows shrink from the base to the crown.
     const double t = clamp01(u / length);
-    const double L0 = 11.5, L1 = 6.0;
+    const double L0 = 14.5, L1 = 7.5;
     const double kL = std::log(L0 / L1) / length;
     // Cushions counted from the base; the stem was crushed unevenly, which bent the lattice.
     const double U =
         (std::exp(kL * u) - 1) / (L0 * kL) + 0.3 * valueNoise(u * 0.025, arc * 0.06, 445) +
         0.15 * valueNoise(u * 0.05, arc * 0.09, 576) + 0.08 * valueNoise(u * 0.12, arc * 0.2, 447);
     // The spacing round the stem drifts too, where the stem was squeezed more or less.
-    const double A = 3.0 * std::exp(std::log(2.0 / 3.0) * t) *
+    const double A = 4.0 * std::exp(std::log(2.0 / 3.0) * t) *
                      (1 + 0.14 * valueNoise(u * 0.02, arc * 0.03, 448));
     // The rows climb slowly round the stem and wander a little, as growth made them.
     const double S = arc / A + 0.09 * U + 0.55 * valueNoise(u * 0.025, arc * 0.035, 444) +
@@ -96,8 +96,10 @@ Bark barkAt(double u, double arc, double length)
     const double scarSize = 0.55 + 0.75 * hashUnit(i, j, 464);
     const double sa = (bestA - 0.02 - 0.08 * (hashUnit(i, j, 465) - 0.5)) / (0.3 * scarSize);
     const double sb = bestB / ((0.5 + 0.1 * hashUnit(i, j, 462)) * scarSize);
-    const double se = std::fabs(sa) + std::fabs(sb) * (1 - 0.25 * std::fabs(sa));
-    const double scarKept = hashUnit(i, j, 466) < 0.15 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
+    // Its outline differs from cushion to cushion: a sharp lozenge on some, an oval on others.
+    const double q = 1.0 + 1.3 * hashUnit(i, j, 468);
+    const double se = std::pow(std::pow(std::fabs(sa), q) + std::pow(std::fabs(sb), q), 1.0 / q);
+    const double scarKept = hashUnit(i, j, 466) < 0.3 ? 0.0 : 0.4 + 0.6 * hashUnit(i, j, 467);
     bk.scar =
         plucked ? 0.0
                 : smoothstep(1.0, 0.7, se) * (rubbed ? 0.35 : 1.0) * scarKept * (1 - 0.8 * smooth);
