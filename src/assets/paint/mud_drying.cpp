@@ -365,7 +365,7 @@ QImage dryingMud(const View &out)
     light.shadowReach = 9;
     light.shadowDepth = 0.75;
     light.cavity = 0.1;
-    QImage img = shade(s, light).copy(margin, margin, out.width, out.height);
+    QImage img = shadeMatte(s, light, 0.22).copy(margin, margin, out.width, out.height);
     Finish f;
     f.grain = 4.5;
     f.mottle = 0.04;

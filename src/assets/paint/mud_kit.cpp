@@ -245,4 +245,28 @@ View withShadowMargin(const View &out, double reach, int &margin)
     return v;
 }
 
+QImage shadeMatte(Surface &s, const Light &light, double shoulder)
+{
+    // Shaded from a dimmed copy of the colours so no highlight clips, then each pixel's gain
+    // over its own colour is eased into the shoulder.
+    const double dim = 0.4;
+    const std::vector<Rgb> albedo = s.albedo;
+    for (Rgb &a : s.albedo)
+        a = a * dim;
+    QImage img = shade(s, light);
+    s.albedo = albedo;
+    const int w = img.width();
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const Rgb &a = albedo[static_cast<size_t>(y) * w + x];
+            const Rgb lit = fromQRgb(line[x]);
+            const double k = (lit.r + lit.g + lit.b) / (dim * (a.r + a.g + a.b) + 1e-3);
+            const double soft = k <= 1 ? k : 1 + shoulder * (1 - std::exp(-(k - 1) / shoulder));
+            line[x] = toQRgb(a * soft);
+        }
+    }
+    return img;
+}
+
 } // namespace paint
