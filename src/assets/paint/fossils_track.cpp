@@ -258,7 +258,7 @@ QImage paintClay(const View &out)
                 // Steep walls, then a floor that is nearly flat across each toe: the foot
                 // pressed down, it did not carve a groove.
                 const double inside =
-                    0.85 * smoothstep(0.4, -1.0, sd) + 0.15 * smoothstep(-0.8, -2.2, sd);
+                    0.85 * smoothstep(0.25, -0.55, sd) + 0.15 * smoothstep(-0.6, -2.2, sd);
                 // Mud squeezed out round the foot, most in front of the toes and on the outer
                 // side, where the weight rolled.
                 const double side = -(x - track.hx) * cy + (y - track.hy) * cx;
@@ -274,8 +274,8 @@ QImage paintClay(const View &out)
                        1.6 * track.clawMark(x, y);
                 // The floor kept a film of finer, darker mud, thinner in places.
                 const double film =
-                    0.72 + 0.18 * smoothstep(-0.4, 0.4, valueNoise(x * 0.2, y * 0.2, 369));
-                clay = mix(clay, Rgb{92, 50, 40} * (0.95 + 0.15 * mid),
+                    0.4 + 0.2 * smoothstep(-0.4, 0.4, valueNoise(x * 0.2, y * 0.2, 369));
+                clay = mix(clay, Rgb{112, 62, 48} * (0.95 + 0.15 * mid),
                            film * smoothstep(0.0, 0.45, inside));
                 clay = mix(clay, Rgb{180, 118, 90}, 0.2 * rim);
             }
