@@ -217,7 +217,10 @@ MudPoint MudNetwork::at(double x, double y, double wx, double wy) const
         const Cell h = voronoi(hx, hy, seed + 20, 0.9);
         const double e = (h.d2 - h.d1) * hairCell;
         const double broken = smoothstep(-0.5, 0.1, valueNoise(x * 0.3, y * 0.3, seed + 21));
-        m.hair = crazed * broken * smoothstep(0.5, 0.15, e) * smoothstep(0.2, 1.5, m.gap);
+        // Wider and narrower along each hairline.
+        const double open = 0.7 + 0.5 * valueNoise(x * 0.25 + 3, y * 0.25, seed + 22);
+        m.hair =
+            crazed * broken * smoothstep(0.5 * open, 0.1 * open, e) * smoothstep(0.2, 1.5, m.gap);
     }
     return m;
 }
