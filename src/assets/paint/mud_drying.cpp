@@ -92,11 +92,11 @@ std::vector<Bit> scatterBits(const View &v)
         } else { // pebbles and grit, angular or worn, some half sunk in the mud
             b.cx = x;
             b.cy = y;
-            b.r = i < 10 ? rng.range(1.6, 3.4) : rng.range(0.6, 1.4);
+            b.r = i < 10 ? rng.range(1.1, 2.3) : rng.range(0.6, 1.4);
             for (double &c : b.corner)
                 c = rng.range(0.55, 1.25);
             b.rise = b.r * rng.range(0.45, 0.8);
-            b.bury = rng.range(0.3, 0.75);
+            b.bury = rng.range(0.12, 0.45);
             b.colour = stones[static_cast<int>(rng.uniform() * 5) % 5] * rng.range(0.85, 1.08);
             b.grow(x, y, 2.2 * b.r + 0.5);
         }
