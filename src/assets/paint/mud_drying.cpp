@@ -336,7 +336,10 @@ QImage dryingMud(const View &out)
                 // hides their lower flanks.
                 const double bulge = leaf ? r * (0.25 + 0.7 * q * q)
                                           : r * (straw ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
-                const double raised = leaf ? 0.8 : (straw ? 0.2 : -0.3) * r;
+                // A twig sank deeper along some stretches and stands proud along others.
+                const double sunk =
+                    -0.45 + 0.75 * smoothstep(-0.4, 0.4, valueNoise(arc * 0.12, b.id, 267));
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : sunk) * r;
                 const double hb = lerp(rest, rest + raised + bulge, smoothstep(1.0, 0.85, q));
                 const double cover = smoothstep(1.0, 0.85, q) *
                                      (straw || leaf ? 1.0 : smoothstep(0.0, 0.2, hb - top));
