@@ -224,8 +224,11 @@ QImage paintClay(const View &out)
                                 0.025 * (unit(m.piece, 2, 371) - 0.5) * (y - m.py);
             double top =
                 2.0 + 0.5 * broad + 0.2 * mid + 0.01 * fine + tilt + 0.7 * m.lift - 0.15 * m.hair;
-            top -= 0.12 * smoothstep(0.3, 0.0, gap);          // edges worn a little round
-            top += 0.035 * valueNoise(x * 1.8, y * 1.8, 398); // the grain of the silt
+            top -= 0.12 * smoothstep(0.3, 0.0, gap); // edges worn a little round
+            // The grain of the silt: fine and sandy, coarser on some pieces than others.
+            const double silt = 0.7 + 0.8 * unit(m.piece, 7, 371);
+            top += 0.035 * valueNoise(x * 1.8, y * 1.8, 398) +
+                   silt * 0.045 * valueNoise(x * 3.3, y * 3.3, 401);
             Rgb clay = mix(Rgb{172, 100, 76}, Rgb{138, 74, 58}, clamp01(0.5 + 1.2 * broad));
             // Each piece its own tone, a little redder, browner or paler.
             const double tone = unit(m.piece, 3, 371);
@@ -255,7 +258,7 @@ QImage paintClay(const View &out)
                 // Steep walls, then a floor that is nearly flat across each toe: the foot
                 // pressed down, it did not carve a groove.
                 const double inside =
-                    0.85 * smoothstep(0.4, -1.0, sd) + 0.15 * smoothstep(-0.8, -2.2, sd);
+                    0.85 * smoothstep(0.25, -0.55, sd) + 0.15 * smoothstep(-0.6, -2.2, sd);
                 // Mud squeezed out round the foot, most in front of the toes and on the outer
                 // side, where the weight rolled.
                 const double side = -(x - track.hx) * cy + (y - track.hy) * cx;
@@ -271,8 +274,8 @@ QImage paintClay(const View &out)
                        1.6 * track.clawMark(x, y);
                 // The floor kept a film of finer, darker mud, thinner in places.
                 const double film =
-                    0.72 + 0.18 * smoothstep(-0.4, 0.4, valueNoise(x * 0.2, y * 0.2, 369));
-                clay = mix(clay, Rgb{92, 50, 40} * (0.95 + 0.15 * mid),
+                    0.4 + 0.2 * smoothstep(-0.4, 0.4, valueNoise(x * 0.2, y * 0.2, 369));
+                clay = mix(clay, Rgb{112, 62, 48} * (0.95 + 0.15 * mid),
                            film * smoothstep(0.0, 0.45, inside));
                 clay = mix(clay, Rgb{180, 118, 90}, 0.2 * rim);
             }
@@ -300,8 +303,11 @@ QImage paintClay(const View &out)
             // Grit: grains of quartz, dark mineral and a few small stones, some half sunk.
             if (wall > 0.9) {
                 const Cell gr = voronoi(x / 3.0, y / 3.0, 388, 0.9);
+                // Grit gathered in drifts and thinned out between them.
+                const double drift =
+                    smoothstep(-0.45, 0.35, valueNoise(x * 0.06 + 5, y * 0.06, 402) + 0.5 * mid);
                 const double u = unit(gr.id, 0, 389);
-                if (u < 0.16 || (u > 0.986 && sd > 3)) {
+                if (u < 0.02 + 0.2 * drift || (u > 0.986 && sd > 3)) {
                     const double rg = u > 0.98 ? 0.22 + 0.2 * unit(gr.id, 1, 390)
                                                : 0.04 + 0.08 * unit(gr.id, 1, 390);
                     const double q = gr.d1 / rg * (1.0 + 0.35 * valueNoise(x * 2.5, y * 2.5, 391));
@@ -313,18 +319,19 @@ QImage paintClay(const View &out)
                                                      : c < 0.7  ? Rgb{150, 128, 112}
                                                      : c < 0.88 ? Rgb{120, 70, 56}
                                                                 : Rgb{196, 184, 166})
-                                                  : (c < 0.2   ? Rgb{70, 56, 52}
-                                                     : c < 0.6 ? Rgb{206, 190, 168}
-                                                     : c < 0.8 ? Rgb{150, 140, 128}
-                                                               : Rgb{176, 120, 88});
+                                                  : (c < 0.25   ? Rgb{70, 56, 52}
+                                                     : c < 0.45 ? Rgb{206, 190, 168}
+                                                     : c < 0.8  ? Rgb{150, 140, 128}
+                                                                : Rgb{176, 120, 88});
                         clay = mix(clay, grit * (0.9 + 0.15 * fine), smoothstep(1.0, 0.75, q));
                     }
                 }
             }
             // Scattered grains of mica and dark mineral, round rather than on a grid.
             const double speck = valueNoise(x * 2.4, y * 2.4, 367);
-            clay = clay * (1.0 + 0.1 * smoothstep(0.55, 0.75, speck) -
-                           0.1 * smoothstep(-0.55, -0.75, speck));
+            clay = clay *
+                   (0.97 + 0.06 * valueNoise(x * 4.1, y * 4.1, 403) +
+                    0.1 * smoothstep(0.55, 0.75, speck) - 0.1 * smoothstep(-0.55, -0.75, speck));
             s.a(px, py) = clay;
         }
     }
@@ -337,7 +344,7 @@ QImage paintClay(const View &out)
     light.shadowReach = 8;
     light.shadowDepth = 0.7;
     light.cavity = 0.3;
-    QImage img = shade(s, light);
+    QImage img = shadeMatte(s, light, 0.25);
     // The hammer lies on the clay in the same low, warm evening light, its steel mirroring a
     // sky reddened by the sunset and the red ground round it.
     HammerLight sun;

@@ -92,11 +92,11 @@ std::vector<Bit> scatterBits(const View &v)
         } else { // pebbles and grit, angular or worn, some half sunk in the mud
             b.cx = x;
             b.cy = y;
-            b.r = i < 10 ? rng.range(1.6, 3.4) : rng.range(0.6, 1.4);
+            b.r = i < 10 ? rng.range(1.1, 2.3) : rng.range(0.6, 1.4);
             for (double &c : b.corner)
                 c = rng.range(0.55, 1.25);
             b.rise = b.r * rng.range(0.45, 0.8);
-            b.bury = rng.range(0.3, 0.75);
+            b.bury = rng.range(0.12, 0.45);
             b.colour = stones[static_cast<int>(rng.uniform() * 5) % 5] * rng.range(0.85, 1.08);
             b.grow(x, y, 2.2 * b.r + 0.5);
         }
@@ -181,7 +181,9 @@ QImage dryingMud(const View &out)
             const double tex = rough * (0.04 * valueNoise(sx * 0.9, sy * 0.9, 216) +
                                         0.012 * valueNoise(sx * 3.1, sy * 3.1, 233));
             const double plateTop = 3.0 + 0.3 * broad + 2.6 * m.lift;
-            double top = plateTop + tilt + tex - 0.22 * m.hair;
+            // Hairlines are grooves, some cut deeper than others.
+            const double hairDepth = 0.3 + 0.3 * valueNoise(x * 0.15, y * 0.15 + 5, 264);
+            double top = plateTop + tilt + tex - hairDepth * m.hair;
             // Flakes broke off some edges, leaving a lower step.
             double chipped = 0;
             if (m.gap < 4.0) {
@@ -237,10 +239,18 @@ QImage dryingMud(const View &out)
             col = mix(col, Rgb{200, 192, 176},
                       0.45 * smoothstep(0.1, 0.45, filmF.at(x, y)) * smoothstep(0.5, 4.0, m.gap1) *
                           (1.0 - damp));
+            // A faint green film of algae lingers in the damp hollows, and iron stained a few
+            // patches rusty.
+            const double hollow = smoothstep(0.1, -0.35, broad) * smoothstep(0.1, 0.5, damp);
+            col = mix(col, Rgb{100, 106, 76}, 0.45 * hollow);
+            const double iron = smoothstep(0.25, 0.6,
+                                           valueNoise(x * 0.045, y * 0.045, 265) +
+                                               0.25 * valueNoise(x * 0.3, y * 0.3, 266));
+            col = mix(col, Rgb{170, 116, 80}, 0.4 * iron * (1.0 - 0.6 * damp));
             // Curled rims dry first and go palest; fresh breaks are darker than the crust.
             col = mix(col, Rgb{204, 192, 168}, clamp01(0.3 * m.lift));
             col = mix(col, Rgb{138, 120, 96}, 0.55 * chipped);
-            col = mix(col, Rgb{112, 96, 78}, 0.15 * m.hair);
+            col = mix(col, Rgb{96, 82, 66}, 0.35 * m.hair);
             col =
                 col * (0.96 + 0.05 * tex / 0.04 / rough + 0.03 * grain +
                        0.08 * smoothstep(0.6, 0.8, speck) - 0.14 * smoothstep(-0.62, -0.8, speck));
@@ -326,7 +336,10 @@ QImage dryingMud(const View &out)
                 // hides their lower flanks.
                 const double bulge = leaf ? r * (0.25 + 0.7 * q * q)
                                           : r * (straw ? 0.55 : 0.95) * std::sqrt(1.0 - q * q);
-                const double raised = leaf ? 0.8 : (straw ? 0.2 : -0.3) * r;
+                // A twig sank deeper along some stretches and stands proud along others.
+                const double sunk =
+                    -0.45 + 0.75 * smoothstep(-0.4, 0.4, valueNoise(arc * 0.12, b.id, 267));
+                const double raised = leaf ? 0.8 : (straw ? 0.2 : sunk) * r;
                 const double hb = lerp(rest, rest + raised + bulge, smoothstep(1.0, 0.85, q));
                 const double cover = smoothstep(1.0, 0.85, q) *
                                      (straw || leaf ? 1.0 : smoothstep(0.0, 0.2, hb - top));
@@ -365,7 +378,7 @@ QImage dryingMud(const View &out)
     light.shadowReach = 9;
     light.shadowDepth = 0.75;
     light.cavity = 0.1;
-    QImage img = shade(s, light).copy(margin, margin, out.width, out.height);
+    QImage img = shadeMatte(s, light, 0.22).copy(margin, margin, out.width, out.height);
     Finish f;
     f.grain = 4.5;
     f.mottle = 0.04;

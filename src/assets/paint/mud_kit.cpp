@@ -217,7 +217,10 @@ MudPoint MudNetwork::at(double x, double y, double wx, double wy) const
         const Cell h = voronoi(hx, hy, seed + 20, 0.9);
         const double e = (h.d2 - h.d1) * hairCell;
         const double broken = smoothstep(-0.5, 0.1, valueNoise(x * 0.3, y * 0.3, seed + 21));
-        m.hair = crazed * broken * smoothstep(0.5, 0.15, e) * smoothstep(0.2, 1.5, m.gap);
+        // Wider and narrower along each hairline.
+        const double open = 0.7 + 0.5 * valueNoise(x * 0.25 + 3, y * 0.25, seed + 22);
+        m.hair =
+            crazed * broken * smoothstep(0.5 * open, 0.1 * open, e) * smoothstep(0.2, 1.5, m.gap);
     }
     return m;
 }
@@ -243,6 +246,30 @@ View withShadowMargin(const View &out, double reach, int &margin)
     v.ox -= margin / out.scale;
     v.oy -= margin / out.scale;
     return v;
+}
+
+QImage shadeMatte(Surface &s, const Light &light, double shoulder)
+{
+    // Shaded from a dimmed copy of the colours so no highlight clips, then each pixel's gain
+    // over its own colour is eased into the shoulder.
+    const double dim = 0.4;
+    const std::vector<Rgb> albedo = s.albedo;
+    for (Rgb &a : s.albedo)
+        a = a * dim;
+    QImage img = shade(s, light);
+    s.albedo = albedo;
+    const int w = img.width();
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const Rgb &a = albedo[static_cast<size_t>(y) * w + x];
+            const Rgb lit = fromQRgb(line[x]);
+            const double k = (lit.r + lit.g + lit.b) / (dim * (a.r + a.g + a.b) + 1e-3);
+            const double soft = k <= 1 ? k : 1 + shoulder * (1 - std::exp(-(k - 1) / shoulder));
+            line[x] = toQRgb(a * soft);
+        }
+    }
+    return img;
 }
 
 } // namespace paint

@@ -72,4 +72,9 @@ double crackWall(double x, double y, double gap, double depth, double ragged, ui
 // the top and the left once it is shaded.
 View withShadowMargin(const View &out, double reach, int &margin);
 
+// shade(), for dry and dull ground: the light on slopes turned to the sun rolls off softly
+// above the level of a flat top instead of burning out to a glossy white. shoulder: how far
+// above a flat top's brightness the light may still climb, as a share of it.
+QImage shadeMatte(Surface &s, const Light &light, double shoulder);
+
 } // namespace paint
