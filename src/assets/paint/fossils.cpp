@@ -381,13 +381,23 @@ QImage paintCoral(const View &v)
                         (outer ? lerp(0.45, 1.2,
                                       smoothstep(-0.3, 0.2, valueNoise(x * 0.09, y * 0.09, 373))) *
                                      a.wall
-                               : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
-                        (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
+                               : 0.5 * (a.wall + o.wall) * (0.6 + 0.8 * pairK)) *
+                        (0.65 + 0.7 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
                     // The colony ends sharply at the outer face of its outer wall, thick in places
                     // and thin in others, and along parts of the margin the matrix still covers
                     // its last corallites.
                     colonyMask = outer ? smoothstep(-wallHalf - 0.1, -wallHalf + 0.1, edge) : 1.0;
                     colonyMask *= smoothstep(0.012, -0.012, buryF.at(x, y) - 4.0 * (1.0 - rho));
+                    // Weathering opened a shallow groove along the colony's edge, wider and
+                    // deeper in places, where the softer mud wore back from the skeleton.
+                    if (outer) {
+                        const double gw =
+                            0.6 + 1.4 * clamp01(0.5 + valueNoise(x * 0.15, y * 0.15, 403));
+                        const double groove =
+                            smoothstep(-wallHalf - gw, -wallHalf - 0.05, edge) * (1 - colonyMask);
+                        hgt -= 0.1 * groove;
+                        stone = stone * (1 - 0.05 * groove);
+                    }
                     edge = std::fabs(edge);
                     if (colonyMask > 0) {
                         const double dc = std::hypot(qx - a.x, qy - a.y);
@@ -451,9 +461,10 @@ QImage paintCoral(const View &v)
                         // Sparry calcite walls, a little paler and creamier than the rock; mud
                         // the colour of the matrix, a shade darker, filled the calices.
                         const double wt = wallToneF.at(x, y);
-                        const Rgb skel =
-                            mix(stone * (1.06 + 0.03 * a.tone + 0.05 * pairTone),
-                                Rgb{204, 199, 186}, clamp01(0.38 + 0.18 * wt + 0.12 * pairTone));
+                        const Rgb skel = mix(stone * (1.06 + 0.03 * a.tone + 0.05 * pairTone),
+                                             Rgb{204, 199, 186},
+                                             clamp01(0.34 + 0.2 * wt + 0.3 * pairTone +
+                                                     0.12 * valueNoise(qx * 0.45, qy * 0.45, 404)));
                         const double t = a.fillTone + 0.25 * mid;
                         Rgb fill =
                             t < 0 ? mix(stone * 0.76, Rgb{92, 89, 84}, 0.55 * std::min(1.0, -t))
