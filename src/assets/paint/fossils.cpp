@@ -297,8 +297,8 @@ QImage paintCoral(const View &v)
             double hgt = 1.2 * broad + 0.3 * mid + 0.01 * fine + 0.03 * rough - 0.5 * bigPit -
                          knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
-            stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
-            stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
+            stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.28);
+            stone = mix(stone, Rgb{140, 146, 150}, 0.2 * clamp01(0.5 - 1.5 * mid));
             stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit + 0.1 * knob);
             stone = mix(stone, Rgb{124, 124, 122}, 0.3 * burrow);
             stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
@@ -306,8 +306,15 @@ QImage paintCoral(const View &v)
             stone = mix(stone, Rgb{100, 97, 92}, 0.6 * lumen);
             // The micrite's own grain, a fraction of a unit across.
             const double grit = valueNoise(x * 3.1, y * 3.1, 394);
-            stone = stone * (0.97 + 0.04 * fine + 0.035 * grit);
-            hgt += 0.005 * grit;
+            stone = stone * (0.97 + 0.04 * fine + 0.05 * grit);
+            hgt += 0.008 * grit;
+            // Scattered sand-sized grains: dark specks and pale bits of shell, each its own size.
+            const Cell sg = voronoi(x * 1.1, y * 1.1, 407, 0.9);
+            const double sgR = 0.05 + 0.12 * hashUnit(static_cast<int>(sg.id), 0, 408);
+            const double speck = sg.id % 5 < 2 ? smoothstep(sgR, sgR * 0.5, sg.d1) : 0.0;
+            stone = sg.id % 5 == 0 ? mix(stone, Rgb{96, 93, 88}, 0.45 * speck)
+                                   : mix(stone, Rgb{198, 194, 182}, 0.4 * speck);
+            hgt += 0.01 * speck;
             // A stylolite: a seam of dark clay left where the rock dissolved under load. It
             // wanders across the lower left corner as a soft band, thick where more clay was
             // left and thinning out to nothing, and dies out.
