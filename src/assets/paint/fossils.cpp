@@ -137,15 +137,15 @@ std::vector<Corallite> growColony(const Colony &col)
                               : (f < 0.34 ? rng.range(0.4, 0.9) : rng.range(-0.35, 0.25));
         const double lv = rng.uniform();
         c.fillLevel = lv < 0.55 ? 0.0 : (lv < 0.9 ? rng.range(0.2, 0.5) : rng.range(0.55, 0.75));
-        // Septa as each corallite kept them: none left to see, worn stubs, the usual half-way
-        // blades, or full blades meeting at the axis; thicker in some, finer in others.
+        // Septa as each corallite kept them: short worn stubs, the usual half-way blades, or
+        // full blades meeting at the axis; thicker in some, finer in others.
         const int id = static_cast<int>(c.seed);
         const double style = hashUnit(id, 12, 378);
         if (style < 0.12) {
-            c.majorReach = 0;
-            c.minorReach = 0;
+            c.majorReach = 0.3 + 0.15 * hashUnit(id, 17, 402);
+            c.minorReach = c.majorReach * 0.5;
         } else if (style < 0.35) {
-            c.majorReach = rng.range(0.18, 0.3);
+            c.majorReach = rng.range(0.18, 0.3) + 0.15;
             c.minorReach = c.majorReach * 0.6;
         } else if (style > 0.8) {
             c.majorReach = 1.05;
@@ -297,8 +297,8 @@ QImage paintCoral(const View &v)
             double hgt = 1.2 * broad + 0.3 * mid + 0.01 * fine + 0.03 * rough - 0.5 * bigPit -
                          knob - 0.04 * burrow + 0.04 * (shell + plate) - 0.05 * lumen;
             Rgb stone = mix(Rgb{176, 173, 166}, Rgb{128, 127, 124}, clamp01(0.5 + 1.3 * broad));
-            stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.4);
-            stone = mix(stone, Rgb{140, 146, 150}, 0.3 * clamp01(0.5 - 1.5 * mid));
+            stone = mix(stone, Rgb{164, 152, 132}, clamp01(0.5 + 1.5 * mid) * 0.28);
+            stone = mix(stone, Rgb{140, 146, 150}, 0.2 * clamp01(0.5 - 1.5 * mid));
             stone = stone * (1.0 + 0.05 * rough - 0.1 * bigPit + 0.1 * knob);
             stone = mix(stone, Rgb{124, 124, 122}, 0.3 * burrow);
             stone = mix(stone, Rgb{206, 200, 186}, 0.6 * shell);
@@ -306,30 +306,35 @@ QImage paintCoral(const View &v)
             stone = mix(stone, Rgb{100, 97, 92}, 0.6 * lumen);
             // The micrite's own grain, a fraction of a unit across.
             const double grit = valueNoise(x * 3.1, y * 3.1, 394);
-            stone = stone * (0.97 + 0.04 * fine + 0.035 * grit);
-            hgt += 0.005 * grit;
-            // A stylolite: a seam of dark clay left where the rock dissolved under load, its
-            // teeth interlocking across it. It runs across the lower left corner and dies out.
+            stone = stone * (0.97 + 0.04 * fine + 0.05 * grit);
+            hgt += 0.008 * grit;
+            // Scattered sand-sized grains: dark specks and pale bits of shell, each its own size.
+            const Cell sg = voronoi(x * 1.1, y * 1.1, 407, 0.9);
+            const double sgR = 0.05 + 0.12 * hashUnit(static_cast<int>(sg.id), 0, 408);
+            const double speck = sg.id % 5 < 2 ? smoothstep(sgR, sgR * 0.5, sg.d1) : 0.0;
+            stone = sg.id % 5 == 0 ? mix(stone, Rgb{96, 93, 88}, 0.45 * speck)
+                                   : mix(stone, Rgb{198, 194, 182}, 0.4 * speck);
+            hgt += 0.01 * speck;
+            // A stylolite: a seam of dark clay left where the rock dissolved under load. It
+            // wanders across the lower left corner as a soft band, thick where more clay was
+            // left and thinning out to nothing, and dies out.
             double seam = 0, residue = 0;
             {
                 const double fade = smoothstep(-6, 4, x) * smoothstep(50, 34, x);
                 if (fade > 0) {
                     const auto course = [&](double sx) {
-                        const double base = 0.8 * sx + 93 + 2.0 * fbm(sx * 0.05, 0, 318, 3);
-                        const double col = sx / 1.3 + 0.5 * valueNoise(sx * 0.2, 2, 391);
-                        const int ci = static_cast<int>(std::floor(col));
-                        const double fr = col - ci;
-                        const double t0 = hashUnit(ci, 0, 392) - 0.5;
-                        const double t1 = hashUnit(ci + 1, 0, 392) - 0.5;
-                        return base + 1.2 * fade * lerp(t0, t1, smoothstep(0.82, 1.0, fr));
+                        return 0.8 * sx + 93 + 2.0 * fbm(sx * 0.05, 0, 318, 3) +
+                               0.5 * fbm(sx * 0.35, 1, 391, 2);
                     };
                     const double f0 = course(x);
                     const double slope = (course(x + 0.04) - course(x - 0.04)) / 0.08;
-                    const double d = std::fabs(y - f0) / std::sqrt(1 + slope * slope);
+                    const double d = std::fabs(y - f0 + 0.15 * valueNoise(x * 1.2, y * 1.2, 392)) /
+                                     std::sqrt(1 + slope * slope);
                     const double width =
-                        (0.1 + 0.14 * clamp01(0.5 + valueNoise(x * 0.2, 5, 393))) * fade;
-                    seam = smoothstep(width + 0.1, width, d) * fade;
-                    residue = smoothstep(1.2, 0.0, d) * fade;
+                        (0.04 + 0.45 * smoothstep(-0.3, 0.4, valueNoise(x * 0.12, 5, 393))) * fade;
+                    seam = smoothstep(width + 0.35, width * 0.4, d) * fade *
+                           (0.55 + 0.45 * smoothstep(0.0, 0.3, width)) * (0.75 + 0.25 * grit);
+                    residue = smoothstep(2.0 + 2.0 * width, 0.0, d) * fade;
                 }
             }
             // Distance beyond the colony's rough outline, world units: negative inside. It only
@@ -383,13 +388,23 @@ QImage paintCoral(const View &v)
                         (outer ? lerp(0.45, 1.2,
                                       smoothstep(-0.3, 0.2, valueNoise(x * 0.09, y * 0.09, 373))) *
                                      a.wall
-                               : 0.5 * (a.wall + o.wall) * (0.8 + 0.4 * pairK)) *
-                        (0.8 + 0.4 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
+                               : 0.5 * (a.wall + o.wall) * (0.6 + 0.8 * pairK)) *
+                        (0.65 + 0.7 * (0.5 + 0.5 * valueNoise(qx * 0.6, qy * 0.6, 322)));
                     // The colony ends sharply at the outer face of its outer wall, thick in places
                     // and thin in others, and along parts of the margin the matrix still covers
                     // its last corallites.
                     colonyMask = outer ? smoothstep(-wallHalf - 0.1, -wallHalf + 0.1, edge) : 1.0;
                     colonyMask *= smoothstep(0.012, -0.012, buryF.at(x, y) - 4.0 * (1.0 - rho));
+                    // Weathering opened a shallow groove along the colony's edge, wider and
+                    // deeper in places, where the softer mud wore back from the skeleton.
+                    if (outer) {
+                        const double gw =
+                            0.6 + 1.4 * clamp01(0.5 + valueNoise(x * 0.15, y * 0.15, 403));
+                        const double groove =
+                            smoothstep(-wallHalf - gw, -wallHalf - 0.05, edge) * (1 - colonyMask);
+                        hgt -= 0.1 * groove;
+                        stone = stone * (1 - 0.05 * groove);
+                    }
                     edge = std::fabs(edge);
                     if (colonyMask > 0) {
                         const double dc = std::hypot(qx - a.x, qy - a.y);
@@ -400,7 +415,7 @@ QImage paintCoral(const View &v)
                         const double ragged = 0.14 * valueNoise(qx * 2.6, qy * 2.6, 401);
                         const double inside =
                             smoothstep(wallHalf - 0.08, wallHalf + 0.14, edge + ragged);
-                        const double cal = 0.1 + 0.16 * a.depth;
+                        const double cal = 0.16 + 0.2 * a.depth;
                         // Pieces broken off the wall tops: small angular scars.
                         const Cell chip = voronoi(qx * 0.75, qy * 0.75, 384, 0.9);
                         const double chipped =
@@ -453,9 +468,10 @@ QImage paintCoral(const View &v)
                         // Sparry calcite walls, a little paler and creamier than the rock; mud
                         // the colour of the matrix, a shade darker, filled the calices.
                         const double wt = wallToneF.at(x, y);
-                        const Rgb skel =
-                            mix(stone * (1.06 + 0.03 * a.tone + 0.05 * pairTone),
-                                Rgb{204, 199, 186}, clamp01(0.38 + 0.18 * wt + 0.12 * pairTone));
+                        const Rgb skel = mix(stone * (1.06 + 0.03 * a.tone + 0.05 * pairTone),
+                                             Rgb{204, 199, 186},
+                                             clamp01(0.34 + 0.2 * wt + 0.3 * pairTone +
+                                                     0.12 * valueNoise(qx * 0.45, qy * 0.45, 404)));
                         const double t = a.fillTone + 0.25 * mid;
                         Rgb fill =
                             t < 0 ? mix(stone * 0.76, Rgb{92, 89, 84}, 0.55 * std::min(1.0, -t))
@@ -466,7 +482,7 @@ QImage paintCoral(const View &v)
                         // Septa stand out clearly in some corallites, hardly at all where mud
                         // stained them.
                         const double septShow =
-                            0.3 + 0.6 * hashUnit(static_cast<int>(a.seed), 15, 395);
+                            0.5 + 0.45 * hashUnit(static_cast<int>(a.seed), 15, 395);
                         Rgb colc =
                             mix(fill, skel, clamp01(std::max(1 - inside, septShow * septum)));
                         colc = mix(colc, skel * 1.03, 0.6 * knobAx);
@@ -491,11 +507,18 @@ QImage paintCoral(const View &v)
                                     ? smoothstep(0.8, 0.9,
                                                  along + 0.08 * valueNoise(qx * 1.5, qy * 1.5, 396))
                                     : 0.0;
-                            h = lerp(h, -0.03 - 0.4 * cal * vug, fillIn);
-                            Rgb spar = mix(Rgb{204, 200, 190}, Rgb{150, 148, 142}, facet);
-                            spar = mix(spar, spar * 0.82, smoothstep(0.06, 0.0, xt.d2 - xt.d1));
+                            // Each crystal's face is tilted its own way, so some catch the
+                            // light and others fall dark; the septa still show through.
+                            const double tx = hashUnit(xid, 2, 326) - 0.5;
+                            const double ty = hashUnit(xid, 3, 327) - 0.5;
+                            const double tilt =
+                                0.5 * (tx * (qx * 0.8 - xt.cx) + ty * (qy * 0.8 - xt.cy));
+                            const double sparIn = fillIn * (1 - 0.6 * septum);
+                            h = lerp(h, -0.05 + tilt - 0.4 * cal * vug, sparIn);
+                            Rgb spar = mix(Rgb{188, 184, 174}, Rgb{132, 130, 125}, facet);
+                            spar = mix(spar, spar * 0.78, smoothstep(0.05, 0.0, xt.d2 - xt.d1));
                             spar = mix(spar, Rgb{104, 99, 92}, vug);
-                            colc = mix(colc, spar, fillIn);
+                            colc = mix(colc, spar, sparIn);
                         } else if (a.kind == 2) {
                             // Broken out: one side of the calice and its wall gone, a rough
                             // hollow with dust in it.
@@ -548,8 +571,8 @@ QImage paintCoral(const View &v)
             const Rgb crust = rosYellow ? Rgb{178, 176, 146} : Rgb{190, 190, 184};
             stone = mix(stone, crust * (0.95 + 0.08 * rough), 0.55 * rosette * onMatrix);
             stone = mix(stone, Rgb{110, 108, 100}, 0.35 * rosRim * onMatrix);
-            stone = mix(stone, Rgb{126, 123, 116}, 0.45 * residue);
-            stone = mix(stone, Rgb{78, 76, 72}, 0.8 * seam);
+            stone = mix(stone, Rgb{130, 125, 116}, 0.35 * residue);
+            stone = mix(stone, Rgb{92, 86, 78}, 0.7 * seam);
             hgt -= 0.05 * seam;
             s.h(px, py) = static_cast<float>(hgt);
             s.a(px, py) = stone;
