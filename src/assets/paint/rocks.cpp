@@ -558,7 +558,7 @@ namespace {
 // pitted and veined limestone, banded schist.
 enum class Clast { Quartz, Granite, Chert, RedSandstone, Limestone, Schist };
 
-struct ClastSpec {
+struct Stone {
     double x, y, r, elong, angle, flat, burial, tiltX, tiltY;
     double squareness;          // 2 rounded .. 4 blocky
     double cutAngle, cutOffset; // a broken face, when cutOffset < 1
@@ -573,7 +573,7 @@ struct ClastSpec {
 
 // Colour of a pebble's skin, or of its fresh inside where it is broken (`face`); `relief`
 // gets the small-scale height of its texture.
-Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, double d, bool face,
+Rgb clastColour(const Stone &c, double wx, double wy, double u, double w, double d, bool face,
                 double &relief)
 {
     const uint32_t sd = c.seed;
@@ -648,7 +648,7 @@ Rgb clastColour(const ClastSpec &c, double wx, double wy, double u, double w, do
 // Where (u, w), in the pebble's own axes scaled by its radii, lies in its outline, squared:
 // below 1 inside. Each outline is its own: egg-shaped with one end fatter than the other,
 // some with a dent knocked out of their side, blocky or well rounded.
-double clastShape(const ClastSpec &c, double u, double w)
+double clastShape(const Stone &c, double u, double w)
 {
     const int hs = static_cast<int>(c.seed);
     const double amp = 0.06 + 0.14 * hashUnit(hs, 1, 3112);
@@ -671,7 +671,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
 {
     const View &v = s.view;
     Rng rng(seed);
-    std::vector<ClastSpec> clasts;
+    std::vector<Stone> clasts;
     // Pebbles sorted in beds: a coarse bed across the upper part, finer gravel below it,
     // coarse again at the bottom.
     auto bedSize = [](double x, double y) {
@@ -708,7 +708,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
         for (int j = std::max(0, gy - 1); free && j <= std::min(gh - 1, gy + 1); ++j)
             for (int k = std::max(0, gx - 1); free && k <= std::min(gw - 1, gx + 1); ++k)
                 for (int n : grid[static_cast<size_t>(j) * gw + k]) {
-                    const ClastSpec &o = clasts[static_cast<size_t>(n)];
+                    const Stone &o = clasts[static_cast<size_t>(n)];
                     // Neighbours touch and overlap a little, as in a packed gravel; grit
                     // wedges right into the gaps between cobbles.
                     const double tight = r < 0.35 * o.r ? 0.8 : lerp(1.0, 0.86, pk);
@@ -720,7 +720,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
                 }
         if (!free)
             continue;
-        ClastSpec c;
+        Stone c;
         c.x = x;
         c.y = y;
         c.r = r;
@@ -775,7 +775,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
     std::vector<float> pg(n, 0.0f);
     const std::vector<float> matrix = s.height;
     // The largest first, so smaller pebbles wedged between them overlap their edges.
-    for (const ClastSpec &c : clasts) {
+    for (const Stone &c : clasts) {
         if (c.socket)
             continue;
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
@@ -846,7 +846,7 @@ void stampClasts(Surface &s, uint64_t seed, const QRectF &keepOut, std::vector<f
 
     // Moulds of the pebbles that fell out: hollows with the pebble's own outline and the
     // rounded floor of its underside, lined with the iron stain it left behind.
-    for (const ClastSpec &c : clasts) {
+    for (const Stone &c : clasts) {
         if (!c.socket)
             continue;
         const double ca = std::cos(c.angle), sa = std::sin(c.angle);
