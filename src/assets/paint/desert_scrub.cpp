@@ -135,7 +135,7 @@ MesaAt mesaAt(const Butte &b, double x, double y)
     return r;
 }
 
-Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb haze_)
+Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb hazeColour)
 {
     const Mesa &m = b.m;
     const double s = (x - m.cx) / std::max(0.5, a.half);
@@ -233,7 +233,7 @@ Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze,
     const double shadeSide = smoothstep(corner - 0.03, corner + 0.03, s);
     k *= (s < -0.6 ? 1.16 : 1.0 - 0.1 * (s + 0.6) / (corner + 0.6)) * (1.0 - 0.6 * shadeSide);
     c = mix(c * k, Rgb{70, 74, 120}, 0.25 * shadeSide); // shade lit by the blue sky
-    return mix(c, haze_, haze);
+    return mix(c, hazeColour, haze);
 }
 
 } // namespace paint

@@ -60,6 +60,6 @@ MesaAt mesaAt(const Butte &b, double x, double y);
 // streaking down from the rim. Slopes: thin beds of red, purple and pale mudstone furrowed by
 // rills, brighter for facing the sky. Talus: paler rubble, gullies and fallen blocks. The left
 // flank in sun, the right in shade; colour fading into the haze.
-Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb haze_);
+Rgb mesaColour(const Butte &b, const MesaAt &a, double x, double y, double haze, Rgb hazeColour);
 
 } // namespace paint
